@@ -1,0 +1,31 @@
+# Each folder under src/ is one layer and one static library. A layer links only the layers
+# before it; tools/check-layers keeps the includes honest.
+set(AERIVALE_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
+    -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough -Werror)
+
+function(aerivale_target_options target)
+  target_compile_options(${target} PRIVATE ${AERIVALE_WARNINGS})
+  if(AERIVALE_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                             -fno-sanitize-recover=undefined)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# aerivale_layer(NAME DEPENDS lower layers... LIBS packages...)
+function(aerivale_layer name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(aerivale_${name} STATIC ${sources})
+  target_include_directories(aerivale_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(aerivale_${name} PUBLIC ${ARG_DEPENDS} ${ARG_LIBS})
+  aerivale_target_options(aerivale_${name})
+endfunction()
+
+# aerivale_program(NAME SOURCES... LIBS ...)
+function(aerivale_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  aerivale_target_options(${name})
+endfunction()

@@ -1,0 +1,65 @@
+// A component is one piece of behaviour on an object. Its hooks run in the frame order of the
+// world: created and enabled when its object first becomes active, started before its first
+// update, disabled and destroyed on the way out.
+#pragma once
+
+#include "engine/core/callback.h"
+#include "engine/core/routine.h"
+#include "engine/core/weak.h"
+
+#include <string>
+
+namespace engine {
+
+class Object;
+class Transform;
+class World;
+
+class Component : public Living {
+ public:
+  ~Component() override = default;
+
+  Object& GetObject() const { return *object_; }
+  Transform& GetTransform() const;
+  const std::string& Name() const;
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled, on an object active in the hierarchy.
+  bool ActiveAndEnabled() const;
+
+  // Routines stop at their next wait when the object is deactivated or the component destroyed.
+  RoutineRef StartRoutine(Routine routine);
+  void StopAllRoutines();
+
+  // Delayed and repeating calls by name; they keep running while the object is inactive.
+  void Invoke(std::string name, double delay, Action action);
+  void InvokeRepeating(std::string name, double delay, double rate, Action action);
+  void CancelInvoke(const std::string& name);
+  void CancelInvoke();
+  bool IsInvoking(const std::string& name) const;
+
+ protected:
+  Component() = default;
+
+  virtual void OnCreate() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class Object;
+  friend class World;
+
+  Object* object_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool live_ = false;  // OnEnable ran and OnDisable has not
+  bool started_ = false;
+  bool destroying_ = false;
+};
+
+}  // namespace engine
