@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 
 #include <algorithm>
 
@@ -202,6 +203,7 @@ void World::Frame() {
   }
   for (auto& work : posted) work();
   RunHooks(FrameStage::Events);
+  Input::BeginFrame();
   StepLoads();
 
   RunHooks(FrameStage::Pointers);
@@ -357,6 +359,7 @@ void World::Shutdown() {
   quitRequested_ = quitRaised_ = false;
   buildDepth_ = 0;
   Time::Reset();
+  Input::Reset();
 }
 
 }  // namespace engine
