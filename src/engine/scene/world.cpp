@@ -1,5 +1,6 @@
 #include "engine/scene/world.h"
 
+#include "engine/animation/tween.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/scheduler.h"
@@ -224,6 +225,7 @@ void World::Frame() {
 
   Scheduler::Instance().StepRoutines();
   Scheduler::Instance().StepInvokes();
+  Tweens::Step();
   RunHooks(FrameStage::Routines);
 
   for (Component* c : components) {
@@ -342,6 +344,7 @@ void World::Shutdown() {
   pendingObjects_.clear();
   pendingComponents_.clear();
   Scheduler::Instance().Clear();
+  Tweens::Clear();
   graveComponents_.clear();
   graveObjects_.clear();
   graveScenes_.clear();
