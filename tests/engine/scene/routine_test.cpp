@@ -85,10 +85,11 @@ TEST_F(RoutineTest, OwnerDestroyedInsideItsOwnRoutineEndsItCleanly) {
     co_await engine::NextFrame();
     out->push_back("never");
   };
+  auto life = host.Life();
   host.StartRoutine(selfDestroying(&host, &steps));
   RunFor(0.5);
   EXPECT_EQ(steps, std::vector<std::string>{"still running"});
-  EXPECT_EQ(engine::Scheduler::Instance().RunningCount(host.Life()), 0);
+  EXPECT_EQ(engine::Scheduler::Instance().RunningCount(life), 0);
 }
 
 TEST_F(RoutineTest, UntilChecksAtOnceAndEveryFrame) {
