@@ -43,6 +43,7 @@ void World::KeepAcrossScenes(Object& root) {
 }
 
 void World::ActivateScene(const std::string& name) {
+  std::string previous = active_ ? active_->name : std::string();
   if (active_) {
     // The old scene's objects go now, with their hooks; their memory at the end of the frame.
     for (size_t i = active_->roots_.size(); i-- > 0;) {
@@ -55,6 +56,7 @@ void World::ActivateScene(const std::string& name) {
     Build build;
     builders_.at(name).build(*active_);
   }
+  activeSceneChanged.Invoke(previous, name);
 }
 
 bool World::LoadScene(const std::string& name) {
@@ -359,6 +361,7 @@ void World::Shutdown() {
   paused.Clear();
   focused.Clear();
   quitting.Clear();
+  activeSceneChanged.Clear();
   quitRequested_ = quitRaised_ = false;
   buildDepth_ = 0;
   Time::Reset();

@@ -78,6 +78,8 @@ class World {
   Event<bool> paused;   // true when the game goes to the background, false on return
   Event<bool> focused;  // window focus gained or lost
   Event<> quitting;     // once, before the game ends
+  // The active scene changed: the old scene's name (empty at first) and the new one's.
+  Event<const std::string&, const std::string&> activeSceneChanged;
   void RequestQuit();
   bool QuitRequested() const { return quitRequested_; }
   // Raises `quitting` once (later calls do nothing).
