@@ -50,6 +50,7 @@ void World::ActivateScene(const std::string& name) {
       if (i < active_->roots_.size()) DestroyObjectNow(active_->roots_[i].get());
     }
     graveScenes_.push_back(std::move(active_));
+    sceneUnloaded.Invoke(previous);
   }
   active_ = std::make_unique<Scene>(name);
   {
@@ -362,6 +363,7 @@ void World::Shutdown() {
   focused.Clear();
   quitting.Clear();
   activeSceneChanged.Clear();
+  sceneUnloaded.Clear();
   quitRequested_ = quitRaised_ = false;
   buildDepth_ = 0;
   Time::Reset();

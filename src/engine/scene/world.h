@@ -80,6 +80,8 @@ class World {
   Event<> quitting;     // once, before the game ends
   // The active scene changed: the old scene's name (empty at first) and the new one's.
   Event<const std::string&, const std::string&> activeSceneChanged;
+  // A scene was unloaded; its objects are destroyed.
+  Event<const std::string&> sceneUnloaded;
   void RequestQuit();
   bool QuitRequested() const { return quitRequested_; }
   // Raises `quitting` once (later calls do nothing).
