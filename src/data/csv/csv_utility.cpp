@@ -1,6 +1,6 @@
 #include "data/csv/csv_utility.h"
 
-#include <fmt/format.h>
+#include "engine/core/format.h"
 
 #include <algorithm>
 #include <charconv>
@@ -264,13 +264,7 @@ std::optional<bool> CSVUtility::BooleanForm(std::string_view text) {
   return std::nullopt;
 }
 
-std::string CSVUtility::FloatText(float value) {
-  if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-  std::string text = fmt::format("{:.7G}", static_cast<double>(value));
-  // Two-digit exponents as the invariant general form writes them: 1E+07, 1E-05.
-  return text;
-}
+std::string CSVUtility::FloatText(float value) { return engine::ToText(value); }
 
 // ---- single values --------------------------------------------------------------------------------
 

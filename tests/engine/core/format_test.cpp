@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <string>
@@ -228,7 +229,13 @@ TEST(FormatNumber, TextDoesNotFollowTheProcessLocale) {
     ~Restore() { std::setlocale(LC_ALL, saved.c_str()); }
   } restore;
   if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "fr_FR.UTF-8")) {
-    GTEST_SKIP() << "no locale with a decimal comma is installed";
+    // Compile a decimal-comma locale of our own from the system's locale sources.
+    std::string folder = ::testing::TempDir() + "aerivale-locale";
+    std::string command = "localedef -i de_DE -f UTF-8 " + folder + "/de_DE.UTF-8 >/dev/null 2>&1";
+    if (std::system(("mkdir -p " + folder + " && " + command).c_str()) == 0) {
+      ::setenv("LOCPATH", folder.c_str(), 1);
+    }
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no locale with a decimal comma can be made";
   }
   char naive[16];
   std::snprintf(naive, sizeof naive, "%.1f", 2.5);
