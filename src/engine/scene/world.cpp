@@ -1,5 +1,6 @@
 #include "engine/scene/world.h"
 
+#include "engine/assets/assets.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/scheduler.h"
@@ -329,6 +330,8 @@ void World::RaiseQuit() {
 }
 
 void World::Shutdown() {
+  // The asset worker finishes first, so that nothing it posts arrives after the queue is cleared.
+  Assets::Instance().Reset();
   if (active_) {
     for (size_t i = active_->roots_.size(); i-- > 0;) {
       if (i < active_->roots_.size()) DestroyObjectNow(active_->roots_[i].get());
