@@ -189,7 +189,7 @@ void CheckJson(const fs::path& file, const std::string& text) {
     std::string what = e.what();
     auto colon = what.find("] ");
     throw BakeError(file.string(), LineOf(text, at),
-                    colon != std::string::npos ? what.substr(colon + 3) : what);
+                    colon != std::string::npos ? what.substr(colon + 2) : what);
   }
 }
 
