@@ -1,6 +1,7 @@
 #include "engine/scene/world.h"
 
 #include "engine/animation/tween.h"
+#include "engine/assets/assets.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/scheduler.h"
@@ -336,6 +337,8 @@ void World::RaiseQuit() {
 }
 
 void World::Shutdown() {
+  // The asset worker finishes first, so that nothing it posts arrives after the queue is cleared.
+  Assets::Instance().Reset();
   if (active_) {
     for (size_t i = active_->roots_.size(); i-- > 0;) {
       if (i < active_->roots_.size()) DestroyObjectNow(active_->roots_[i].get());

@@ -1,0 +1,314 @@
+// The baker on small content in a temporary folder: sprites cut from SVG, the colour bleed,
+// atlas packing, the cache that skips unchanged work, and faults named by file and line.
+#include "bake_atlas.h"
+#include "bake_hash.h"
+#include "bake_image.h"
+#include "bake_run.h"
+#include "bake_svg.h"
+#include "engine/assets/asset_package.h"
+#include "engine/core/log.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+
+class BakeTest : public testing::Test {
+ protected:
+  BakeTest() {
+    root = fs::temp_directory_path() / ("aerivale-bake-" + std::to_string(::getpid()) + "-" +
+                                        testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    fs::create_directories(root / "content");
+  }
+  ~BakeTest() override { fs::remove_all(root); }
+
+  fs::path Write(const std::string& relative, const std::string& text) {
+    fs::path file = root / "content" / relative;
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+    return file;
+  }
+
+  bake::BakeReport Run() {
+    bake::BakeOptions options;
+    options.content = root / "content";
+    options.out = root / "out";
+    options.threads = 4;
+    return bake::Bake(options);
+  }
+
+  fs::path root;
+};
+
+// Two sprites: a 30x40 rect with its pivot at its bottom-left corner, and a 50x10 rect moved by
+// its group's transform, with the default pivot and nine-slice borders.
+const char* kTwoSprites =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100" viewBox="0 0 200 100" %SCALE%>
+<defs><linearGradient id="g"><stop offset="0" stop-color="#ff0000"/><stop offset="1" stop-color="#ff0000"/></linearGradient></defs>
+<rect data-sprite="tall" data-pivot="10 60" x="10" y="20" width="30" height="40" fill="url(#g)"/>
+<g transform="translate(100 0)">
+  <rect data-sprite="wide" data-border="4 3 2 1" x="0" y="0" width="50" height="10" fill="#0000ff"/>
+</g>
+</svg>
+)svg";
+
+std::string WithScale(const std::string& scale) {
+  std::string text = kTwoSprites;
+  text.replace(text.find("%SCALE%"), 7, scale.empty() ? "" : "data-scale=\"" + scale + "\"");
+  return text;
+}
+
+TEST_F(BakeTest, EachDataSpriteElementBecomesACroppedSpriteWithItsPivot) {
+  for (int scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    fs::path file = Write("parts.svg", WithScale(scale == 1 ? "" : std::to_string(scale)));
+    auto sprites = bake::RasteriseSvg(file, {});
+    ASSERT_EQ(sprites.size(), 2u);
+    const auto& tall = sprites[0];
+    const auto& wide = sprites[1];
+    EXPECT_EQ(tall.name, "tall");
+    EXPECT_EQ(wide.name, "wide");
+    // Painted bounds plus 2 px on every side.
+    EXPECT_EQ(tall.image.width, 30 * scale + 4);
+    EXPECT_EQ(tall.image.height, 40 * scale + 4);
+    EXPECT_EQ(wide.image.width, 50 * scale + 4);
+    EXPECT_EQ(wide.image.height, 10 * scale + 4);
+    // The pivot is normalised from the bottom-left: the rect's corner lies 2 px in from each edge.
+    EXPECT_NEAR(tall.pivot.x, 2.0 / tall.image.width, 1e-4);
+    EXPECT_NEAR(tall.pivot.y, 2.0 / tall.image.height, 1e-4);
+    EXPECT_FLOAT_EQ(wide.pivot.x, 0.5f);
+    EXPECT_FLOAT_EQ(wide.pivot.y, 0.5f);
+    EXPECT_EQ(wide.border, glm::vec4(4, 3, 2, 1) * static_cast<float>(scale));
+    EXPECT_NEAR(tall.pixelsPerUnit, 53.33 * scale, 1e-9);
+    // Each is drawn alone: the red sprite holds no blue, and the other way round.
+    const uint8_t* centre = tall.image.At(tall.image.width / 2, tall.image.height / 2);
+    EXPECT_EQ((std::vector<int>{centre[0], centre[2], centre[3]}), (std::vector<int>{255, 0, 255}));
+    for (int y = 0; y < wide.image.height; ++y) {
+      for (int x = 0; x < wide.image.width; ++x) ASSERT_EQ(wide.image.At(x, y)[0], 0);
+    }
+  }
+}
+
+TEST_F(BakeTest, AFileWithoutSpriteElementsIsOneSpriteNamedAfterIt) {
+  fs::path file = Write(
+      "moon.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" data-pivot="50 90">
+<circle cx="50" cy="50" r="40" fill="#fff6dc"/></svg>)");
+  auto sprites = bake::RasteriseSvg(file, {.scale = 3});  // the folder's scale, as the root sets none
+  ASSERT_EQ(sprites.size(), 1u);
+  EXPECT_EQ(sprites[0].name, "moon");
+  EXPECT_EQ(sprites[0].image.width, 240 + 4);
+  EXPECT_NEAR(sprites[0].pixelsPerUnit, 53.33 * 3, 1e-9);
+  // The pivot (50, 90) is the circle's lowest point: 2 px above the bottom edge, halfway across.
+  EXPECT_NEAR(sprites[0].pivot.x, 0.5, 1e-4);
+  EXPECT_NEAR(sprites[0].pivot.y, 2.0 / 244, 1e-4);
+}
+
+TEST(BleedTest, TransparentPixelsTakeTheNearestPaintedColourAndStayTransparent) {
+  // red . . . . blue, and a lone pixel of low alpha counts as painted.
+  bake::Image image(6, 1);
+  auto set = [&](int x, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    uint8_t* p = image.At(x, 0);
+    p[0] = r, p[1] = g, p[2] = b, p[3] = a;
+  };
+  set(0, 255, 0, 0, 255);
+  set(5, 0, 0, 255, 1);
+  bake::Bleed(image);
+  std::vector<std::vector<int>> pixels;
+  for (int x = 0; x < 6; ++x)
+    pixels.push_back({image.At(x, 0)[0], image.At(x, 0)[1], image.At(x, 0)[2], image.At(x, 0)[3]});
+  EXPECT_EQ(
+      pixels,
+      (std::vector<std::vector<int>>{
+          {255, 0, 0, 255}, {255, 0, 0, 0}, {255, 0, 0, 0}, {0, 0, 255, 0}, {0, 0, 255, 0}, {0, 0, 255, 1}}));
+}
+
+TEST_F(BakeTest, DrawnSpritesCarryColourUnderTheirTransparentMargin) {
+  fs::path file = Write("parts.svg", WithScale(""));
+  auto sprites = bake::RasteriseSvg(file, {});
+  const auto& image = sprites[1].image;  // the blue one
+  const uint8_t* corner = image.At(0, 0);
+  EXPECT_EQ(corner[3], 0);
+  EXPECT_EQ(corner[2], 255);
+  // And the PNG keeps it.
+  bake::Image back = bake::DecodePng(bake::EncodePng(image), "test");
+  EXPECT_EQ(back.rgba, image.rgba);
+}
+
+TEST(AtlasPackTest, PlacesEverySpriteInsideAPageWithoutOverlapIncludingPadding) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> side(1, 300);
+  std::vector<bake::PackSize> sizes;
+  for (int i = 0; i < 300; ++i) sizes.push_back({side(random), side(random)});
+  bake::Packing packing;
+  ASSERT_TRUE(bake::Pack(sizes, 1024, 2, packing));
+  EXPECT_GT(packing.pages.size(), 1u);  // 300 of these cannot share one 1024 page
+  struct Box {
+    int page, x0, y0, x1, y1;
+  };
+  std::vector<Box> boxes;
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    const auto& at = packing.placements[i];
+    Box box{at.page, at.x - 2, at.y - 2, at.x + sizes[i].width + 2, at.y + sizes[i].height + 2};
+    ASSERT_GE(box.x0, 0);
+    ASSERT_GE(box.y0, 0);
+    ASSERT_LE(at.x + sizes[i].width, packing.pages[static_cast<size_t>(at.page)].width);
+    ASSERT_LE(at.y + sizes[i].height, packing.pages[static_cast<size_t>(at.page)].height);
+    ASSERT_LE(box.x1, 1024);
+    ASSERT_LE(box.y1, 1024);
+    for (const Box& other : boxes) {
+      bool apart = other.page != box.page || other.x1 <= box.x0 || box.x1 <= other.x0 || other.y1 <= box.y0 ||
+                   box.y1 <= other.y0;
+      ASSERT_TRUE(apart) << "sprite " << i << " overlaps another";
+    }
+    boxes.push_back(box);
+  }
+  EXPECT_FALSE(bake::Pack({{1021, 10}}, 1024, 2, packing));  // too wide with its padding
+}
+
+TEST(AtlasPackTest, BlitExtrudesTheEdges) {
+  bake::Image sprite(2, 1);
+  sprite.At(0, 0)[0] = 10;
+  sprite.At(1, 0)[0] = 20;
+  bake::Image page(8, 5);
+  bake::Blit(page, sprite, 3, 2, 2);
+  std::vector<int> row, above;
+  for (int x = 0; x < 8; ++x) row.push_back(page.At(x, 2)[0]), above.push_back(page.At(x, 0)[0]);
+  EXPECT_EQ(row, (std::vector<int>{0, 10, 10, 10, 20, 20, 20, 0}));
+  EXPECT_EQ(above, row);
+}
+
+const char* kManifest = R"(
+[art]
+include = [
+  "pictures",
+  { path = "icons", atlas = "icons", into = "UI/Icons", scale = 2 },
+  "texts/notes.json",
+]
+)";
+
+const char* kIcon =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><circle cx="20" cy="20" r="10" fill="#6fdad8"/></svg>)";
+
+TEST_F(BakeTest, BakesPackagesTheEngineReadsAndRedoesOnlyWhatChanged) {
+  Write("packages.toml", kManifest);
+  Write("pictures/parts.svg", WithScale(""));
+  Write("icons/a.svg", kIcon);
+  Write("icons/b.svg", kIcon);
+  Write("texts/notes.json", R"({"a": 1})");
+
+  auto first = Run();
+  ASSERT_TRUE(first.Ok()) << first.problems[0].Text();
+  EXPECT_EQ(first.picturesDrawn, 3);
+  EXPECT_EQ(first.atlasesPacked, 1);
+  EXPECT_EQ(first.packagesWritten, 1);
+
+  engine::Log::SetEchoToStandardError(false);
+  auto package = engine::AssetPackage::Open((root / "out" / "art.zip").string());
+  engine::Log::SetEchoToStandardError(true);
+  ASSERT_NE(package, nullptr);
+  EXPECT_EQ(package->Names(engine::AssetType::Picture),
+            (std::vector<std::string>{"tall", "wide", "icons_0"}));
+  EXPECT_EQ(package->Load("notes")->Text(), R"({"a": 1})");
+  const engine::SpriteInfo* tall = package->Sprite("tall");
+  ASSERT_NE(tall, nullptr);
+  EXPECT_EQ(tall->texture, "tall.png");
+  EXPECT_EQ(tall->rect.w, 34);
+  const engine::SpriteInfo* icon = package->Sprite("UI/Icons/b");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->texture, "UI/Icons/icons_0.png");
+  EXPECT_EQ(icon->rect.w, 44);  // 20 px at scale 2, plus the margin
+  EXPECT_FLOAT_EQ(icon->pixelsPerUnit, 106.66f);
+  EXPECT_NE(package->Sprite("a")->rect.x, icon->rect.x);
+
+  auto second = Run();
+  ASSERT_TRUE(second.Ok());
+  EXPECT_EQ(second.picturesDrawn, 0);
+  EXPECT_EQ(second.atlasesPacked, 0);
+  EXPECT_EQ(second.packagesWritten, 0);
+
+  // One icon changes: it alone is drawn again, and the atlas and the package follow.
+  Write("icons/b.svg", std::string(kIcon).replace(std::string(kIcon).find("r=\"10\""), 6, "r=\"12\""));
+  auto third = Run();
+  ASSERT_TRUE(third.Ok());
+  EXPECT_EQ(third.picturesDrawn, 1);
+  EXPECT_EQ(third.atlasesPacked, 1);
+  EXPECT_EQ(third.packagesWritten, 1);
+}
+
+TEST_F(BakeTest, BrokenSourcesAndMissingReferencesFailNamingFileAndLine) {
+  struct Case {
+    const char* what;
+    std::string manifest;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string file;  // the file named in the fault
+    int line;
+    std::string mention = "";
+  };
+  std::string svgOnly = "[art]\ninclude = [\"pictures\"]\n";
+  std::vector<Case> cases{
+      {"an SVG that does not parse",
+       svgOnly,
+       {{"pictures/bad.svg",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">\n<g>\n<rect/>\n</svg>\n"}},
+       "pictures/bad.svg",
+       5},
+      {"an SVG that uses a gradient it lacks",
+       svgOnly,
+       {{"pictures/ref.svg",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">\n\n<rect width=\"5\" "
+         "height=\"5\" fill=\"url(#sky)\"/>\n</svg>\n"}},
+       "pictures/ref.svg",
+       3},
+      {"an SVG that draws a missing file",
+       svgOnly,
+       {{"pictures/img.svg",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">\n<image href=\"home.png\" "
+         "width=\"10\" height=\"10\"/>\n</svg>\n"}},
+       "pictures/img.svg",
+       2},
+      {"a JSON file that does not parse",
+       "[data]\ninclude = [\"texts\"]\n",
+       {{"texts/broken.json", "{\n  \"a\": 1,\n  \"b\": ,\n}\n"}},
+       "texts/broken.json",
+       3},
+      {"a manifest naming a missing folder",
+       "[art]\ninclude = [\n  \"pictures\",\n  \"nowhere\",\n]\n",
+       {{"pictures/x.txt", "x"}},
+       "packages.toml",
+       4},
+      {"a missing font",
+       "[fonts]\nfonts = [\"/usr/share/fonts/none/Missing-Regular.ttf\"]\n",
+       {},
+       "packages.toml",
+       2,
+       "Missing-Regular.ttf"},
+      {"a manifest with an unknown option",
+       "[art]\ninclude = [{ path = \"pictures\", atlass = \"x\" }]\n",
+       {{"pictures/x.txt", "x"}},
+       "packages.toml",
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(root / "content");
+    Write("packages.toml", c.manifest);
+    for (const auto& [path, text] : c.files) Write(path, text);
+    auto report = Run();
+    ASSERT_FALSE(report.Ok());
+    std::string expected = (root / "content" / c.file).string() + ":" + std::to_string(c.line) + ":";
+    EXPECT_THAT(report.problems[0].Text(), HasSubstr(expected));
+    EXPECT_THAT(report.problems[0].Text(), HasSubstr(c.mention));
+    EXPECT_FALSE(fs::exists(root / "out" / "art.zip"));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+// The bake manifest, content/packages.toml: which packages to make and what goes into each.
+// The format is described at the top of that file.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace bake {
+
+enum class PictureFormat { Png, Jpeg };
+
+// One folder or file of a package, with its options.
+struct Include {
+  std::filesystem::path path;  // absolute
+  bool folder = false;
+  std::string into;   // path prefix inside the package; empty for the root
+  std::string atlas;  // pack the folder's sprites into pages of this name
+  int page = 2048;
+  double scale = 1;
+  PictureFormat format = PictureFormat::Png;
+  int quality = 90;
+  int line = 0;  // in the manifest
+};
+
+struct FontFile {
+  std::filesystem::path path;
+  int line = 0;
+};
+
+struct PackageSpec {
+  std::string name;
+  std::vector<Include> includes;
+  std::vector<FontFile> fonts;
+  int line = 0;
+};
+
+struct Manifest {
+  std::filesystem::path file;
+  std::filesystem::path content;
+  std::vector<PackageSpec> packages;
+};
+
+// Reads `<content>/packages.toml`; throws BakeError naming the line of a fault, also of a folder,
+// file or font that does not exist.
+Manifest LoadManifest(const std::filesystem::path& content);
+
+}  // namespace bake
