@@ -113,6 +113,38 @@ std::vector<float> Resample(const std::vector<float>& stereo, int rate) {
   return out;
 }
 
+// The sound-file library leaks part of its Vorbis set-up when a stream's three header packets
+// are cut short, so such a stream is refused before it gets there. Anything that is not Ogg
+// Vorbis passes; the library judges it.
+bool VorbisHeadersComplete(std::span<const uint8_t> bytes) {
+  auto isPage = [&](size_t at) {
+    return at + 27 <= bytes.size() && std::memcmp(bytes.data() + at, "OggS", 4) == 0;
+  };
+  if (!isPage(0)) return true;
+  const size_t firstData = 27 + static_cast<size_t>(bytes[26]);
+  if (firstData + 7 > bytes.size() || std::memcmp(bytes.data() + firstData, "\x01vorbis", 7) != 0) {
+    return firstData + 7 <= bytes.size();  // another codec in Ogg passes; a cut first page does not
+  }
+  uint32_t serial;
+  std::memcpy(&serial, bytes.data() + 14, 4);
+  int packets = 0;
+  for (size_t at = 0; isPage(at);) {
+    const size_t segments = bytes[at + 26];
+    if (at + 27 + segments > bytes.size()) return false;
+    size_t body = 0;
+    uint32_t pageSerial;
+    std::memcpy(&pageSerial, bytes.data() + at + 14, 4);
+    for (size_t k = 0; k < segments; ++k) {
+      const uint8_t lacing = bytes[at + 27 + k];
+      body += lacing;
+      if (lacing < 255 && pageSerial == serial && at + 27 + segments + body <= bytes.size() && ++packets == 3)
+        return true;
+    }
+    at += 27 + segments + body;
+  }
+  return false;
+}
+
 constexpr int kMaxChannels = 64;
 constexpr int kMinRate = 1000;
 constexpr int kMaxRate = 768000;
@@ -128,6 +160,10 @@ AudioClip::AudioClip(std::string name, std::vector<float> stereo, int sourceChan
 std::shared_ptr<AudioClip> AudioClip::Decode(std::span<const uint8_t> bytes, std::string name) {
   if (bytes.empty()) {
     Log::Errorf("Audio clip '{}' could not be decoded: no data.", name);
+    return nullptr;
+  }
+  if (!VorbisHeadersComplete(bytes)) {
+    Log::Errorf("Audio clip '{}' could not be decoded: its Ogg Vorbis headers are cut short.", name);
     return nullptr;
   }
   MemoryFile memory{bytes.data(), static_cast<sf_count_t>(bytes.size()), 0};

@@ -95,8 +95,8 @@ void AudioSource::Play() {
 
 void AudioSource::PlayScheduled(double audioTime) {
   if (!CanPlay("play") || !std::isfinite(audioTime)) return;
-  // Rounded to the nearest sample; llround of a time within a game's length cannot overflow.
-  StartMain(std::max<int64_t>(0, std::llround(std::max(audioTime, 0.0) * Mixer::kRate)));
+  // Rounded to the nearest sample.
+  StartMain(std::llround(std::clamp(audioTime, 0.0, 1e9) * Mixer::kRate));
 }
 
 void AudioSource::Stop() {

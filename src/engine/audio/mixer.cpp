@@ -20,8 +20,8 @@ float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0
 
 Mixer& Mixer::Instance() {
   // Never destroyed: components may release their buses from static destructors at exit.
+  // Safe from the audio thread: the world hook is installed by main-thread calls only.
   static auto* mixer = new Mixer;
-  mixer->EnsureHook();
   return *mixer;
 }
 
@@ -86,7 +86,7 @@ void Mixer::Update() {
     // The clock follows the frame clock; a long stall is not caught up in one go, as a device
     // would not either.
     double elapsed = Clocks::Frame().Now() - s.silentStart;
-    auto target = s.silentBase + static_cast<int64_t>(std::max(0.0, elapsed) * kRate);
+    auto target = s.silentBase + static_cast<int64_t>(std::clamp(elapsed, 0.0, 1e9) * kRate);
     int64_t behind = target - TimeSamples();
     if (behind > kRate) {
       s.silentBase += behind - kRate;
@@ -105,6 +105,7 @@ void Mixer::Update() {
 
 void Mixer::OpenManual() {
   Close();
+  EnsureHook();
   ReopenBuses();
   mode_ = Mode::Manual;
 }
@@ -179,6 +180,7 @@ float Mixer::GroupVolume(AudioGroup group) const {
 
 BusHandle Mixer::OpenBus(AudioGroup group) {
   MixerState& s = *state_;
+  EnsureHook();
   Update();
   if (s.freeBuses.empty()) {
     Log::Error("Audio: every mixing bus is taken.");
@@ -266,6 +268,7 @@ void Mixer::SetBusFilter(BusHandle bus, AudioFilter filter) {
 VoiceHandle Mixer::StartVoice(BusHandle bus, std::shared_ptr<AudioClip> clip, const VoiceStart& start) {
   MixerState& s = *state_;
   if (mode_ == Mode::Closed || !clip || !BusValid(bus)) return {};
+  EnsureHook();
   Update();
   if (s.freeVoices.empty()) {
     if (!s.warnedFull) Log::Warningf("Audio: every voice is taken; '{}' is not played.", clip->Name());

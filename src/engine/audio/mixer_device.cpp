@@ -28,6 +28,7 @@ struct MixerDevice {
 
 Mixer::Mode Mixer::Open(const MixerOptions& options) {
   Close();
+  EnsureHook();
   MixerState& s = *state_;
   int frames = 64;
   while (frames < std::min(options.bufferFrames, 8192)) frames *= 2;

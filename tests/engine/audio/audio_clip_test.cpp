@@ -85,14 +85,16 @@ TEST(AudioClipTest, DamagedDataLogsAnErrorNamingTheClipAndGivesNull) {
   std::vector<uint8_t> noise(4000);
   for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<uint8_t>(i * 7919 % 251);
   std::vector<uint8_t> headerOnly(wav.begin(), wav.begin() + 44);
-  std::vector<uint8_t> brokenOgg(ogg.begin(), ogg.begin() + 100);
+  std::vector<uint8_t> brokenOgg(ogg.begin(), ogg.begin() + 100);  // inside the header packets
+  std::vector<uint8_t> brokenPage(ogg.begin(), ogg.begin() + 30);
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
   };
-  for (const Case& c : {Case{"empty.ogg", {}}, Case{"noise.ogg", noise},
-                        Case{"half-header.wav", {wav.begin(), wav.begin() + 20}},
-                        Case{"no-samples.wav", headerOnly}, Case{"cut-headers.ogg", brokenOgg}}) {
+  for (const Case& c :
+       {Case{"empty.ogg", {}}, Case{"noise.ogg", noise},
+        Case{"half-header.wav", {wav.begin(), wav.begin() + 20}}, Case{"no-samples.wav", headerOnly},
+        Case{"cut-headers.ogg", brokenOgg}, Case{"cut-page.ogg", brokenPage}}) {
     engine::LogCapture log;
     EXPECT_EQ(AudioClip::Decode(c.bytes, c.name), nullptr) << c.name;
     EXPECT_TRUE(log.Contains(c.name, engine::LogLevel::Error)) << c.name;
@@ -128,6 +130,28 @@ TEST_F(AudioDecodeTest, DecodingOffTheMainThreadHandsTheClipBackInAFrame) {
   EXPECT_EQ(got->Frames(), 1000);
   EXPECT_EQ(thread, std::this_thread::get_id());
   EXPECT_TRUE(log.Contains("broken", engine::LogLevel::Error));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AudioClipTest, EveryCutOfAnOggFileDecodesOrFailsCleanly) {
+  // Two seconds, so that most cuts fall in the audio rather than in the headers.
+  auto ogg =
+      audio_test::Encode(SF_FORMAT_OGG | SF_FORMAT_VORBIS, audio_test::Sine(96000, 2, 440, 48000), 2, 48000);
+  engine::Log::SetEchoToStandardError(false);
+  int decoded = 0;
+  for (size_t length = 0; length < ogg.size(); length += ogg.size() / 40 + 1) {
+    engine::LogCapture log;
+    auto clip = AudioClip::Decode(std::span(ogg).first(length), "cut.ogg");
+    if (clip)
+      ++decoded;
+    else
+      EXPECT_TRUE(log.Contains("cut.ogg", engine::LogLevel::Error)) << length;
+  }
+  engine::Log::SetEchoToStandardError(true);
+  EXPECT_GT(decoded, 0) << "a file cut late in its audio keeps the sound before the cut";
 }
 
 }  // namespace
