@@ -69,8 +69,9 @@ class Mixer {
  public:
   static constexpr int kRate = AudioClip::kRate;
   static constexpr int kChannels = 2;
-  static constexpr int kMaxVoices = 256;
-  static constexpr int kMaxBuses = 256;
+  static constexpr int kMaxVoices = 512;
+  // Every source that has played holds a bus until destroyed; idle buses cost one check a buffer.
+  static constexpr int kMaxBuses = 2048;
   // Filters see buffers of at most this many frames.
   static constexpr int kMaxBlock = 1024;
 
