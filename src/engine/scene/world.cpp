@@ -328,6 +328,8 @@ void World::ProcessDestruction() {
 
 // ---- quitting and shutdown -------------------------------------------------------------------
 
+void World::AtShutdown(std::function<void()> reset) { shutdownResets_.push_back(std::move(reset)); }
+
 void World::RequestQuit() { quitRequested_ = true; }
 
 void World::RaiseQuit() {
@@ -354,6 +356,7 @@ void World::Shutdown() {
   graveComponents_.clear();
   graveObjects_.clear();
   graveScenes_.clear();
+  for (auto& reset : shutdownResets_) reset();
   active_.reset();
   hooks_.clear();
   loads_.clear();

@@ -90,6 +90,10 @@ class World {
   // Destroys every scene and hook and resets the engine's statics, so that a program can start
   // the game again in the same process.
   void Shutdown();
+  // Adds a reset that every shutdown runs once the scenes are gone: how systems outside the
+  // scene graph (the mixer, loading workers) reset their statics. Registrations survive
+  // shutdowns; a system registers once per process.
+  void AtShutdown(std::function<void()> reset);
 
   // Internal, for objects and components.
   void QueueDestroy(Object* object);
@@ -140,6 +144,7 @@ class World {
   bool quitRequested_ = false;
   bool quitRaised_ = false;
   std::vector<Component*> frameComponents_;
+  std::vector<std::function<void()>> shutdownResets_;
 };
 
 }  // namespace engine
