@@ -55,6 +55,21 @@ struct LayoutKeyHash {
   }
 };
 
+// The style with every number made finite, so the caches' keys compare equal to themselves and
+// no NaN reaches the arithmetic.
+TextStyle Sanitised(const TextStyle& requested) {
+  TextStyle style = requested;
+  auto clean = [](float& v, float fallback, float most) {
+    v = std::isfinite(v) ? std::min(v, most) : fallback;
+  };
+  clean(style.size, 0, 4096);
+  clean(style.minSize, 1, 4096);
+  clean(style.maxSize, 72, 4096);
+  clean(style.lineSpacing, 1, 100);
+  for (int c = 0; c < 4; ++c) clean(style.color[c], 1, 1e6f);
+  return style;
+}
+
 LayoutKey MakeKey(std::string_view text, const TextStyle& style, float width, float height, float ppu) {
   LayoutKey key{std::string(text), style, style.font ? style.font->Id() : 0, width, height, ppu};
   key.style.font = nullptr;
@@ -216,10 +231,13 @@ Lines TextSystem::Impl::Break(const Prepared& prepared, float size, float maxWid
       continue;
     }
     for (int start = 0; start < n;) {
-      int best = -1, firstCandidate = -1;
+      int best = -1;
       for (int c = start + 1; c <= n; ++c) {
-        if (c < n && !(shaped.flags[c] & kBreakBefore)) continue;
-        if (firstCandidate < 0) firstCandidate = c;
+        if (c < n && !(shaped.flags[c] & kBreakBefore)) {
+          // Past the width on ink: no later break can fit, so stop scanning a long word here.
+          if (!(shaped.flags[c - 1] & kWhitespace) && prefix[c] - prefix[start] > maxWidth + kEpsilon) break;
+          continue;
+        }
         if (prefix[contentEnd(start, c)] - prefix[start] <= maxWidth + kEpsilon)
           best = c;
         else
@@ -228,8 +246,8 @@ Lines TextSystem::Impl::Break(const Prepared& prepared, float size, float maxWid
       if (best < 0) {
         // Split the word: as many characters as fit, and at least one.
         out.brokeWord = true;
-        for (int k = start + 1; k <= firstCandidate; ++k) {
-          if (k < firstCandidate && !(shaped.flags[k] & kGraphemeStart)) continue;
+        for (int k = start + 1; k <= n; ++k) {
+          if (k < n && !(shaped.flags[k] & kGraphemeStart)) continue;
           if (prefix[k] - prefix[start] <= maxWidth + kEpsilon || best < 0)
             best = k;
           else
@@ -277,7 +295,8 @@ const GlyphAtlas::Slot* TextSystem::Impl::Glyph(GlyphAtlas& atlas, const FontFac
   return atlas.Add(key, width, rows, top, bitmap.pitch, slot->bitmap_left, slot->bitmap_top);
 }
 
-glm::vec2 TextSystem::Measure(std::string_view text, const TextStyle& style, float maxWidth) {
+glm::vec2 TextSystem::Measure(std::string_view text, const TextStyle& requested, float maxWidth) {
+  const TextStyle style = Sanitised(requested);
   if (!style.font || !(style.size > 0) || !std::isfinite(style.size)) return {0, 0};
   maxWidth = Finite(maxWidth, 0);
   auto key = MakeKey(text, style, style.wrap ? maxWidth : 0, -1, 0);
@@ -290,8 +309,9 @@ glm::vec2 TextSystem::Measure(std::string_view text, const TextStyle& style, flo
   return size;
 }
 
-TextLayout TextSystem::Layout(std::string_view text, const TextStyle& style, glm::vec2 box,
+TextLayout TextSystem::Layout(std::string_view text, const TextStyle& requested, glm::vec2 box,
                               float pixelsPerUnit) {
+  const TextStyle style = Sanitised(requested);
   ++impl_->stats.layouts;
   atlas_.BeginUse();
   const float ppu = std::isfinite(pixelsPerUnit) && pixelsPerUnit > 0 ? std::min(pixelsPerUnit, 64.0f) : 1.0f;
@@ -309,14 +329,16 @@ TextLayout TextSystem::Layout(std::string_view text, const TextStyle& style, glm
   TextLayout layout;
   layout.pixelsPerUnit = ppu;
   layout.fontSize = style.size;
-  if (!style.font || !(style.size > 0) || !std::isfinite(style.size)) return layout;
+  const bool sized = style.size > 0 && std::isfinite(style.size);
+  if (!style.font || (!sized && !style.bestFit)) return layout;
 
   Prepared prepared = impl_->Prepare(text, style);
   const FontFace& primary = style.font->Primary();
   const float wrapWidth = style.wrap ? boxWidth : 0;
+  const float spacing = style.lineSpacing;
 
   auto blockHeight = [&](const Lines& lines, float size, size_t count) {
-    return BlockHeight(lines, count, size, primary, style.lineSpacing);
+    return BlockHeight(lines, count, size, primary, spacing);
   };
   auto fitsBox = [&](const Lines& lines, float size) {
     if (lines.brokeWord) return false;
@@ -348,7 +370,7 @@ TextLayout TextSystem::Layout(std::string_view text, const TextStyle& style, glm
   size_t kept = lines.lines.size();
   for (size_t i = 0; i < lines.lines.size(); ++i) {
     const float f = lines.lines[i].factor * size;
-    pen += i == 0 ? primary.Ascent() * f : primary.LineHeight() * f * style.lineSpacing;
+    pen += i == 0 ? primary.Ascent() * f : primary.LineHeight() * f * spacing;
     if (style.overflow == TextOverflow::Truncate && boxHeight > 0 &&
         pen + primary.Descent() * f > boxHeight + kEpsilon) {
       kept = i;

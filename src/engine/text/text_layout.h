@@ -12,7 +12,8 @@
 //
 // Glyphs are rasterised at `pixelsPerUnit` (screen pixels per layout unit), so text is sharp at
 // any window size. Layouts and shaped paragraphs are cached: laying out an unchanged text again
-// costs a lookup and a copy. Main thread only.
+// costs a lookup and a copy. The renderer draws quads from the pages of the same system's
+// Atlas(), re-uploading a page when its version moves. Main thread only.
 #pragma once
 
 #include "engine/text/glyph_atlas.h"
@@ -68,7 +69,8 @@ class TextSystem {
   TextSystem(const TextSystem&) = delete;
   TextSystem& operator=(const TextSystem&) = delete;
 
-  // Lays `text` (UTF-8) out in a box of `box` layout units. Without a font the result is empty.
+  // Lays `text` (UTF-8) out in a box of `box` layout units; a side of 0 or less is unbounded
+  // (no wrapping, no truncation). Without a font the result is empty.
   TextLayout Layout(std::string_view text, const TextStyle& style, glm::vec2 box, float pixelsPerUnit);
   // The preferred size of the text at the style's size: its widest line and its height, wrapped
   // at `maxWidth` when the style wraps and maxWidth > 0 (the height for a given width).

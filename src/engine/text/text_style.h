@@ -31,7 +31,9 @@ struct TextStyle {
   float minSize = 10;
   float maxSize = 72;
   // Rich text: <color=#RRGGBB>, <color=#RRGGBBAA> or <color=name> ... </color>, <b>, <i>,
-  // <size=N> (layout units). Unknown or unbalanced tags show as plain text.
+  // <size=N>; tags nest. A tag's colour is multiplied by the style's alpha, so fading the text
+  // fades it too. <size=N> is N layout units at `size`: best fit scales it with the rest.
+  // Unknown or unbalanced tags show as plain text.
   bool richText = true;
   // BCP 47 language of the text ("ar", "th", "hi", "ja", "zh-Hant" ...): picks regional glyph
   // forms and line-break rules. Empty: each script's main language.

@@ -3,6 +3,7 @@
 #include "text_fixture.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 namespace text_test {
@@ -252,6 +253,53 @@ TEST_F(TextBestFit, MeasureGivesTheLayoutsSize) {
   EXPECT_EQ(layout.lineCount, 1);
   // Narrower widths give more lines, so more height.
   EXPECT_GT(system.Measure(text, style, size.x / 2).y, size.y * 1.5f);
+}
+
+}  // namespace
+}  // namespace text_test
+
+namespace text_test {
+namespace {
+
+class TextRobust : public TextTest {};
+
+TEST_F(TextRobust, HostileTextAndStylesNeverCrash) {
+  RequireFaces();
+  std::string marks = "a";
+  for (int i = 0; i < 2000; ++i) marks += "\u0301";
+  std::string nested;
+  for (int i = 0; i < 300; ++i) nested += "<color=red><b><size=9>";
+  nested += "x";
+  const std::string texts[] = {
+      "\xff\xfe\xc0\x80 broken \xed\xa0\x80 utf8 \xf4\x90\x80\x80",
+      std::string("nul\0inside", 10),
+      "\u202eoverride\u202c \u2067isolate\u2069 \u200f\u200e",
+      marks,
+      nested,
+      "<size=4096>W</size><size=0.0001>w</size>",
+      "مرحبا\n\n\r\n\u2029שלום 123 abc",
+      std::string(3000, ' ') + "end",
+  };
+  auto style = Style(30);
+  for (const auto& text : texts) {
+    for (glm::vec2 box : {glm::vec2{300, 200}, glm::vec2{-5, -5}, glm::vec2{1, 1}}) {
+      auto layout = Layout(text, style, box, 1.5f);
+      EXPECT_GE(layout.lineCount, 0);
+      system.Measure(text, style, box.x);
+    }
+  }
+  auto odd = style;
+  for (float bad :
+       {0.0f, -3.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    odd.size = bad;
+    odd.lineSpacing = bad;
+    EXPECT_TRUE(Layout("hello", odd, {300, 200}, bad).quads.empty());
+    odd.bestFit = true;
+    odd.minSize = bad;
+    odd.maxSize = bad;
+    Layout("hello\nthere", odd, {300, 200}, 1);
+    odd.bestFit = false;
+  }
 }
 
 }  // namespace
