@@ -7,6 +7,7 @@
 #include "engine/core/scheduler.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/text/text_layout.h"
 
 #include <algorithm>
 
@@ -357,6 +358,7 @@ void World::Shutdown() {
   graveObjects_.clear();
   graveScenes_.clear();
   for (auto& reset : shutdownResets_) reset();
+  TextSystem::Shutdown();
   active_.reset();
   hooks_.clear();
   loads_.clear();
