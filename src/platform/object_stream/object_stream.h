@@ -19,7 +19,11 @@
 // enumerations (named by a StreamEnum function found by lookup beside the enumeration), declared
 // classes by value or by std::shared_ptr (polymorphic through Subclasses), std::vector (the
 // stream's generic List), StreamArray (a plain array), and std::optional of any of these (none for
-// null). A member missing from a stream keeps the value it had, unless it is Required.
+// null). A member missing from a stream keeps the value it had, unless it is marked Required();
+// a class that declares Missing(&T::field) also learns which members its stream lacked. A base
+// class lists its subclasses with Subclasses<...>() in a Describe defined after them; a subclass
+// appends the base's members with Base<B>(). Classes a reader has not declared are parsed and
+// dropped, never created.
 #pragma once
 
 #include <functional>
@@ -515,16 +519,22 @@ struct StreamCodec<std::shared_ptr<T>> {
   }
 
  private:
-  // Walks the declared subclasses to the object's own class.
+  // Walks the declared subclasses to the object's own class, casting only along the path that
+  // leads there: a cast to a class the object is not of would be undefined.
   static bool Downcast(const ClassInfo*& info, const void*& object, std::type_index dynamic) {
     for (const ClassInfo::Subclass& sub : info->subclasses) {
       const ClassInfo* next = &sub.info();
-      const void* down = sub.down(object);
-      if (next->type == dynamic || Downcast(next, down, dynamic)) {
+      if (next->type == dynamic || Reaches(*next, dynamic)) {
         info = next;
-        object = down;
-        return true;
+        object = sub.down(object);
+        return next->type == dynamic || Downcast(info, object, dynamic);
       }
+    }
+    return false;
+  }
+  static bool Reaches(const ClassInfo& info, std::type_index dynamic) {
+    for (const ClassInfo::Subclass& sub : info.subclasses) {
+      if (sub.info().type == dynamic || Reaches(sub.info(), dynamic)) return true;
     }
     return false;
   }

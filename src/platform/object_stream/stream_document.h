@@ -144,6 +144,7 @@ class StreamDocument {
   StreamNode& Add(NodeKind kind);
   StreamNode& AddString(std::string text);
   size_t NodeCount() const { return nodes_.size(); }
+  const StreamNode& NodeAt(size_t index) const { return *nodes_[index]; }
 
   StreamValue root;
 
@@ -164,7 +165,8 @@ class StreamResult {
 
   bool Ok() const { return value_.has_value(); }
   explicit operator bool() const { return Ok(); }
-  const std::string& Error() const { return error_; }
+  const std::string& Error() const { return error_; }  // empty when Ok()
+  // Only when Ok().
   T& Value() { return *value_; }
   const T& Value() const { return *value_; }
   T* operator->() { return &*value_; }

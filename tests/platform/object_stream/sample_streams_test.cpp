@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "platform/object_stream/json_equal.h"
 #include "platform/object_stream/sample_classes.h"
@@ -22,10 +23,22 @@ std::string ReadText(const std::string& name) {
   return {bytes.begin(), bytes.end()};
 }
 
+// Every class layout of a document by class name.
+std::map<std::string, std::shared_ptr<const platform::ClassLayout>> Layouts(
+    const platform::StreamDocument& document) {
+  std::map<std::string, std::shared_ptr<const platform::ClassLayout>> layouts;
+  for (size_t i = 0; i < document.NodeCount(); ++i) {
+    const platform::StreamNode& node = document.NodeAt(i);
+    if (node.kind == platform::NodeKind::Class) layouts[node.ClassName()] = node.layout;
+  }
+  return layouts;
+}
+
 struct Sample {
   const char* stream;
   const char* json;
   bool chart;
+  bool complete;  // every declared member present, and nothing else
 };
 
 class SampleStream : public testing::TestWithParam<Sample> {
@@ -56,9 +69,30 @@ class SampleStream : public testing::TestWithParam<Sample> {
     ASSERT_TRUE(rewritten.Ok());
     EXPECT_EQ(rewritten.Value(), written.Value());
 
-    // The neutral reader takes our stream and sees the same document.
-    auto neutral = platform::ReadStream(written.Value());
-    ASSERT_TRUE(neutral.Ok()) << neutral.Error();
+    // Every class record we write has the name, library, members and member types that the
+    // independent writer used, generic list names with their full type arguments included.
+    auto ours = platform::ReadStream(written.Value());
+    auto theirs = platform::ReadStream(bytes);
+    ASSERT_TRUE(ours.Ok() && theirs.Ok());
+    const auto theirLayouts = Layouts(theirs.Value());
+    const auto ourLayouts = Layouts(ours.Value());
+    // Samples with members missing or extra compare member by member.
+    const bool complete = GetParam().complete;
+    for (const auto& [name, layout] : ourLayouts) {
+      if (!theirLayouts.contains(name)) {
+        EXPECT_FALSE(complete) << name;
+        continue;
+      }
+      const platform::ClassLayout& their = *theirLayouts.at(name);
+      EXPECT_EQ(layout->library, their.library) << name;
+      if (complete) EXPECT_EQ(layout->memberNames, their.memberNames) << name;
+      for (size_t i = 0; i < layout->memberNames.size(); ++i) {
+        const int at = their.Find(layout->memberNames[i]);
+        if (at >= 0)
+          EXPECT_TRUE(layout->memberTypes[i] == their.memberTypes[static_cast<size_t>(at)]) << name;
+      }
+    }
+    if (complete) EXPECT_EQ(ourLayouts.size(), theirLayouts.size());
   }
 };
 
@@ -71,12 +105,12 @@ TEST_P(SampleStream, DumpsAsItsJsonAndSurvivesWritingBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, SampleStream,
-                         testing::Values(Sample{"fresh.sav", "fresh.json", false},
-                                         Sample{"late-game.sav", "late-game.json", false},
-                                         Sample{"older.sav", "older.json", false},
-                                         Sample{"full.chart", "full.json", true},
-                                         Sample{"old.chart", "old.json", true},
-                                         Sample{"extra-members.chart", "extra-members.json", true}),
+                         testing::Values(Sample{"fresh.sav", "fresh.json", false, true},
+                                         Sample{"late-game.sav", "late-game.json", false, true},
+                                         Sample{"older.sav", "older.json", false, true},
+                                         Sample{"full.chart", "full.json", true, true},
+                                         Sample{"old.chart", "old.json", true, false},
+                                         Sample{"extra-members.chart", "extra-members.json", true, false}),
                          [](const testing::TestParamInfo<Sample>& info) {
                            std::string name = info.param.stream;
                            for (char& c : name) {
