@@ -78,6 +78,14 @@ bool BindReader::Fail(std::string text) {
   return false;
 }
 
+bool BindReader::Spend(uint64_t values) {
+  if (values > budget_) {
+    return Fail(fmt::format("the stream's objects expand to more than {} values", limits_.maxBoundValues));
+  }
+  budget_ -= values;
+  return true;
+}
+
 bool BindReader::Enter(const StreamNode& node) {
   if (static_cast<int>(open_.size()) >= limits_.maxDepth) {
     return Fail(fmt::format("objects nested deeper than {}", limits_.maxDepth));
@@ -85,6 +93,7 @@ bool BindReader::Enter(const StreamNode& node) {
   if (std::find(open_.begin(), open_.end(), &node) != open_.end()) {
     return Fail(fmt::format("object {} contains itself", node.id));
   }
+  if (!Spend(node.values.size() + 1)) return false;
   open_.push_back(&node);
   return true;
 }
@@ -143,7 +152,7 @@ bool ListElements(const StreamValue& value, BindReader& reader, const std::vecto
   if (node.kind == NodeKind::Array) {
     *elements = &node.values;
     *used = node.values.size();
-    return true;
+    return reader.Spend(*used);
   }
   const StreamValue* items = node.kind == NodeKind::Class ? node.Member("_items") : nullptr;
   const StreamValue* size = node.kind == NodeKind::Class ? node.Member("_size") : nullptr;
@@ -158,7 +167,7 @@ bool ListElements(const StreamValue& value, BindReader& reader, const std::vecto
   }
   *elements = &items->node->values;
   *used = static_cast<size_t>(count);
-  return true;
+  return reader.Spend(*used);
 }
 
 bool StreamCodec<std::string>::Read(const StreamValue& value, std::string& out, BindReader& reader) {

@@ -112,7 +112,9 @@ struct StreamCodec {
 // Filling objects from a document: depth and cycle limits, shared objects, the first error.
 class BindReader {
  public:
-  explicit BindReader(const StreamLimits& limits) : limits_(limits) {}
+  explicit BindReader(const StreamLimits& limits) : limits_(limits), budget_(limits.maxBoundValues) {}
+  // Counts values bound; false (with the error) once the stream expands beyond the limit.
+  bool Spend(uint64_t values);
   bool Fail(std::string text);
   bool Failed() const { return !error_.empty(); }
   const std::string& Error() const { return error_; }
@@ -139,6 +141,7 @@ class BindReader {
 
  private:
   const StreamLimits& limits_;
+  uint64_t budget_;
   std::string error_;
   std::vector<std::string_view> path_;
   std::vector<const StreamNode*> open_;
@@ -649,10 +652,10 @@ StreamResult<std::vector<uint8_t>> WriteObject(const T& root) {
 
 // The canonical JSON of an object graph (see DumpStream).
 template <DeclaredClass T>
-StreamResult<std::string> DumpObject(const T& root, bool pretty = false) {
+StreamResult<std::string> DumpObject(const T& root, bool pretty = false, const StreamLimits& limits = {}) {
   StreamResult<StreamDocument> document = ToDocument(root);
   if (!document) return StreamResult<std::string>::Failure(document.Error());
-  return DumpStream(document.Value(), pretty);
+  return DumpStream(document.Value(), pretty, limits);
 }
 
 }  // namespace platform

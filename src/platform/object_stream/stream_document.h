@@ -193,6 +193,10 @@ struct StreamLimits {
   // a few bytes stand for many elements.
   uint64_t minElementBudget = 1u << 20;
   uint64_t elementsPerInputByte = 16;
+  // A shared object is read into every by-value slot and dumped at every use, so a small stream
+  // of references can stand for a huge tree; these cap the values bound to classes and dumped.
+  uint64_t maxBoundValues = 1u << 22;
+  uint64_t maxDumpValues = 1u << 22;
 };
 
 // Parses a whole stream up to its MessageEnd record; bytes after it are not read.
@@ -201,7 +205,8 @@ StreamResult<StreamDocument> ReadStream(std::span<const uint8_t> bytes, const St
 StreamResult<std::vector<uint8_t>> WriteStream(const StreamDocument& document);
 // The canonical JSON of a document: objects by member name, lists as their used elements,
 // enumerations as integers, DateTime as {"ticks": "...", "kind": n}.
-StreamResult<std::string> DumpStream(const StreamDocument& document, bool pretty = false);
+StreamResult<std::string> DumpStream(const StreamDocument& document, bool pretty = false,
+                                     const StreamLimits& limits = {});
 
 // Full library names as the game's streams write them.
 std::string FullLibraryName(std::string_view simpleName);

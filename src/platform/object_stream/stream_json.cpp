@@ -27,7 +27,10 @@ bool IsEnum(const StreamNode& node) {
 
 class Dumper {
  public:
+  explicit Dumper(uint64_t budget) : budget_(budget) {}
+
   json Value(const StreamValue& value, int depth) {
+    if (budget_-- == 0) throw DumpFailure{"the stream's objects expand to a dump too large to make"};
     switch (value.kind) {
       case StreamValue::Kind::Null: return nullptr;
       case StreamValue::Kind::Primitive: return Primitive(value);
@@ -117,14 +120,16 @@ class Dumper {
   }
 
   static constexpr int kMaxDepth = 400;
+  uint64_t budget_;
   std::unordered_set<const StreamNode*> open_;
 };
 
 }  // namespace
 
-StreamResult<std::string> DumpStream(const StreamDocument& document, bool pretty) {
+StreamResult<std::string> DumpStream(const StreamDocument& document, bool pretty,
+                                     const StreamLimits& limits) {
   try {
-    const json out = Dumper().Value(document.root, 0);
+    const json out = Dumper(limits.maxDumpValues).Value(document.root, 0);
     return out.dump(pretty ? 2 : -1, ' ', false, json::error_handler_t::replace);
   } catch (const DumpFailure& failure) {
     return StreamResult<std::string>::Failure(failure.text);

@@ -169,6 +169,14 @@ struct Chain {
   }
 };
 
+struct Grid {
+  std::vector<std::vector<int32_t>> rows;
+  static void Describe(ClassDescription<Grid>& d) {
+    d.Name("Test.Grid");
+    d.Member("rows", &Grid::rows);
+  }
+};
+
 }  // namespace test
 
 namespace {
@@ -442,6 +450,46 @@ TEST(DeclaredClasses, StreamsThatDoNotFitTheDeclarationAreErrors) {
         c.asLeaf ? platform::ReadObject<Leaf>(c.bytes).Error() : platform::ReadObject<Chain>(c.bytes).Error();
     EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
   }
+}
+
+TEST(DeclaredClasses, ASharedListReadIntoManySlotsIsBoundedByTheLimit) {
+  // One row of 100 numbers, referenced by all 100 elements of the outer list.
+  StreamBytes s;
+  s.Header().Library(2, "Aerivale");
+  s.U8(5)
+      .I32(1)
+      .Str("Test.Grid")
+      .I32(1)
+      .Str("rows")
+      .U8(3)
+      .Str("System.Collections.Generic.List`1[[...]]")
+      .I32(2);
+  s.U8(9).I32(2);
+  s.U8(4)
+      .I32(2)
+      .Str("System.Collections.Generic.List`1[[...]]")
+      .I32(3)
+      .Str("_items")
+      .Str("_size")
+      .Str("_version");
+  s.U8(5).U8(0).U8(0).U8(8).U8(8).U8(9).I32(3).I32(100).I32(0);
+  s.U8(16).I32(3).I32(100);
+  for (int i = 0; i < 100; ++i) s.U8(9).I32(4);
+  s.U8(15).I32(4).I32(100).U8(8);
+  for (int i = 0; i < 100; ++i) s.I32(i);
+  s.End();
+
+  auto grid = platform::ReadObject<Grid>(s.bytes);
+  ASSERT_TRUE(grid.Ok()) << grid.Error();
+  ASSERT_EQ(grid.Value()->rows.size(), 100u);
+  EXPECT_EQ(grid.Value()->rows[99].size(), 100u);
+  EXPECT_EQ(grid.Value()->rows[99][42], 42);
+
+  platform::StreamLimits tight;
+  tight.maxBoundValues = 5000;
+  auto refused = platform::ReadObject<Grid>(s.bytes, tight);
+  ASSERT_FALSE(refused.Ok());
+  EXPECT_NE(refused.Error().find("expand to more than 5000 values"), std::string::npos) << refused.Error();
 }
 
 TEST(DeclaredClasses, AGraphWithACycleWritesButNeitherReadsNorDumps) {

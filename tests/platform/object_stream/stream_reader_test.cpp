@@ -121,6 +121,29 @@ TEST(StreamReader, ReadsEveryPrimitiveType) {
   EXPECT_EQ(dump["single"].dump(), "0.1");  // the shortest text of the float, not of the double
 }
 
+// A class "N" whose two members refer to the same object of the next level, `levels` deep.
+std::vector<uint8_t> SharedLevels(int32_t levels) {
+  StreamBytes s;
+  s.Header().Library(2, "Lib");
+  s.U8(5).I32(1).Str("N").I32(2).Str("a").Str("b").U8(2).U8(2).I32(2).U8(9).I32(2).U8(9).I32(2);
+  for (int32_t id = 2; id < levels; ++id) s.U8(1).I32(id).I32(1).U8(9).I32(id + 1).U8(9).I32(id + 1);
+  s.U8(1).I32(levels).I32(1).U8(10).U8(10);
+  return s.End().bytes;
+}
+
+TEST(StreamReader, ASharedObjectIsDumpedAtEachUseWithinALimit) {
+  EXPECT_EQ(DumpRoundTrip(SharedLevels(3)),
+            json::parse(R"({"a":{"a":{"a":null,"b":null},"b":{"a":null,"b":null}},
+                            "b":{"a":{"a":null,"b":null},"b":{"a":null,"b":null}}})"));
+  auto document = ReadStream(SharedLevels(60));
+  ASSERT_TRUE(document.Ok());
+  platform::StreamLimits limits;
+  limits.maxDumpValues = 10000;
+  auto dump = DumpStream(document.Value(), false, limits);
+  ASSERT_FALSE(dump.Ok());
+  EXPECT_NE(dump.Error().find("too large"), std::string::npos) << dump.Error();
+}
+
 struct BrokenStream {
   const char* name;
   std::vector<uint8_t> bytes;
