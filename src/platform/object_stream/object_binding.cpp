@@ -1,0 +1,317 @@
+// The parts of binding declared classes to stream documents that do not depend on the class:
+// errors with their place in the stream, limits, shared objects, lists, enumerations and names.
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "platform/object_stream/object_stream.h"
+
+namespace platform {
+namespace {
+
+constexpr int kMaxWriteDepth = 1000;
+
+std::string TypeNameOf(const MemberType& type) {
+  switch (type.binary) {
+    case BinaryType::Primitive: return "System." + std::string(PrimitiveTypeName(type.primitive));
+    case BinaryType::String: return "System.String";
+    case BinaryType::Object: return "System.Object";
+    case BinaryType::SystemClass:
+    case BinaryType::Class: return type.className;
+    case BinaryType::ObjectArray: return "System.Object[]";
+    case BinaryType::StringArray: return "System.String[]";
+    case BinaryType::PrimitiveArray: return "System." + std::string(PrimitiveTypeName(type.primitive)) + "[]";
+  }
+  return "System.Object";
+}
+
+}  // namespace
+
+bool MissingMembers::Contains(std::string_view name) const {
+  return std::find(names_.begin(), names_.end(), name) != names_.end();
+}
+
+std::string QualifiedTypeName(const MemberType& type) {
+  const bool game = type.binary == BinaryType::Class;
+  return TypeNameOf(type) + ", " + (game ? type.library : std::string(kSystemLibrary));
+}
+
+std::string ListClassName(const MemberType& element) {
+  return std::string(kListClassPrefix) + QualifiedTypeName(element) + "]]";
+}
+
+MemberType ArrayTypeOf(const MemberType& element) {
+  MemberType array;
+  switch (element.binary) {
+    case BinaryType::Primitive:
+      array.binary = BinaryType::PrimitiveArray;
+      array.primitive = element.primitive;
+      break;
+    case BinaryType::String: array.binary = BinaryType::StringArray; break;
+    case BinaryType::Object: array.binary = BinaryType::ObjectArray; break;
+    case BinaryType::Class:
+      array = element;
+      array.className += "[]";
+      break;
+    default:
+      array.binary = BinaryType::SystemClass;
+      array.className = TypeNameOf(element) + "[]";
+      break;
+  }
+  return array;
+}
+
+bool BindReader::Fail(std::string text) {
+  if (!error_.empty()) return false;
+  std::string member;
+  for (std::string_view name : path_) {
+    if (!member.empty()) member += '.';
+    member += name;
+  }
+  if (open_.empty()) {
+    error_ = text;
+  } else {
+    const StreamNode& node = *open_.back();
+    error_ = fmt::format("at byte {} ({} object {}){}{}: {}", node.offset, node.ClassName(), node.id,
+                         member.empty() ? "" : ", member ", member, text);
+  }
+  return false;
+}
+
+bool BindReader::Spend(uint64_t values) {
+  if (values > budget_) {
+    return Fail(fmt::format("the stream's objects expand to more than {} values", limits_.maxBoundValues));
+  }
+  budget_ -= values;
+  return true;
+}
+
+bool BindReader::Enter(const StreamNode& node) {
+  if (static_cast<int>(open_.size()) >= limits_.maxDepth) {
+    return Fail(fmt::format("objects nested deeper than {}", limits_.maxDepth));
+  }
+  if (std::find(open_.begin(), open_.end(), &node) != open_.end()) {
+    return Fail(fmt::format("object {} contains itself", node.id));
+  }
+  if (!Spend(node.values.size() + 1)) return false;
+  open_.push_back(&node);
+  return true;
+}
+
+void BindReader::Leave(const StreamNode& node) {
+  if (!open_.empty() && open_.back() == &node) open_.pop_back();
+}
+
+const BindReader::Shared* BindReader::FindShared(const StreamNode& node) const {
+  const auto found = shared_.find(&node);
+  return found == shared_.end() ? nullptr : &found->second;
+}
+
+bool BindReader::FillObject(const ClassInfo& info, void* object, const StreamNode& node) {
+  if (!Enter(node)) return false;
+  MissingMembers* missing = info.missing ? info.missing(object) : nullptr;
+  if (missing) missing->Clear();
+  bool ok = true;
+  for (const ClassInfo::Member& member : info.members) {
+    const StreamValue* value = node.Member(member.name);
+    if (!value) {
+      if (member.required) {
+        ok = Fail(fmt::format("the stream lacks the member {}", member.name));
+        break;
+      }
+      if (missing) missing->Add(member.name);
+      continue;
+    }
+    PushMember(member.name);
+    ok = member.read(object, *value, *this);
+    PopMember();
+    if (!ok) break;
+  }
+  Leave(node);
+  return ok;
+}
+
+const ClassInfo* BindReader::Resolve(const ClassInfo& info, std::string_view name,
+                                     std::vector<void* (*)(void*)>& ups) {
+  if (info.name == name) return &info;
+  for (const ClassInfo::Subclass& sub : info.subclasses) {
+    ups.push_back(sub.up);
+    if (const ClassInfo* found = Resolve(sub.info(), name, ups)) return found;
+    ups.pop_back();
+  }
+  return nullptr;
+}
+
+bool ListElements(const StreamValue& value, BindReader& reader, const std::vector<StreamValue>** elements,
+                  size_t* used) {
+  *elements = nullptr;
+  *used = 0;
+  if (value.IsNull()) return true;
+  if (value.kind != StreamValue::Kind::Node) return reader.Fail("expected a list");
+  const StreamNode& node = *value.node;
+  if (node.kind == NodeKind::Array) {
+    *elements = &node.values;
+    *used = node.values.size();
+    return reader.Spend(*used);
+  }
+  const StreamValue* items = node.kind == NodeKind::Class ? node.Member("_items") : nullptr;
+  const StreamValue* size = node.kind == NodeKind::Class ? node.Member("_size") : nullptr;
+  if (!items || !size) return reader.Fail("expected a list, found " + node.ClassName());
+  if (items->IsNull()) return true;
+  if (items->kind != StreamValue::Kind::Node || items->node->kind != NodeKind::Array) {
+    return reader.Fail("a list whose _items is not an array");
+  }
+  const int64_t count = size->IsIntegral() ? size->AsSigned() : -1;
+  if (count < 0 || static_cast<uint64_t>(count) > items->node->values.size()) {
+    return reader.Fail(fmt::format("a list of size {} over {} items", count, items->node->values.size()));
+  }
+  *elements = &items->node->values;
+  *used = static_cast<size_t>(count);
+  return reader.Spend(*used);
+}
+
+bool StreamCodec<std::string>::Read(const StreamValue& value, std::string& out, BindReader& reader) {
+  if (value.IsNull()) {
+    out.clear();
+  } else if (value.kind == StreamValue::Kind::Node && value.node->kind == NodeKind::String) {
+    out = value.node->text;
+  } else if (value.type == PrimitiveType::Char || value.type == PrimitiveType::Decimal) {
+    out = value.text;
+  } else {
+    return reader.Fail("expected text");
+  }
+  return true;
+}
+
+bool StreamCodec<StreamDateTime>::Read(const StreamValue& value, StreamDateTime& out, BindReader& reader) {
+  if (value.kind != StreamValue::Kind::Primitive || value.type != PrimitiveType::DateTime) {
+    return reader.Fail("expected a DateTime");
+  }
+  out = value.AsTime();
+  return true;
+}
+
+bool ReadEnumValue(const StreamValue& value, int64_t min, uint64_t max, int64_t& out, BindReader& reader) {
+  const StreamValue* v = &value;
+  if (value.kind == StreamValue::Kind::Node && value.node->kind == NodeKind::Class) {
+    v = value.node->Member("value__");
+    if (!v) return reader.Fail("expected an enumeration, found " + value.node->ClassName());
+  }
+  if (!v->IsIntegral()) return reader.Fail("expected an enumeration value");
+  const bool huge = v->type == PrimitiveType::UInt64 && v->bits > static_cast<uint64_t>(INT64_MAX);
+  const int64_t s = v->AsSigned();
+  if (huge ? v->bits > max : (s < min || (s > 0 && static_cast<uint64_t>(s) > max))) {
+    return reader.Fail("an enumeration value out of range");
+  }
+  out = s;
+  return true;
+}
+
+bool BindWriter::Fail(std::string text) {
+  if (error_.empty()) error_ = std::move(text);
+  return false;
+}
+
+StreamValue BindWriter::String(const std::string& text) {
+  StreamNode*& node = strings_[text];
+  if (!node) node = &document_.AddString(text);
+  return StreamValue::Of(node);
+}
+
+StreamNode* BindWriter::FindShared(const void* object, std::type_index type) const {
+  const auto found = shared_.find({object, type});
+  return found == shared_.end() ? nullptr : found->second;
+}
+
+std::shared_ptr<const ClassLayout> BindWriter::Layout(const std::string& className,
+                                                      const std::string& library,
+                                                      std::vector<std::string> names,
+                                                      std::vector<MemberType> types) {
+  std::shared_ptr<const ClassLayout>& layout = layouts_[className + '\n' + library];
+  if (!layout) {
+    auto made = std::make_shared<ClassLayout>();
+    made->className = className;
+    made->library = library;
+    made->memberNames = std::move(names);
+    made->memberTypes = std::move(types);
+    layout = made;
+  }
+  return layout;
+}
+
+StreamNode* BindWriter::ObjectNode(const ClassInfo& info, const void* object, bool shareable) {
+  if (depth_ >= kMaxWriteDepth) {
+    Fail(fmt::format("objects nested deeper than {} in {}", kMaxWriteDepth, info.name));
+    return nullptr;
+  }
+  StreamNode& node = document_.Add(NodeKind::Class);
+  // Registered before its members are made, so that a cycle becomes a reference.
+  if (shareable) shared_[{object, info.type}] = &node;
+  const MissingMembers* missing = info.missing ? info.missing(const_cast<void*>(object)) : nullptr;
+  if (missing && missing->Empty()) missing = nullptr;
+
+  std::string key = fmt::format("{}", static_cast<const void*>(&info));
+  if (missing) {
+    for (const std::string& name : missing->Names()) key += '\n' + name;
+  }
+  std::shared_ptr<const ClassLayout>& layout = classLayouts_[key];
+  if (!layout) {
+    auto made = std::make_shared<ClassLayout>();
+    made->className = info.name;
+    made->library = info.library;
+    for (const ClassInfo::Member& member : info.members) {
+      if (missing && missing->Contains(member.name)) continue;
+      made->memberNames.push_back(member.name);
+      made->memberTypes.push_back(member.type());
+    }
+    layout = made;
+  }
+  node.layout = layout;
+  node.values.reserve(layout->memberNames.size());
+
+  ++depth_;
+  bool ok = true;
+  for (const ClassInfo::Member& member : info.members) {
+    if (missing && missing->Contains(member.name)) continue;
+    node.values.emplace_back();
+    if (!member.write(object, node.values.back(), *this)) {
+      ok = false;
+      break;
+    }
+  }
+  --depth_;
+  return ok ? &node : nullptr;
+}
+
+StreamValue MakeArray(BindWriter& writer, const MemberType& element, std::vector<StreamValue> elements) {
+  StreamNode& array = writer.Document().Add(NodeKind::Array);
+  array.elementType = element;
+  array.lengths = {static_cast<int32_t>(elements.size())};
+  array.lowerBounds = {0};
+  array.values = std::move(elements);
+  return StreamValue::Of(&array);
+}
+
+StreamValue MakeList(BindWriter& writer, const MemberType& element, std::vector<StreamValue> elements) {
+  const auto size = static_cast<int64_t>(elements.size());
+  StreamNode& list = writer.Document().Add(NodeKind::Class);
+  list.layout = writer.Layout(ListClassName(element), "", {"_items", "_size", "_version"},
+                              {ArrayTypeOf(element),
+                               {BinaryType::Primitive, PrimitiveType::Int32, {}, {}},
+                               {BinaryType::Primitive, PrimitiveType::Int32, {}, {}}});
+  list.values = {MakeArray(writer, element, std::move(elements)),
+                 StreamValue::Signed(PrimitiveType::Int32, size),
+                 StreamValue::Signed(PrimitiveType::Int32, 0)};
+  return StreamValue::Of(&list);
+}
+
+StreamValue MakeEnum(BindWriter& writer, StreamEnumName name, PrimitiveType underlying, uint64_t bits) {
+  StreamNode& node = writer.Document().Add(NodeKind::Class);
+  node.inlineValue = true;
+  node.layout = writer.Layout(std::string(name.className), FullLibraryName(name.library), {"value__"},
+                              {{BinaryType::Primitive, underlying, {}, {}}});
+  node.values = {StreamValue::Unsigned(underlying, bits)};
+  return StreamValue::Of(&node);
+}
+
+}  // namespace platform

@@ -1,0 +1,137 @@
+#include "platform/object_stream/stream_document.h"
+
+#include <bit>
+
+namespace platform {
+
+StreamValue StreamValue::Of(StreamNode* target) {
+  StreamValue v;
+  if (target) {
+    v.kind = Kind::Node;
+    v.node = target;
+  }
+  return v;
+}
+
+StreamValue StreamValue::Boolean(bool b) { return Unsigned(PrimitiveType::Boolean, b ? 1 : 0); }
+
+StreamValue StreamValue::Signed(PrimitiveType type, int64_t value) {
+  StreamValue v;
+  v.kind = Kind::Primitive;
+  v.type = type;
+  v.bits = static_cast<uint64_t>(value);
+  return v;
+}
+
+StreamValue StreamValue::Unsigned(PrimitiveType type, uint64_t value) {
+  StreamValue v;
+  v.kind = Kind::Primitive;
+  v.type = type;
+  v.bits = value;
+  return v;
+}
+
+StreamValue StreamValue::Real(PrimitiveType type, double value) {
+  StreamValue v;
+  v.kind = Kind::Primitive;
+  v.type = type;
+  v.bits = std::bit_cast<uint64_t>(value);
+  return v;
+}
+
+StreamValue StreamValue::Time(StreamDateTime t) {
+  const uint64_t ticks = static_cast<uint64_t>(t.ticks) & 0x3FFF'FFFF'FFFF'FFFFull;
+  return Unsigned(PrimitiveType::DateTime, ticks | (static_cast<uint64_t>(t.kind & 3) << 62));
+}
+
+bool StreamValue::IsIntegral() const {
+  switch (type) {
+    case PrimitiveType::Byte:
+    case PrimitiveType::SByte:
+    case PrimitiveType::Int16:
+    case PrimitiveType::UInt16:
+    case PrimitiveType::Int32:
+    case PrimitiveType::UInt32:
+    case PrimitiveType::Int64:
+    case PrimitiveType::UInt64: return kind == Kind::Primitive;
+    default: return false;
+  }
+}
+
+double StreamValue::AsReal() const {
+  if (IsReal()) return std::bit_cast<double>(bits);
+  if (type == PrimitiveType::UInt64) return static_cast<double>(bits);
+  return static_cast<double>(AsSigned());
+}
+
+StreamDateTime StreamValue::AsTime() const {
+  return {static_cast<int64_t>(bits & 0x3FFF'FFFF'FFFF'FFFFull), static_cast<int>(bits >> 62)};
+}
+
+int ClassLayout::Find(std::string_view name) const {
+  for (size_t i = 0; i < memberNames.size(); ++i) {
+    if (memberNames[i] == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+const StreamValue* StreamNode::Member(std::string_view name) const {
+  if (!layout) return nullptr;
+  const int i = layout->Find(name);
+  return i >= 0 && static_cast<size_t>(i) < values.size() ? &values[static_cast<size_t>(i)] : nullptr;
+}
+
+const std::string& StreamNode::ClassName() const {
+  static const std::string none;
+  return layout ? layout->className : none;
+}
+
+std::string_view StreamNode::BareClassName() const {
+  std::string_view name = ClassName();
+  // Generic arguments may contain dots; only the part before them names the class.
+  const size_t generic = name.find('`');
+  const size_t last = name.find_last_of(".+", generic == std::string_view::npos ? name.npos : generic);
+  return last == std::string_view::npos ? name : name.substr(last + 1);
+}
+
+StreamNode& StreamDocument::Add(NodeKind kind) {
+  nodes_.push_back(std::make_unique<StreamNode>());
+  nodes_.back()->kind = kind;
+  return *nodes_.back();
+}
+
+StreamNode& StreamDocument::AddString(std::string text) {
+  StreamNode& node = Add(NodeKind::String);
+  node.text = std::move(text);
+  return node;
+}
+
+std::string FullLibraryName(std::string_view simpleName) {
+  return std::string(simpleName) + ", Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+}
+
+std::string_view PrimitiveTypeName(PrimitiveType type) {
+  switch (type) {
+    case PrimitiveType::Boolean: return "Boolean";
+    case PrimitiveType::Byte: return "Byte";
+    case PrimitiveType::Char: return "Char";
+    case PrimitiveType::Decimal: return "Decimal";
+    case PrimitiveType::Double: return "Double";
+    case PrimitiveType::Int16: return "Int16";
+    case PrimitiveType::Int32: return "Int32";
+    case PrimitiveType::Int64: return "Int64";
+    case PrimitiveType::SByte: return "SByte";
+    case PrimitiveType::Single: return "Single";
+    case PrimitiveType::TimeSpan: return "TimeSpan";
+    case PrimitiveType::DateTime: return "DateTime";
+    case PrimitiveType::UInt16: return "UInt16";
+    case PrimitiveType::UInt32: return "UInt32";
+    case PrimitiveType::UInt64: return "UInt64";
+    case PrimitiveType::Null: return "Null";
+    case PrimitiveType::String: return "String";
+    case PrimitiveType::None: break;
+  }
+  return "unknown";
+}
+
+}  // namespace platform

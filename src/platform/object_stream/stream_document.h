@@ -1,0 +1,219 @@
+// The neutral form of an MS-NRBF object stream: every record of a stream as a tree of class, string
+// and array nodes, with references resolved. The reader produces it, the writer consumes it, and the
+// declared classes of the game are filled from it and turned into it; nothing here knows the game.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+// The format's primitive type codes; 4 is unused by the format.
+enum class PrimitiveType : uint8_t {
+  None = 0,
+  Boolean = 1,
+  Byte = 2,
+  Char = 3,
+  Decimal = 5,
+  Double = 6,
+  Int16 = 7,
+  Int32 = 8,
+  Int64 = 9,
+  SByte = 10,
+  Single = 11,
+  TimeSpan = 12,
+  DateTime = 13,
+  UInt16 = 14,
+  UInt32 = 15,
+  UInt64 = 16,
+  Null = 17,
+  String = 18,
+};
+
+// How a class record types one of its members.
+enum class BinaryType : uint8_t {
+  Primitive = 0,
+  String = 1,
+  Object = 2,
+  SystemClass = 3,
+  Class = 4,
+  ObjectArray = 5,
+  StringArray = 6,
+  PrimitiveArray = 7,
+};
+
+// A point in time as the stream holds it: 100 ns ticks since 0001-01-01 and the kind
+// (0 unspecified, 1 UTC, 2 local).
+struct StreamDateTime {
+  int64_t ticks = 0;
+  int kind = 0;
+  friend bool operator==(const StreamDateTime&, const StreamDateTime&) = default;
+};
+
+// The declared type of a member or of array elements. `className` is set for SystemClass and
+// Class; `library` (the full library name) for Class only.
+struct MemberType {
+  BinaryType binary = BinaryType::Object;
+  PrimitiveType primitive = PrimitiveType::None;
+  std::string className;
+  std::string library;
+  friend bool operator==(const MemberType&, const MemberType&) = default;
+};
+
+struct StreamNode;
+
+// What a class record states once and ClassWithId records reuse: the class, its library and its
+// members. Shared by every object of that layout.
+struct ClassLayout {
+  std::string className;
+  std::string library;  // full library name; empty for a system class
+  std::vector<std::string> memberNames;
+  std::vector<MemberType> memberTypes;  // empty when the record carried no types
+  int Find(std::string_view name) const;
+};
+
+// A member or element: null, a primitive, or a node (class, string or array).
+struct StreamValue {
+  enum class Kind : uint8_t { Null, Primitive, Node };
+  Kind kind = Kind::Null;
+  PrimitiveType type = PrimitiveType::None;
+  // The primitive's bits: integers sign- or zero-extended, floats as their IEEE bits widened to
+  // double, a DateTime as the stream's raw 64 bits, a TimeSpan as its ticks.
+  uint64_t bits = 0;
+  std::string text;  // Char (UTF-8) and Decimal (as written)
+  StreamNode* node = nullptr;
+
+  static StreamValue Null() { return {}; }
+  static StreamValue Of(StreamNode* target);
+  static StreamValue Boolean(bool b);
+  static StreamValue Signed(PrimitiveType type, int64_t v);
+  static StreamValue Unsigned(PrimitiveType type, uint64_t v);
+  static StreamValue Real(PrimitiveType type, double v);
+  static StreamValue Time(StreamDateTime t);
+
+  bool IsNull() const { return kind == Kind::Null; }
+  bool IsIntegral() const;
+  bool IsReal() const { return type == PrimitiveType::Single || type == PrimitiveType::Double; }
+  int64_t AsSigned() const { return static_cast<int64_t>(bits); }
+  uint64_t AsUnsigned() const { return bits; }
+  double AsReal() const;
+  StreamDateTime AsTime() const;
+};
+
+enum class NodeKind : uint8_t { Class, String, Array };
+enum class ArrayShape : uint8_t { Single, Jagged, Rectangular };
+
+struct StreamNode {
+  NodeKind kind = NodeKind::Class;
+  int32_t id = 0;       // object id in the stream; 0 for a node built in memory
+  uint64_t offset = 0;  // byte offset of its record, for error texts
+  // Written inline where it is used rather than by reference (value types such as structs).
+  bool inlineValue = false;
+  // Dumps carry "$type": the node was reached through a slot that holds several classes.
+  bool polymorphic = false;
+
+  // Class: its layout; members are in the layout's order.
+  std::shared_ptr<const ClassLayout> layout;
+  // Class members or array elements, in order.
+  std::vector<StreamValue> values;
+
+  // String.
+  std::string text;
+
+  // Array: shape, element type and per-dimension lengths and lower bounds.
+  ArrayShape shape = ArrayShape::Single;
+  MemberType elementType;
+  std::vector<int32_t> lengths;
+  std::vector<int32_t> lowerBounds;
+
+  const StreamValue* Member(std::string_view name) const;
+  const std::string& ClassName() const;
+  // A class's name without its namespace or outer class ("PlayableSwipeNode").
+  std::string_view BareClassName() const;
+};
+
+// Owns every node of one stream; nodes point at each other freely, cycles included.
+class StreamDocument {
+ public:
+  StreamNode& Add(NodeKind kind);
+  StreamNode& AddString(std::string text);
+  size_t NodeCount() const { return nodes_.size(); }
+  const StreamNode& NodeAt(size_t index) const { return *nodes_[index]; }
+
+  StreamValue root;
+
+ private:
+  std::vector<std::unique_ptr<StreamNode>> nodes_;
+};
+
+// The answer of every stream operation: a value or an error text; nothing is thrown.
+template <class T>
+class StreamResult {
+ public:
+  StreamResult(T value) : value_(std::move(value)) {}  // NOLINT: a result reads as its value
+  static StreamResult Failure(std::string error) {
+    StreamResult r;
+    r.error_ = std::move(error);
+    return r;
+  }
+
+  bool Ok() const { return value_.has_value(); }
+  explicit operator bool() const { return Ok(); }
+  const std::string& Error() const { return error_; }  // empty when Ok()
+  // Only when Ok().
+  T& Value() { return *value_; }
+  const T& Value() const { return *value_; }
+  T* operator->() { return &*value_; }
+  T& operator*() { return *value_; }
+
+ private:
+  StreamResult() = default;
+  std::optional<T> value_;
+  std::string error_;
+};
+
+// What an operation without a value gives: empty text means success.
+struct StreamStatus {
+  std::string error;
+  bool Ok() const { return error.empty(); }
+  explicit operator bool() const { return Ok(); }
+  static StreamStatus Success() { return {}; }
+};
+
+// Limits that keep a hostile stream from taking unbounded time, memory or stack.
+struct StreamLimits {
+  int maxDepth = 200;  // records nested inside records, and objects nested while binding
+  // Array elements over the whole stream: a floor plus a share of the input, since null runs let
+  // a few bytes stand for many elements.
+  uint64_t minElementBudget = 1u << 20;
+  uint64_t elementsPerInputByte = 16;
+  // A shared object is read into every by-value slot and dumped at every use, so a small stream
+  // of references can stand for a huge tree; these cap the values bound to classes and dumped.
+  uint64_t maxBoundValues = 1u << 22;
+  uint64_t maxDumpValues = 1u << 22;
+};
+
+// Parses a whole stream up to its MessageEnd record; bytes after it are not read.
+StreamResult<StreamDocument> ReadStream(std::span<const uint8_t> bytes, const StreamLimits& limits = {});
+// Writes a document as a stream that any conforming reader takes.
+StreamResult<std::vector<uint8_t>> WriteStream(const StreamDocument& document);
+// The canonical JSON of a document: objects by member name, lists as their used elements,
+// enumerations as integers, DateTime as {"ticks": "...", "kind": n}.
+StreamResult<std::string> DumpStream(const StreamDocument& document, bool pretty = false,
+                                     const StreamLimits& limits = {});
+
+// Full library names as the game's streams write them.
+std::string FullLibraryName(std::string_view simpleName);
+inline constexpr std::string_view kSystemLibrary =
+    "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
+inline constexpr std::string_view kListClassPrefix = "System.Collections.Generic.List`1[[";
+
+std::string_view PrimitiveTypeName(PrimitiveType type);  // "Int32", for errors and type names
+
+}  // namespace platform
