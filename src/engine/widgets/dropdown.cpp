@@ -33,6 +33,12 @@ void Dropdown::OnEnable() {
   RefreshShownValue();
 }
 
+void Dropdown::Start() {
+  // The template may have been set after the dropdown was enabled.
+  if (Object* list = listTemplate.Get(); list && !expanded_) list->SetActive(false);
+  RefreshShownValue();
+}
+
 void Dropdown::OnDisable() {
   Hide();
   Selectable::OnDisable();

@@ -57,6 +57,7 @@ class Dropdown : public Selectable, public PointerClickHandler, public SubmitHan
 
  protected:
   void OnEnable() override;
+  void Start() override;
   void OnDisable() override;
   void Update() override;
 
