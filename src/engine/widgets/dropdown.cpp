@@ -86,7 +86,7 @@ Object* Dropdown::Content() const {
 
 void Dropdown::BuildPlainItem(Object& item) {
   auto& background = item.Add<Image>();
-  background.color = Color(1, 1, 1, 0.001f);  // takes pointers; the tint shows the state
+  background.color = Color::White();  // the tint shows the state
   auto& toggle = item.Add<Toggle>();
   toggle.targetGraphic = &background;
   toggle.colors.highlighted = Color(0.85f, 0.92f, 1, 1);
@@ -126,6 +126,20 @@ void Dropdown::Show() {
 
   list->SetActive(true);
   SortingCanvas(*list, kListSortOrder);
+  // A list that would leave the canvas at the bottom opens upwards instead.
+  shownLayout_ = list->transform.Layout();
+  {
+    Rect listRect = root.ScreenRect(list->transform);
+    Rect canvasRect = root.ScreenRect(root.GetTransform());
+    Rect own = root.ScreenRect(GetTransform());
+    if (listRect.y < canvasRect.y && own.y + own.height + listRect.height <= canvasRect.y + canvasRect.height) {
+      auto& l = list->transform.Layout();
+      l.anchorMin.y = 1 - l.anchorMin.y;
+      l.anchorMax.y = 1 - l.anchorMax.y;
+      l.pivot.y = 1 - l.pivot.y;
+      l.anchoredPosition.y = -l.anchoredPosition.y;
+    }
+  }
   itemListeners_ = std::make_unique<Owner>();
   items_.clear();
   auto& contentLayout = content->transform.Layout();
@@ -187,7 +201,10 @@ void Dropdown::Hide() {
   items_.clear();
   if (Object* blocker = blocker_.Get()) DestroyNow(blocker);
   blocker_.Reset();
-  if (Object* list = listTemplate.Get()) list->SetActive(false);
+  if (Object* list = listTemplate.Get()) {
+    list->transform.Layout() = shownLayout_;
+    list->SetActive(false);
+  }
   if (EventSystem* system = EventSystem::Current(); system && ActiveAndEnabled())
     system->SetSelectedGameObject(&GetObject());
 }

@@ -70,6 +70,7 @@ class Dropdown : public Selectable, public PointerClickHandler, public SubmitHan
   Weak<Object> blocker_;
   std::vector<Weak<Object>> items_;
   std::unique_ptr<Owner> itemListeners_;
+  RectLayout shownLayout_;  // the template's own placement, restored when the list closes
 };
 
 }  // namespace engine
