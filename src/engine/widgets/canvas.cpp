@@ -198,7 +198,8 @@ void Canvas::RaycastTree(Object& object, glm::vec2 screen, bool blocks, int& dep
   }
   if (auto* mask = object.Get<RectMask>(); mask && mask->Enabled() && object.transform.IsRect()) {
     glm::vec2 local;
-    if (!ScreenToLocal(object.transform, screen, local) || !object.transform.LocalRect().Contains(local)) return;
+    if (!ScreenToLocal(object.transform, screen, local) || !object.transform.LocalRect().Contains(local))
+      return;
   }
   for (Graphic* g : object.GetAll<Graphic>()) {
     ++depth;
@@ -229,7 +230,8 @@ void Canvas::Raycast(glm::vec2 screen, std::vector<RaycastResult>& hits) {
     blocks = CanvasGroup::BlocksRaycastsOf(*parent);
     for (Object* o = parent; o; o = o->Parent()) {
       auto* mask = o->Get<RectMask>();
-      if (mask && mask->Enabled() && o->transform.IsRect() && !widgets::ContainsScreenPoint(o->transform, screen))
+      if (mask && mask->Enabled() && o->transform.IsRect() &&
+          !widgets::ContainsScreenPoint(o->transform, screen))
         return;
     }
   }

@@ -33,7 +33,7 @@ class Canvas : public Renderable {
   int sortOrder = 0;
   // A canvas inside another one keeps its parent's order unless this is set.
   bool overrideSorting = false;
-  Weak<Camera> camera;       // none: the main camera (or screen pixels when there is none)
+  Weak<Camera> camera;      // none: the main camera (or screen pixels when there is none)
   float planeDistance = 1;  // world units in front of the camera
 
   // Every enabled canvas on an active object that draws and takes pointers on its own (roots,

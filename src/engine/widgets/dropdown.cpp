@@ -69,7 +69,9 @@ void Dropdown::ClearOptions() {
 }
 
 void Dropdown::RefreshShownValue() {
-  const Option* shown = value_ >= 0 && value_ < static_cast<int>(options.size()) ? &options[static_cast<size_t>(value_)] : nullptr;
+  const Option* shown = value_ >= 0 && value_ < static_cast<int>(options.size())
+                            ? &options[static_cast<size_t>(value_)]
+                            : nullptr;
   if (Text* caption = captionText.Get()) caption->text = shown ? shown->text : "";
   if (Image* picture = captionImage.Get()) {
     picture->sprite = shown ? shown->image : nullptr;
@@ -80,7 +82,8 @@ void Dropdown::RefreshShownValue() {
 Object* Dropdown::Content() const {
   Object* list = listTemplate.Get();
   if (!list) return nullptr;
-  if (auto* scroll = list->GetInChildren<ScrollView>(true); scroll && scroll->content) return scroll->content.Get();
+  if (auto* scroll = list->GetInChildren<ScrollView>(true); scroll && scroll->content)
+    return scroll->content.Get();
   return list;
 }
 
@@ -132,7 +135,8 @@ void Dropdown::Show() {
     Rect listRect = root.ScreenRect(list->transform);
     Rect canvasRect = root.ScreenRect(root.GetTransform());
     Rect own = root.ScreenRect(GetTransform());
-    if (listRect.y < canvasRect.y && own.y + own.height + listRect.height <= canvasRect.y + canvasRect.height) {
+    if (listRect.y < canvasRect.y &&
+        own.y + own.height + listRect.height <= canvasRect.y + canvasRect.height) {
       auto& l = list->transform.Layout();
       l.anchorMin.y = 1 - l.anchorMin.y;
       l.anchorMax.y = 1 - l.anchorMax.y;
@@ -186,9 +190,11 @@ void Dropdown::Show() {
     // The chosen option is in view.
     float hidden = itemHeight * static_cast<float>(options.size()) - scroll->GetTransform().Size().y;
     if (hidden > 0 && options.size() > 1)
-      scroll->SetVerticalNormalizedPosition(1 - static_cast<float>(value_) / static_cast<float>(options.size() - 1));
+      scroll->SetVerticalNormalizedPosition(1 - static_cast<float>(value_) /
+                                                    static_cast<float>(options.size() - 1));
   }
-  if (EventSystem* system = EventSystem::Current(); system && current) system->SetSelectedGameObject(&current->GetObject());
+  if (EventSystem* system = EventSystem::Current(); system && current)
+    system->SetSelectedGameObject(&current->GetObject());
 }
 
 void Dropdown::Hide() {

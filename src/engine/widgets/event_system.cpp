@@ -74,7 +74,9 @@ void EventSystem::Start() {
 }
 
 void EventSystem::Step() {
-  if (Current() != this || !ActiveAndEnabled()) return;
+  if (!ActiveAndEnabled()) return;
+  if (!Current()) SetCurrent(this);  // the current one went: the next takes over
+  if (Current() != this) return;
   if (InputModule* module = CurrentInputModule()) module->Process();
 }
 
@@ -161,7 +163,8 @@ bool StandaloneInputModule::SendUpdateEventToSelectedObject() {
   Object* selected = system ? system->CurrentSelectedGameObject() : nullptr;
   if (!selected) return false;
   EventData data;
-  events::Execute<UpdateSelectedHandler>(selected, [&](UpdateSelectedHandler& h) { h.OnUpdateSelected(data); });
+  events::Execute<UpdateSelectedHandler>(selected,
+                                         [&](UpdateSelectedHandler& h) { h.OnUpdateSelected(data); });
   return data.Used();
 }
 
@@ -256,7 +259,8 @@ void StandaloneInputModule::ProcessPointerEvents() {
   }
   // Pointers that vanished without an end (multi-touch switched off, input reset).
   for (auto it = pointers_.begin(); it != pointers_.end();) {
-    bool live = std::any_of(touches.begin(), touches.end(), [&](const Touch& t) { return t.id == it->first; });
+    bool live =
+        std::any_of(touches.begin(), touches.end(), [&](const Touch& t) { return t.id == it->first; });
     if (live || (it->first == 0 && hoverWithMouse)) {
       ++it;
       continue;
@@ -303,9 +307,8 @@ void StandaloneInputModule::ProcessPress(PointerEvent& e, bool pressed, bool rel
     e.pointerPressRaycast = e.pointerCurrentRaycast;
     DeselectIfSelectionChanged(current, e);
     HandleEnterExit(e, current);
-    Object* press = events::ExecuteHierarchy<PointerDownHandler>(current, [&](PointerDownHandler& h) {
-      h.OnPointerDown(e);
-    });
+    Object* press = events::ExecuteHierarchy<PointerDownHandler>(
+        current, [&](PointerDownHandler& h) { h.OnPointerDown(e); });
     if (!press) press = events::FindHandler<PointerClickHandler>(current);
     double now = Time::RealNow();
     if (press && press == e.lastPress.Get() && now - e.clickTime < kDoubleClickSeconds) {
@@ -319,9 +322,8 @@ void StandaloneInputModule::ProcessPress(PointerEvent& e, bool pressed, bool rel
     e.lastPress = press;
     e.pointerDrag = events::FindHandler<DragHandler>(current);
     if (Object* drag = e.pointerDrag.Get()) {
-      events::Execute<InitializePotentialDragHandler>(drag, [&](InitializePotentialDragHandler& h) {
-        h.OnInitializePotentialDrag(e);
-      });
+      events::Execute<InitializePotentialDragHandler>(
+          drag, [&](InitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(e); });
     }
   }
   if (!released) return;

@@ -11,11 +11,11 @@ namespace engine {
 
 class Component;
 
-#define AERIVALE_HANDLER(Name, Method, Data)   \
-  class Name {                                 \
-   public:                                     \
-    virtual ~Name() = default;                 \
-    virtual void Method(Data eventData) = 0;   \
+#define AERIVALE_HANDLER(Name, Method, Data) \
+  class Name {                               \
+   public:                                   \
+    virtual ~Name() = default;               \
+    virtual void Method(Data eventData) = 0; \
   };
 
 AERIVALE_HANDLER(PointerEnterHandler, OnPointerEnter, const PointerEvent&)

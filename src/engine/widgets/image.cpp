@@ -48,12 +48,11 @@ void Image::Populate(Mesh& mesh, Color tint) {
   Rect rect = DrawnRect();
   if (rect.width <= 0 || rect.height <= 0) return;
   UvRect uv = s ? s->Uv() : UvRect{};
-  float unitsPerPixel =
-      s && s->pixelsPerUnit > 0 ? Canvas::kReferencePixelsPerUnit / s->pixelsPerUnit / pixelsPerUnitMultiplier : 1;
+  float unitsPerPixel = s && s->pixelsPerUnit > 0
+                            ? Canvas::kReferencePixelsPerUnit / s->pixelsPerUnit / pixelsPerUnitMultiplier
+                            : 1;
   switch (type) {
-    case Type::Simple:
-      geometry::Quad(mesh, rect, uv, tint);
-      break;
+    case Type::Simple: geometry::Quad(mesh, rect, uv, tint); break;
     case Type::Sliced:
       if (s && s->HasBorder() && s->width > 0 && s->height > 0) {
         geometry::Slices slices;

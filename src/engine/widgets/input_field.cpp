@@ -33,7 +33,8 @@ int NextChar(const std::string& s, int at) {
 }
 
 int CountChars(const std::string& s) {
-  return static_cast<int>(std::count_if(s.begin(), s.end(), [](char c) { return !Continuation(static_cast<unsigned char>(c)); }));
+  return static_cast<int>(
+      std::count_if(s.begin(), s.end(), [](char c) { return !Continuation(static_cast<unsigned char>(c)); }));
 }
 
 // Splits typed UTF-8 into characters with their code points.
@@ -139,7 +140,8 @@ void InputField::Insert(const std::string& typed) {
     if (characterLimit > 0 && CountChars(text_) >= characterLimit) break;
     if (!Accepts(cp, caret_)) continue;
     if (cp == '-' && contentType != ContentType::Standard && text_.find('-') != std::string::npos) continue;
-    if (cp == '.' && contentType == ContentType::DecimalNumber && text_.find('.') != std::string::npos) continue;
+    if (cp == '.' && contentType == ContentType::DecimalNumber && text_.find('.') != std::string::npos)
+      continue;
     text_.insert(static_cast<size_t>(caret_), bytes);
     caret_ += static_cast<int>(bytes.size());
     anchor_ = caret_;
@@ -201,8 +203,10 @@ void InputField::OnUpdateSelected(const EventData& e) {
     onValueChanged.Invoke(text_);
     return;
   }
-  if (Input::KeyPressed(Key::Left)) return moveTo(!shift && caret_ != anchor_ ? std::min(caret_, anchor_) : PreviousChar(text_, caret_));
-  if (Input::KeyPressed(Key::Right)) return moveTo(!shift && caret_ != anchor_ ? std::max(caret_, anchor_) : NextChar(text_, caret_));
+  if (Input::KeyPressed(Key::Left))
+    return moveTo(!shift && caret_ != anchor_ ? std::min(caret_, anchor_) : PreviousChar(text_, caret_));
+  if (Input::KeyPressed(Key::Right))
+    return moveTo(!shift && caret_ != anchor_ ? std::max(caret_, anchor_) : NextChar(text_, caret_));
   if (Input::KeyPressed(Key::Home)) return moveTo(0);
   if (Input::KeyPressed(Key::End)) return moveTo(static_cast<int>(text_.size()));
   if (!Input::TypedText().empty()) {
@@ -272,7 +276,9 @@ float InputField::CaretX(int position) const {
   if (!found) {
     x = end;
     if (layout.quads.empty()) {
-      float align = label->alignment == HorizontalAlign::Centre ? 0.5f : label->alignment == HorizontalAlign::Right ? 1.0f : 0.0f;
+      float align = label->alignment == HorizontalAlign::Centre  ? 0.5f
+                    : label->alignment == HorizontalAlign::Right ? 1.0f
+                                                                 : 0.0f;
       x = r.width * align;
     } else if (!layout.lines.empty()) {
       x = std::max(end, layout.lines.back().right);

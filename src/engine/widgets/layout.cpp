@@ -39,7 +39,8 @@ void CalculateInput(Object& object, int axis) {
   for (size_t i = 0; i < object.Children().size(); ++i) CalculateInput(*object.Children()[i], axis);
   for (size_t i = 0; i < object.Components().size(); ++i) {
     Component* c = object.Components()[i].get();
-    if (auto* source = dynamic_cast<LayoutSource*>(c); source && c->Enabled()) source->CalculateLayoutInput(axis);
+    if (auto* source = dynamic_cast<LayoutSource*>(c); source && c->Enabled())
+      source->CalculateLayoutInput(axis);
   }
 }
 
@@ -209,7 +210,8 @@ void LinearLayout::SetLayout(int axis) {
   }
   float minToPreferred = 0;
   if (totalMin_[axis] != totalPreferred_[axis]) {
-    minToPreferred = std::clamp((size - totalMin_[axis]) / (totalPreferred_[axis] - totalMin_[axis]), 0.0f, 1.0f);
+    minToPreferred =
+        std::clamp((size - totalMin_[axis]) / (totalPreferred_[axis] - totalMin_[axis]), 0.0f, 1.0f);
   }
   for (Transform* child : children) {
     float min, preferred, flexible;
@@ -325,10 +327,10 @@ void GridLayout::SetLayout(int axis) {
     }
     if (cornerX == 1) px = actualX - 1 - px;
     if (cornerY == 1) py = actualY - 1 - py;
-    SetChildAlongAxis(*children[static_cast<size_t>(i)], 0, start.x + (cellSize.x + spacing.x) * static_cast<float>(px),
-                      cellSize.x);
-    SetChildAlongAxis(*children[static_cast<size_t>(i)], 1, start.y + (cellSize.y + spacing.y) * static_cast<float>(py),
-                      cellSize.y);
+    SetChildAlongAxis(*children[static_cast<size_t>(i)], 0,
+                      start.x + (cellSize.x + spacing.x) * static_cast<float>(px), cellSize.x);
+    SetChildAlongAxis(*children[static_cast<size_t>(i)], 1,
+                      start.y + (cellSize.y + spacing.y) * static_cast<float>(py), cellSize.y);
   }
 }
 
@@ -337,7 +339,8 @@ void GridLayout::SetLayout(int axis) {
 void ContentSizeFitter::SetLayout(int axis) {
   Fit fit = axis == 0 ? horizontalFit : verticalFit;
   if (fit == Fit::Unconstrained) return;
-  float size = fit == Fit::MinSize ? layout::MinSize(GetObject(), axis) : layout::PreferredSize(GetObject(), axis);
+  float size =
+      fit == Fit::MinSize ? layout::MinSize(GetObject(), axis) : layout::PreferredSize(GetObject(), axis);
   GetTransform().SetSize(axis, size);
 }
 

@@ -40,8 +40,17 @@ class LayoutController {
   virtual bool ControlsSelf() const { return false; }
 };
 
-enum class Alignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                       LowerLeft, LowerCenter, LowerRight };
+enum class Alignment {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
 struct Padding {
   float left = 0, right = 0, top = 0, bottom = 0;
@@ -91,9 +100,9 @@ class LayoutGroup : public Component, public LayoutSource, public LayoutControll
 class LinearLayout : public LayoutGroup {
  public:
   float spacing = 0;
-  bool controlChildWidth = true;   // set the children's widths from their layout sizes
+  bool controlChildWidth = true;  // set the children's widths from their layout sizes
   bool controlChildHeight = true;
-  bool forceExpandWidth = true;    // give every child a share of the surplus
+  bool forceExpandWidth = true;  // give every child a share of the surplus
   bool forceExpandHeight = true;
 
   void CalculateLayoutInput(int axis) override;

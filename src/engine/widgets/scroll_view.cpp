@@ -16,7 +16,8 @@ namespace {
 // How far content follows a drag beyond its end: less and less, never past the view's size.
 float RubberDelta(float overStretching, float viewSize) {
   if (viewSize <= 0) return 0;
-  return (1 - 1 / (std::abs(overStretching) * 0.55f / viewSize + 1)) * viewSize * (overStretching < 0 ? -1.0f : 1.0f);
+  return (1 - 1 / (std::abs(overStretching) * 0.55f / viewSize + 1)) * viewSize *
+         (overStretching < 0 ? -1.0f : 1.0f);
 }
 
 // A critically damped spring towards a target, as for the elastic pull back.
@@ -181,7 +182,8 @@ void ScrollView::OnScroll(const PointerEvent& e) {
     delta.y = 0;
   }
   glm::vec2 position = Content()->AnchoredPosition() + delta * scrollSensitivity;
-  if (movementType == Movement::Clamped) position += CalculateOffset(position - Content()->AnchoredPosition());
+  if (movementType == Movement::Clamped)
+    position += CalculateOffset(position - Content()->AnchoredPosition());
   SetContentPosition(position);
   scrolling_ = true;
 }
@@ -270,8 +272,10 @@ void ScrollView::UpdateScrollbars(glm::vec2 offset) {
   auto show = [&](Scrollbar* bar, int axis) {
     if (!bar) return;
     float contentSize = contentBounds_.Size()[axis];
-    bar->SetSize(contentSize > 0 ? std::clamp((viewBounds_.Size()[axis] - std::abs(offset[axis])) / contentSize, 0.0f, 1.0f)
-                             : 1.0f);
+    bar->SetSize(
+        contentSize > 0
+            ? std::clamp((viewBounds_.Size()[axis] - std::abs(offset[axis])) / contentSize, 0.0f, 1.0f)
+            : 1.0f);
     bar->SetValueWithoutNotify(NormalizedPosition()[axis]);
   };
   show(horizontalScrollbar.Get(), 0);

@@ -65,7 +65,8 @@ void Scrollbar::OnPointerDown(const PointerEvent& e) {
   Object* handle = handleRect.Get();
   if (!handle) return;
   glm::vec2 local;
-  if (!widgets::ScreenToLocal(handle->transform, e.position, local) || handle->transform.LocalRect().Contains(local))
+  if (!widgets::ScreenToLocal(handle->transform, e.position, local) ||
+      handle->transform.LocalRect().Contains(local))
     return;
   // A press on the track beside the handle moves one page towards it.
   int axis = Axis();
@@ -81,7 +82,8 @@ void Scrollbar::OnBeginDrag(const PointerEvent& e) {
   Object* handle = handleRect.Get();
   if (!handle || !IsInteractable()) return;
   glm::vec2 local;
-  if (widgets::ScreenToLocal(handle->transform, e.pressPosition, local) && handle->transform.LocalRect().Contains(local))
+  if (widgets::ScreenToLocal(handle->transform, e.pressPosition, local) &&
+      handle->transform.LocalRect().Contains(local))
     offset_ = local - handle->transform.LocalRect().Center();
 }
 

@@ -19,7 +19,8 @@ std::vector<Weak<Selectable>>& Registry() {
   return all;
 }
 
-constexpr std::array<std::string_view, 5> kStateNames{"Normal", "Highlighted", "Pressed", "Selected", "Disabled"};
+constexpr std::array<std::string_view, 5> kStateNames{"Normal", "Highlighted", "Pressed", "Selected",
+                                                      "Disabled"};
 
 }  // namespace
 
@@ -58,7 +59,8 @@ void Selectable::OnEnable() {
   Registry().emplace_back(this);
   restScale_ = GetTransform().LocalScale();
   scaleSeconds_ = 0;
-  if (EventSystem* system = EventSystem::Current(); system && system->CurrentSelectedGameObject() == &GetObject()) {
+  if (EventSystem* system = EventSystem::Current();
+      system && system->CurrentSelectedGameObject() == &GetObject()) {
     hasSelection_ = true;
   }
   evaluated_ = CurrentSelectionState();
@@ -166,7 +168,8 @@ Selectable* Selectable::FindSelectable(glm::vec2 direction) {
   Selectable* found = nullptr;
   for (Selectable* s : AllSelectables()) {
     if (s == this || !s->IsInteractable() || s->navigation.mode == Navigation::Mode::None) continue;
-    glm::vec2 center = glm::vec2(s->GetTransform().TransformPoint(glm::vec3(s->GetTransform().LocalRect().Center(), 0)));
+    glm::vec2 center =
+        glm::vec2(s->GetTransform().TransformPoint(glm::vec3(s->GetTransform().LocalRect().Center(), 0)));
     glm::vec2 to = center - from;
     float along = glm::dot(direction, to);
     if (along <= 0) continue;

@@ -39,8 +39,12 @@ class Slider : public Selectable, public DragHandler, public InitializePotential
   void OnEnable() override;
 
  private:
-  int Axis() const { return direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft ? 0 : 1; }
-  bool Reversed() const { return direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom; }
+  int Axis() const {
+    return direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft ? 0 : 1;
+  }
+  bool Reversed() const {
+    return direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+  }
   float Clamp(float value) const;
   void Set(float value, bool notify);
   void UpdateDrag(const PointerEvent& e);

@@ -103,8 +103,9 @@ void DrawText(DrawContext& context, const TextLayout& layout, const glm::mat4& t
 float Text::PixelsPerUnit() const {
   Canvas* canvas = GetCanvas();
   float scale = canvas ? canvas->RootCanvas().ScaleFactor() : 1.0f;
-  return std::max(0.01f, scale * std::abs(GetTransform().LossyScale().x /
-                                          std::max(1e-6f, canvas ? canvas->GetTransform().LossyScale().x : 1.0f)));
+  return std::max(0.01f,
+                  scale * std::abs(GetTransform().LossyScale().x /
+                                   std::max(1e-6f, canvas ? canvas->GetTransform().LossyScale().x : 1.0f)));
 }
 
 TextLayout Text::CurrentLayout() const {

@@ -55,8 +55,8 @@ class TextMesh : public Renderable, public TextSettings {
   static constexpr float kUnitsPerWorldUnit = 100;  // layout units in one world unit at scale 1
 
   Color color = Color::White();
-  glm::vec2 size{0, 0};          // the box in layout units; 0: unbounded on that side
-  glm::vec2 pivot{0.5f, 0.5f};   // the point of the box at the object's position
+  glm::vec2 size{0, 0};         // the box in layout units; 0: unbounded on that side
+  glm::vec2 pivot{0.5f, 0.5f};  // the point of the box at the object's position
 
   TextLayout CurrentLayout(float pixelsPerUnit) const;
   void Draw(DrawContext& context) override;

@@ -19,12 +19,23 @@ struct Named {
 };
 
 constexpr std::array kKeyNames{
-    Named{"escape", Key::Escape},   Named{"return", Key::Return},     Named{"space", Key::Space},
-    Named{"tab", Key::Tab},         Named{"backspace", Key::Backspace}, Named{"delete", Key::Delete},
-    Named{"left", Key::Left},       Named{"right", Key::Right},       Named{"up", Key::Up},
-    Named{"down", Key::Down},       Named{"home", Key::Home},         Named{"end", Key::End},
-    Named{"left ctrl", Key::LeftControl}, Named{"left shift", Key::LeftShift}, Named{"f1", Key::F1},
-    Named{"f12", Key::F12},         Named{"`", Key::BackQuote},
+    Named{"escape", Key::Escape},
+    Named{"return", Key::Return},
+    Named{"space", Key::Space},
+    Named{"tab", Key::Tab},
+    Named{"backspace", Key::Backspace},
+    Named{"delete", Key::Delete},
+    Named{"left", Key::Left},
+    Named{"right", Key::Right},
+    Named{"up", Key::Up},
+    Named{"down", Key::Down},
+    Named{"home", Key::Home},
+    Named{"end", Key::End},
+    Named{"left ctrl", Key::LeftControl},
+    Named{"left shift", Key::LeftShift},
+    Named{"f1", Key::F1},
+    Named{"f12", Key::F12},
+    Named{"`", Key::BackQuote},
 };
 
 struct Binding {
@@ -68,7 +79,8 @@ const Binding* Find(std::string_view name) {
     if (b.name == name) return &b;
   }
   static std::set<std::string, std::less<>> reported;
-  if (reported.insert(std::string(name)).second) Log::Errorf("Input button or axis '{}' is not defined.", name);
+  if (reported.insert(std::string(name)).second)
+    Log::Errorf("Input button or axis '{}' is not defined.", name);
   return nullptr;
 }
 

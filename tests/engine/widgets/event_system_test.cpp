@@ -159,13 +159,24 @@ TEST_F(EventSystemTest, AWidgetHidesTheWorldFromTaps) {
 }
 
 TEST_F(EventSystemTest, EnterExitDownUpFollowThePointerWithItsId) {
-  struct Recorder : engine::Component, engine::PointerEnterHandler, engine::PointerExitHandler,
-                    engine::PointerDownHandler, engine::PointerUpHandler {
+  struct Recorder : engine::Component,
+                    engine::PointerEnterHandler,
+                    engine::PointerExitHandler,
+                    engine::PointerDownHandler,
+                    engine::PointerUpHandler {
     std::vector<std::string> seen;
-    void OnPointerEnter(const engine::PointerEvent& e) override { seen.push_back("enter " + std::to_string(e.pointerId)); }
-    void OnPointerExit(const engine::PointerEvent& e) override { seen.push_back("exit " + std::to_string(e.pointerId)); }
-    void OnPointerDown(const engine::PointerEvent& e) override { seen.push_back("down " + std::to_string(e.pointerId)); }
-    void OnPointerUp(const engine::PointerEvent& e) override { seen.push_back("up " + std::to_string(e.pointerId)); }
+    void OnPointerEnter(const engine::PointerEvent& e) override {
+      seen.push_back("enter " + std::to_string(e.pointerId));
+    }
+    void OnPointerExit(const engine::PointerEvent& e) override {
+      seen.push_back("exit " + std::to_string(e.pointerId));
+    }
+    void OnPointerDown(const engine::PointerEvent& e) override {
+      seen.push_back("down " + std::to_string(e.pointerId));
+    }
+    void OnPointerUp(const engine::PointerEvent& e) override {
+      seen.push_back("up " + std::to_string(e.pointerId));
+    }
   };
   auto& widget = AddRect("Widget", {300, 300}, {200, 200});
   widget.Add<engine::Image>();
@@ -193,7 +204,8 @@ TEST_F(EventSystemTest, ArrowsMoveTheSelectionReturnSubmitsAndHeldArrowsRepeat) 
   Step();
   EXPECT_EQ(events->CurrentSelectedGameObject(), nullptr);
   Key(Key::Down);
-  EXPECT_EQ(events->CurrentSelectedGameObject(), &top.GetObject()) << "the first arrow selects the first control";
+  EXPECT_EQ(events->CurrentSelectedGameObject(), &top.GetObject())
+      << "the first arrow selects the first control";
 
   Key(Key::Down);
   EXPECT_EQ(events->CurrentSelectedGameObject(), &middle.GetObject());
@@ -217,7 +229,8 @@ TEST_F(EventSystemTest, ArrowsMoveTheSelectionReturnSubmitsAndHeldArrowsRepeat) 
   module.repeatDelay = 0.5f;
   module.inputActionsPerSecond = 10;
   std::vector<std::string> path;
-  for (int i = 0; i < 5; ++i) AddButton("Row" + std::to_string(i), {200, 1000 - 150.0f * static_cast<float>(i)});
+  for (int i = 0; i < 5; ++i)
+    AddButton("Row" + std::to_string(i), {200, 1000 - 150.0f * static_cast<float>(i)});
   Step();
   events->SetSelectedGameObject(scene().Find("Canvas/Row0"));
   engine::Input::KeyDown(Key::Down);

@@ -29,8 +29,10 @@ SpriteRef RoundedSprite() {
   std::vector<uint8_t> rgba(static_cast<size_t>(n * n * 4), 255);
   for (int y = 0; y < n; ++y) {
     for (int x = 0; x < n; ++x) {
-      float dx = std::max({static_cast<float>(r - x) - 0.5f, static_cast<float>(x - (n - 1 - r)) - 0.5f, 0.0f});
-      float dy = std::max({static_cast<float>(r - y) - 0.5f, static_cast<float>(y - (n - 1 - r)) - 0.5f, 0.0f});
+      float dx =
+          std::max({static_cast<float>(r - x) - 0.5f, static_cast<float>(x - (n - 1 - r)) - 0.5f, 0.0f});
+      float dy =
+          std::max({static_cast<float>(r - y) - 0.5f, static_cast<float>(y - (n - 1 - r)) - 0.5f, 0.0f});
       float d = std::sqrt(dx * dx + dy * dy);
       float a = std::clamp(static_cast<float>(r) - d + 0.5f, 0.0f, 1.0f);
       rgba[static_cast<size_t>((y * n + x) * 4 + 3)] = static_cast<uint8_t>(a * 255);
@@ -251,7 +253,8 @@ TEST_F(GalleryTest, EveryWidgetInOneScene) {
     for (int i = 1; i <= 12; ++i) {
       auto& r = Box(content, "Row", {0, 58});
       Panel(r, i % 2 ? Color::White() : Color(0.88f, 0.93f, 0.98f, 1));
-      Label(r, "Memory " + std::to_string(i) + (i == 1 ? ": a long journey over the quiet sea, wrapped" : ""), 28);
+      Label(r, "Memory " + std::to_string(i) + (i == 1 ? ": a long journey over the quiet sea, wrapped" : ""),
+            28);
     }
     auto& barObject = Rect(right, "Scrollbar", {1, 0.42f}, {1, 1}, {0, 10, 0, 30});
     barObject.transform.SetSizeDelta({30, -40});

@@ -3,7 +3,9 @@
 // 4:3 to 21:9.
 #include "widget_fixture.h"
 
+#include "engine/text/text_fixture.h"
 #include "engine/widgets/layout.h"
+#include "engine/widgets/text.h"
 
 #include <cmath>
 
@@ -93,7 +95,10 @@ TEST_F(LayoutTest, GridsFillFromTheirStartCornerAlongTheirStartAxis) {
     int cell;
     glm::vec2 topLeft;  // in the grid's space
   } cases[] = {
-      {engine::GridLayout::Corner::UpperLeft, engine::GridLayout::Axis::Horizontal, 4, {-200 + 110, 200 - 70}},
+      {engine::GridLayout::Corner::UpperLeft,
+       engine::GridLayout::Axis::Horizontal,
+       4,
+       {-200 + 110, 200 - 70}},
       {engine::GridLayout::Corner::UpperRight, engine::GridLayout::Axis::Horizontal, 0, {-200 + 220, 200}},
       {engine::GridLayout::Corner::LowerLeft, engine::GridLayout::Axis::Horizontal, 0, {-200, 200 - 70}},
       {engine::GridLayout::Corner::UpperLeft, engine::GridLayout::Axis::Vertical, 3, {-200 + 110, 200 - 70}},
@@ -125,6 +130,29 @@ TEST_F(LayoutTest, AFitterSizesItsObjectToItsGroup) {
   Step();
   EXPECT_NEAR(list.transform.Size().y, 5 + 4 * 30 + 3 * 4 + 5, 0.01f);
   EXPECT_NEAR(list.transform.Size().x, 300, 0.01f);
+}
+
+TEST_F(LayoutTest, AWrappedTextGrowsTallerInANarrowerColumn) {
+  auto face = text_test::SystemFace("NotoSans-Regular.ttf");
+  if (!face) GTEST_SKIP() << "Noto Sans is not installed";
+  auto& column = AddRect("Column", {960, 540}, {800, 100});
+  column.transform.SetPivot({0.5f, 1});
+  auto& layout = column.Add<engine::VerticalLayout>();
+  layout.forceExpandHeight = false;
+  column.Add<engine::ContentSizeFitter>().verticalFit = engine::ContentSizeFitter::Fit::PreferredSize;
+  auto& label = AddRect("Label", {0, 0}, {10, 10}, &column);
+  auto& text = label.Add<engine::Text>();
+  text.font = engine::Font::Create("Sans", {face});
+  text.fontSize = 40;
+  text.text = "A calm island drifts over a quiet sea of clouds";
+  Step();
+  float wide = column.transform.Size().y;
+  EXPECT_NEAR(label.transform.Size().x, 800, 0.01f);
+  EXPECT_GT(wide, 30);
+  column.transform.SetSizeDelta({300, 100});
+  Step();
+  EXPECT_GT(column.transform.Size().y, wide * 1.5f) << "the height follows the width the column gave";
+  EXPECT_NEAR(label.transform.Size().y, text.PreferredTextSize().y, 0.01f);
 }
 
 TEST_F(LayoutTest, TheCanvasScalesFrom4By3To21By9) {

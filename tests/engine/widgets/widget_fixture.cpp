@@ -50,7 +50,8 @@ void WidgetFixture::Press(glm::vec2 screen, int pointer) {
 void WidgetFixture::MoveTo(glm::vec2 screen, int pointer, int steps) {
   glm::vec2 from = pointers_.count(pointer) ? pointers_[pointer] : screen;
   for (int i = 1; i <= steps; ++i) {
-    engine::Input::PointerMove(pointer, from + (screen - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+    engine::Input::PointerMove(pointer,
+                               from + (screen - from) * (static_cast<float>(i) / static_cast<float>(steps)));
     Step();
   }
   pointers_[pointer] = screen;

@@ -21,7 +21,8 @@ class WidgetFixture : public testing_support::WorldFixture {
 
   // A rectangle under `parent` (the canvas when none), centred at `center` (canvas units from
   // the bottom-left corner when under the canvas) with `size`.
-  engine::Object& AddRect(const std::string& name, glm::vec2 center, glm::vec2 size, engine::Object* parent = nullptr);
+  engine::Object& AddRect(const std::string& name, glm::vec2 center, glm::vec2 size,
+                          engine::Object* parent = nullptr);
   // A button with an image, counting its clicks into `clicks[name]`.
   engine::Button& AddButton(const std::string& name, glm::vec2 center, glm::vec2 size = {200, 80},
                             engine::Object* parent = nullptr);
