@@ -185,6 +185,13 @@ void Dropdown::Show() {
       if (static_cast<int>(i) == value_) current = toggle;
     }
   }
+  // The arrows move between the rows and stay in the list.
+  auto rows = Items();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    rows[i]->navigation.mode = Navigation::Mode::Explicit;
+    rows[i]->navigation.selectOnUp = i > 0 ? rows[i - 1] : nullptr;
+    rows[i]->navigation.selectOnDown = i + 1 < rows.size() ? rows[i + 1] : nullptr;
+  }
   expanded_ = true;
   if (auto* scroll = list->GetInChildren<ScrollView>(true)) {
     // The chosen option is in view.

@@ -100,24 +100,27 @@ void Slider::OnMove(const AxisEvent& e) {
     Selectable::OnMove(e);
     return;
   }
-  bool horizontal = Axis() == 0;
+  // Along the slider the arrows change the value, unless navigation names a neighbour there.
   float sign = Reversed() ? -1.0f : 1.0f;
-  switch (e.moveDir) {
-    case MoveDirection::Left:
-    case MoveDirection::Right:
-      if (horizontal && FindSelectableOnLeft() == nullptr) {
-        SetValue(Value() + (e.moveDir == MoveDirection::Right ? 1 : -1) * sign * StepSize());
-        return;
-      }
-      break;
-    case MoveDirection::Up:
-    case MoveDirection::Down:
-      if (!horizontal && FindSelectableOnUp() == nullptr) {
-        SetValue(Value() + (e.moveDir == MoveDirection::Up ? 1 : -1) * sign * StepSize());
-        return;
-      }
-      break;
-    case MoveDirection::None: break;
+  float step = 0;
+  Selectable* neighbour = nullptr;
+  bool horizontal = Axis() == 0;
+  if (horizontal && e.moveDir == MoveDirection::Left) {
+    step = -1;
+    neighbour = FindSelectableOnLeft();
+  } else if (horizontal && e.moveDir == MoveDirection::Right) {
+    step = 1;
+    neighbour = FindSelectableOnRight();
+  } else if (!horizontal && e.moveDir == MoveDirection::Down) {
+    step = -1;
+    neighbour = FindSelectableOnDown();
+  } else if (!horizontal && e.moveDir == MoveDirection::Up) {
+    step = 1;
+    neighbour = FindSelectableOnUp();
+  }
+  if (step != 0 && !neighbour) {
+    SetValue(Value() + step * sign * StepSize());
+    return;
   }
   Selectable::OnMove(e);
 }

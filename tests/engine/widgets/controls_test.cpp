@@ -244,6 +244,12 @@ TEST_F(ControlsTest, ADropdownOpensItsListAndTakesAPick) {
   EXPECT_FALSE(dropdown.IsExpanded());
   Key(Key::Return);
   ASSERT_TRUE(dropdown.IsExpanded());
+  EXPECT_EQ(events->CurrentSelectedGameObject(), &dropdown.Items()[2]->GetObject())
+      << "keys start on the chosen row";
+  Key(Key::Down);
+  EXPECT_EQ(events->CurrentSelectedGameObject(), &dropdown.Items()[2]->GetObject()) << "and stay in the list";
+  Key(Key::Up);
+  EXPECT_EQ(events->CurrentSelectedGameObject(), &dropdown.Items()[1]->GetObject());
   Key(Key::Escape);
   EXPECT_FALSE(dropdown.IsExpanded());
   EXPECT_EQ(picked, std::vector<int>{2});
