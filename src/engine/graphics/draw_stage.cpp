@@ -79,6 +79,10 @@ Color32 Multiply(Color32 c, Color32 by) {
   return {m(c.r, by.r), m(c.g, by.g), m(c.b, by.b), m(c.a, by.a)};
 }
 
+// The renderer refuses a whole batch if one coordinate strays outside 0..1, as rounding can make
+// it do at a picture's edge.
+glm::vec2 Clamp(glm::vec2 uv) { return glm::clamp(uv, glm::vec2(0), glm::vec2(1)); }
+
 Vertex Mix(const Vertex& a, const Vertex& b, float t) {
   auto lerp8 = [t](uint8_t x, uint8_t y) { return static_cast<uint8_t>(std::lround(x + (y - x) * t)); };
   return {a.position + (b.position - a.position) * t,
@@ -184,7 +188,7 @@ class FrameContext final : public DrawContext {
     auto& vertices = device_.Vertices();
     auto& indices = device_.Indices();
     int base = static_cast<int>(vertices.size());
-    for (const Vertex& v : mesh.vertices) vertices.push_back({place(v.position), tint(v.color), v.uv});
+    for (const Vertex& v : mesh.vertices) vertices.push_back({place(v.position), tint(v.color), Clamp(v.uv)});
     for (int i : mesh.indices) indices.push_back(base + i);
   }
 
@@ -223,7 +227,8 @@ class FrameContext final : public DrawContext {
         if (poly.size() >= 3) ClipX(poly, x1, false, scratch);
         if (poly.size() < 3) continue;
         int base = static_cast<int>(vertices.size());
-        for (const Vertex& v : poly) vertices.push_back({place(v.position), Multiply(v.color, tint), v.uv});
+        for (const Vertex& v : poly)
+          vertices.push_back({place(v.position), Multiply(v.color, tint), Clamp(v.uv)});
         for (int k = 1; k + 1 < static_cast<int>(poly.size()); ++k)
           indices.insert(indices.end(), {base, base + k, base + k + 1});
       }

@@ -120,9 +120,13 @@ void RenderDevice::Use(SDL_Texture* texture, const std::optional<SDL_Rect>& clip
 
 void RenderDevice::Flush() {
   if (!indices_.empty()) {
-    SDL_RenderGeometry(renderer_, batchTexture_, reinterpret_cast<const SDL_Vertex*>(vertices_.data()),
-                       static_cast<int>(vertices_.size()), indices_.data(),
-                       static_cast<int>(indices_.size()));
+    if (SDL_RenderGeometry(renderer_, batchTexture_, reinterpret_cast<const SDL_Vertex*>(vertices_.data()),
+                           static_cast<int>(vertices_.size()), indices_.data(),
+                           static_cast<int>(indices_.size())) != 0) {
+      static int reported = 0;
+      if (reported++ < 3)
+        Log::Errorf("a batch of {} triangles was refused: {}", indices_.size() / 3, SDL_GetError());
+    }
     stats.batches++;
     stats.triangles += static_cast<int>(indices_.size() / 3);
   }

@@ -121,6 +121,12 @@ TEST_F(Drawing, RadialFillAtAQuarterCoversOneQuadrant) {
   EXPECT_NE(At(-0.5f, 0.5f), kRed);
   EXPECT_NE(At(-0.5f, -0.5f), kRed);
   EXPECT_NE(At(0.5f, -0.5f), kRed);
+  // A sweep about a corner reaches the picture's edge, where rounding once pushed texture
+  // coordinates past 1 and the renderer dropped the whole batch.
+  f.fill = {engine::geometry::FillMethod::Radial90, 0, true, 0.65f};
+  Step();
+  EXPECT_EQ(At(0, 0), kRed);
+  EXPECT_NE(At(0.9f, 0.1f), kRed);
 }
 
 TEST_F(Drawing, ProgressBarDrawsColouredSegmentsUpToTheCurrentProgress) {
