@@ -296,6 +296,15 @@ TEST_F(GalleryTest, EveryWidgetInOneScene) {
   Input::Type("Mira");
   Step();
   EXPECT_EQ(field->GetText(), "Mira");
+  Key(Key::Left);
+  Input::KeyDown(Key::LeftShift);
+  Key(Key::Left);
+  Input::KeyUp(Key::LeftShift);
+  Step();
+  EXPECT_EQ(field->SelectedText(), "r");
+  Key(Key::Right);
+  Step();
+  Screenshot("widget_gallery_typing");
   Tap(canvas.ScreenRect(dropdown->GetTransform()).Center());
   ASSERT_TRUE(dropdown->IsExpanded());
   RunFor(0.3);
