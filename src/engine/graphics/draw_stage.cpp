@@ -1,0 +1,328 @@
+// The draw stage: collects renderables in hierarchy order, and for each camera culls, sorts and
+// draws them, turning looks into what the renderer can do without shaders.
+#include "engine/core/time.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/render_device.h"
+#include "engine/scene/object.h"
+#include "engine/scene/world.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace engine {
+
+namespace {
+
+struct Item {
+  Renderable* renderable;
+  int layer;  // the object's layer, for culling masks
+  int chain;  // mask chain, -1 for none
+  float z;
+  int index;  // hierarchy order
+};
+
+struct MaskLink {
+  const RectMask* mask;
+  int parent;
+};
+
+struct Collected {
+  std::vector<Item> items;
+  std::vector<MaskLink> masks;
+};
+
+void Visit(Object& object, int chain, Collected& out) {
+  if (!object.ActiveSelf() || object.Destroying()) return;
+  for (auto& component : object.Components()) {
+    if (!component->Enabled() || !component->Alive()) continue;
+    if (auto* mask = dynamic_cast<const RectMask*>(component.get())) {
+      out.masks.push_back({mask, chain});
+      chain = static_cast<int>(out.masks.size()) - 1;
+    }
+  }
+  for (auto& component : object.Components()) {
+    if (!component->Enabled() || !component->Alive()) continue;
+    if (auto* r = dynamic_cast<Renderable*>(component.get())) {
+      out.items.push_back({r, object.layer, chain, 0, static_cast<int>(out.items.size())});
+    }
+  }
+  for (auto& child : object.Children()) Visit(*child, chain, out);
+}
+
+// Screen rectangles (bottom-left origin) as the renderer's clip (top-left origin).
+SDL_Rect ToSdl(const Rect& r, int screenHeight) {
+  int x0 = static_cast<int>(std::floor(r.x)), x1 = static_cast<int>(std::ceil(r.x + r.width));
+  int y0 = static_cast<int>(std::floor(r.y)), y1 = static_cast<int>(std::ceil(r.y + r.height));
+  return {x0, screenHeight - y1, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect out;
+  if (!SDL_IntersectRect(&a, &b, &out)) return {a.x, a.y, 0, 0};
+  return out;
+}
+
+bool Overlaps(const Rect& a, const Rect& b) {
+  return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
+}
+
+Color32 Scale(Color32 c, float k) {
+  auto s = [k](uint8_t v) { return static_cast<uint8_t>(std::clamp(v * k + 0.5f, 0.0f, 255.0f)); };
+  return {s(c.r), s(c.g), s(c.b), c.a};
+}
+
+Color32 Multiply(Color32 c, Color32 by) {
+  auto m = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 255); };
+  return {m(c.r, by.r), m(c.g, by.g), m(c.b, by.b), m(c.a, by.a)};
+}
+
+Vertex Mix(const Vertex& a, const Vertex& b, float t) {
+  auto lerp8 = [t](uint8_t x, uint8_t y) { return static_cast<uint8_t>(std::lround(x + (y - x) * t)); };
+  return {a.position + (b.position - a.position) * t,
+          {lerp8(a.color.r, b.color.r), lerp8(a.color.g, b.color.g), lerp8(a.color.b, b.color.b),
+           lerp8(a.color.a, b.color.a)},
+          a.uv + (b.uv - a.uv) * t};
+}
+
+// Keeps the part of a convex polygon with x >= edge (keepAbove) or x <= edge.
+void ClipX(std::vector<Vertex>& poly, float edge, bool keepAbove, std::vector<Vertex>& out) {
+  out.clear();
+  auto inside = [&](const Vertex& v) { return keepAbove ? v.position.x >= edge : v.position.x <= edge; };
+  for (size_t i = 0; i < poly.size(); ++i) {
+    const Vertex& a = poly[i];
+    const Vertex& b = poly[(i + 1) % poly.size()];
+    bool ia = inside(a), ib = inside(b);
+    if (ia) out.push_back(a);
+    if (ia != ib) {
+      float t = (edge - a.position.x) / (b.position.x - a.position.x);
+      out.push_back(Mix(a, b, t));
+    }
+  }
+  poly.swap(out);
+}
+
+class FrameContext final : public DrawContext {
+ public:
+  FrameContext(RenderDevice& device, const Camera& camera, int screenHeight, std::optional<SDL_Rect> baseClip)
+      : device_(device), camera_(camera), screenHeight_(screenHeight), clip_(baseClip) {
+    Rect r = camera.PixelRect();
+    glm::vec2 half = camera.HalfExtent();
+    glm::vec3 p = camera.GetTransform().Position();
+    ppu_ = camera.PixelsPerUnit();
+    offset_ = {r.x + (half.x - p.x) * ppu_, static_cast<float>(screenHeight) - r.y - (half.y - p.y) * ppu_};
+  }
+
+  const Camera& GetCamera() const override { return camera_; }
+  float PixelsPerUnit() const override { return ppu_; }
+
+  void SetClip(std::optional<SDL_Rect> clip) {
+    clip_ = clip;
+    stack_.clear();
+  }
+
+  void PushClip(const Rect& screenRect) override {
+    stack_.push_back(clip_);
+    SDL_Rect r = ToSdl(screenRect, screenHeight_);
+    clip_ = clip_ ? Intersect(*clip_, r) : r;
+  }
+  void PopClip() override {
+    if (stack_.empty()) return;
+    clip_ = stack_.back();
+    stack_.pop_back();
+  }
+
+  void Draw(const Mesh& mesh, const glm::mat4& localToWorld, const Texture* texture,
+            const Material* material) override {
+    if (mesh.indices.empty()) return;
+    if (clip_ && (clip_->w <= 0 || clip_->h <= 0)) return;
+    Look look = material ? material->look : Look::Normal;
+    const Texture* source = texture ? texture : Texture::White().get();
+    if (look == Look::Grey || look == Look::Locked) source = source->Grey().get();
+    SDL_Texture* native = device_.Resolve(const_cast<Texture&>(*source));
+    if (!native) return;
+    // Local to screen pixels (top-left origin) in one affine step.
+    float a = localToWorld[0][0] * ppu_, b = -localToWorld[0][1] * ppu_;
+    float c = localToWorld[1][0] * ppu_, d = -localToWorld[1][1] * ppu_;
+    float e = localToWorld[3][0] * ppu_ + offset_.x, f = -localToWorld[3][1] * ppu_ + offset_.y;
+    auto place = [&](glm::vec2 q) { return glm::vec2(a * q.x + c * q.y + e, b * q.x + d * q.y + f); };
+
+    device_.Use(native, clip_);
+    switch (look) {
+      case Look::Normal:
+      case Look::Grey: Append(mesh, place, [](Color32 col) { return col; }); break;
+      case Look::Locked: {
+        float keep = material->GetFloat("darkness", 0.55f);
+        Append(mesh, place, [keep](Color32 col) { return Scale(col, keep); });
+        break;
+      }
+      case Look::Hint: {
+        Append(mesh, place, [](Color32 col) { return col; });
+        // The glow adds light: premultiplied colour with no alpha adds without covering.
+        float speed = material->GetFloat("speed", 0.33f), intensity = material->GetFloat("intensity", 0.35f);
+        float wave = 0.5f - 0.5f * std::cos(2 * std::numbers::pi_v<float> * speed *
+                                            static_cast<float>(Time::RealNow()));
+        float glow = std::clamp(intensity * wave, 0.0f, 1.0f);
+        if (glow > 0.004f) {
+          Append(mesh, place, [glow](Color32 col) {
+            Color32 light = Scale(col, glow);
+            light.a = 0;
+            return light;
+          });
+        }
+        break;
+      }
+      case Look::ProgressBar: DrawProgress(mesh, place, *material); break;
+    }
+  }
+
+ private:
+  template <class Place, class Tint>
+  void Append(const Mesh& mesh, const Place& place, const Tint& tint) {
+    auto& vertices = device_.Vertices();
+    auto& indices = device_.Indices();
+    int base = static_cast<int>(vertices.size());
+    for (const Vertex& v : mesh.vertices) vertices.push_back({place(v.position), tint(v.color), v.uv});
+    for (int i : mesh.indices) indices.push_back(base + i);
+  }
+
+  // Cuts the shape into vertical slabs between the switch points, up to the current progress,
+  // each slab in its colour.
+  template <class Place>
+  void DrawProgress(const Mesh& mesh, const Place& place, const Material& material) {
+    Rect bounds = mesh.Bounds();
+    if (bounds.width <= 0) return;
+    float progress = std::clamp(material.GetFloat("currentP", 0), 0.0f, 1.0f);
+    if (progress <= 0) return;
+    const auto& points = material.GetFloatArray("dataProgress");
+    int count = std::clamp(static_cast<int>(material.GetFloat("dataCount", 1)), 1,
+                           std::max(1, static_cast<int>(points.size())));
+    std::vector<Color32> colors;
+    for (int i = 0; i < 16 && material.HasColor("color" + std::to_string(i)); ++i) {
+      colors.push_back(material.GetColor("color" + std::to_string(i)).Premultiplied());
+    }
+    if (colors.empty()) colors.push_back(Color::White().Premultiplied());
+
+    auto& vertices = device_.Vertices();
+    auto& indices = device_.Indices();
+    std::vector<Vertex> poly, scratch;
+    for (int s = 0; s < count; ++s) {
+      float from = points.empty() ? 0 : std::clamp(points[static_cast<size_t>(s)], 0.0f, 1.0f);
+      float to = s + 1 < count ? std::clamp(points[static_cast<size_t>(s) + 1], 0.0f, 1.0f) : 1.0f;
+      to = std::min(to, progress);
+      if (to <= from) continue;
+      float x0 = bounds.x + from * bounds.width, x1 = bounds.x + to * bounds.width;
+      Color32 tint = colors[static_cast<size_t>(s) % colors.size()];
+      for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        poly = {mesh.vertices[static_cast<size_t>(mesh.indices[t])],
+                mesh.vertices[static_cast<size_t>(mesh.indices[t + 1])],
+                mesh.vertices[static_cast<size_t>(mesh.indices[t + 2])]};
+        ClipX(poly, x0, true, scratch);
+        if (poly.size() >= 3) ClipX(poly, x1, false, scratch);
+        if (poly.size() < 3) continue;
+        int base = static_cast<int>(vertices.size());
+        for (const Vertex& v : poly) vertices.push_back({place(v.position), Multiply(v.color, tint), v.uv});
+        for (int k = 1; k + 1 < static_cast<int>(poly.size()); ++k)
+          indices.insert(indices.end(), {base, base + k, base + k + 1});
+      }
+    }
+  }
+
+  RenderDevice& device_;
+  const Camera& camera_;
+  int screenHeight_;
+  float ppu_ = 1;
+  glm::vec2 offset_{0, 0};
+  std::optional<SDL_Rect> clip_;
+  std::vector<std::optional<SDL_Rect>> stack_;
+};
+
+}  // namespace
+
+Rect RectMask::ScreenRect(const Camera& camera) const {
+  auto& transform = GetTransform();
+  std::array<glm::vec3, 4> corners;
+  if (transform.IsRect()) {
+    corners = transform.WorldCorners();
+  } else {
+    corners = {transform.TransformPoint({rect.x, rect.y, 0}),
+               transform.TransformPoint({rect.x, rect.y + rect.height, 0}),
+               transform.TransformPoint({rect.x + rect.width, rect.y + rect.height, 0}),
+               transform.TransformPoint({rect.x + rect.width, rect.y, 0})};
+  }
+  glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  for (auto& corner : corners) {
+    glm::vec2 s(camera.WorldToScreen(corner));
+    lo = glm::min(lo, s);
+    hi = glm::max(hi, s);
+  }
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+void DrawWorld(RenderDevice& device, int screenWidth, int screenHeight) {
+  static Collected collected;
+  static std::vector<Item> visible;
+  static std::vector<std::optional<SDL_Rect>> chainClips;
+  collected.items.clear();
+  collected.masks.clear();
+  device.stats = {};
+
+  World& world = World::Instance();
+  if (world.HasActiveScene()) {
+    for (auto& root : world.ActiveScene().Roots()) Visit(*root, -1, collected);
+  }
+  for (auto& root : world.Kept().Roots()) Visit(*root, -1, collected);
+  for (auto& item : collected.items) item.z = item.renderable->GetTransform().Position().z;
+
+  SDL_Rect screen{0, 0, screenWidth, screenHeight};
+  auto cameras = Camera::AllInDrawOrder();
+  if (cameras.empty()) device.Clear(screen, Color::Black());
+  for (Camera* camera : cameras) {
+    Rect pixels = camera->PixelRect();
+    SDL_Rect port = Intersect(ToSdl(pixels, screenHeight), screen);
+    bool whole = port.x == 0 && port.y == 0 && port.w == screenWidth && port.h == screenHeight;
+    if (camera->clear) device.Clear(port, camera->background);
+    std::optional<SDL_Rect> base;
+    if (!whole) base = port;
+
+    Rect view = camera->WorldRect();
+    visible.clear();
+    for (auto& item : collected.items) {
+      if (!camera->Sees(item.layer)) continue;
+      if (auto bounds = item.renderable->WorldBounds(); bounds && !Overlaps(*bounds, view)) {
+        device.stats.culled++;
+        continue;
+      }
+      visible.push_back(item);
+    }
+    std::sort(visible.begin(), visible.end(), [](const Item& x, const Item& y) {
+      if (x.renderable->sortingLayer != y.renderable->sortingLayer)
+        return x.renderable->sortingLayer < y.renderable->sortingLayer;
+      if (x.renderable->orderInLayer != y.renderable->orderInLayer)
+        return x.renderable->orderInLayer < y.renderable->orderInLayer;
+      if (x.z != y.z) return x.z > y.z;  // farther first
+      return x.index < y.index;
+    });
+
+    // Each mask chain's clip through this camera, parents before children.
+    chainClips.assign(collected.masks.size(), std::nullopt);
+    for (size_t i = 0; i < collected.masks.size(); ++i) {
+      SDL_Rect r = ToSdl(collected.masks[i].mask->ScreenRect(*camera), screenHeight);
+      int parent = collected.masks[i].parent;
+      if (parent >= 0) r = Intersect(*chainClips[static_cast<size_t>(parent)], r);
+      chainClips[i] = base ? Intersect(*base, r) : r;
+    }
+
+    FrameContext context(device, *camera, screenHeight, base);
+    for (auto& item : visible) {
+      context.SetClip(item.chain >= 0 ? chainClips[static_cast<size_t>(item.chain)] : base);
+      item.renderable->Draw(context);
+      device.stats.renderables++;
+    }
+  }
+  device.Flush();
+}
+
+}  // namespace engine

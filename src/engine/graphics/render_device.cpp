@@ -1,0 +1,145 @@
+#include "engine/graphics/render_device.h"
+
+#include "engine/core/log.h"
+
+#include <cstddef>
+#include <unordered_set>
+
+namespace engine {
+
+// Vertices go to the renderer as they are; the layouts must agree.
+static_assert(sizeof(Vertex) == sizeof(SDL_Vertex));
+static_assert(offsetof(Vertex, position) == offsetof(SDL_Vertex, position));
+static_assert(offsetof(Vertex, color) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(Vertex, uv) == offsetof(SDL_Vertex, tex_coord));
+
+namespace {
+RenderDevice* current = nullptr;
+uint64_t nextGeneration = 1;
+// Textures holding a renderer copy, so that closing the device can free every copy.
+std::unordered_set<Texture*>& Uploaded() {
+  static std::unordered_set<Texture*> set;
+  return set;
+}
+}  // namespace
+
+RenderDevice::RenderDevice(SDL_Renderer* renderer) : renderer_(renderer), generation_(nextGeneration++) {
+  // Pictures are premultiplied, so that filtering never blends in the colour of clear pixels.
+  blend_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                      SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                      SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+  current = this;
+}
+
+RenderDevice::~RenderDevice() {
+  for (Texture* t : Uploaded()) {
+    if (t->native_ && t->nativeDevice_ == generation_)
+      SDL_DestroyTexture(static_cast<SDL_Texture*>(t->native_));
+    t->native_ = nullptr;
+    t->nativeDevice_ = 0;
+    t->dirty_ = true;
+  }
+  Uploaded().clear();
+  if (current == this) current = nullptr;
+}
+
+RenderDevice* RenderDevice::Current() { return current; }
+
+void RenderDevice::Forget(Texture& texture) {
+  if (!texture.native_) return;
+  if (current && texture.nativeDevice_ == current->generation_) {
+    SDL_DestroyTexture(static_cast<SDL_Texture*>(texture.native_));
+  }
+  texture.native_ = nullptr;
+  Uploaded().erase(&texture);
+}
+
+SDL_Texture* RenderDevice::Resolve(Texture& texture) {
+  texture.Refresh();
+  if (texture.width_ <= 0 || texture.height_ <= 0) return nullptr;
+  auto* native = static_cast<SDL_Texture*>(texture.native_);
+  if (native && (texture.nativeDevice_ != generation_ || texture.sizeChanged_)) {
+    if (texture.nativeDevice_ == generation_) {
+      Flush();  // the batch may still point at it
+      SDL_DestroyTexture(native);
+    }
+    native = nullptr;
+    texture.native_ = nullptr;
+  }
+  if (!native) {
+    native = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width_,
+                               texture.height_);
+    if (!native) {
+      Log::Errorf("picture {} could not be uploaded: {}", texture.name_, SDL_GetError());
+      texture.width_ = 0;  // stop trying every frame
+      return nullptr;
+    }
+    if (SDL_SetTextureBlendMode(native, blend_) != 0) {
+      static bool warned = false;
+      if (!warned) Log::Warningf("the renderer has no premultiplied blending: {}", SDL_GetError());
+      warned = true;
+      SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
+    }
+    texture.native_ = native;
+    texture.nativeDevice_ = generation_;
+    texture.dirty_ = true;
+    texture.sizeChanged_ = false;
+    Uploaded().insert(&texture);
+  }
+  if (texture.dirty_) {
+    if (native == batchTexture_) Flush();
+    SDL_UpdateTexture(native, nullptr, texture.pixels_.data(), texture.width_ * 4);
+    SDL_SetTextureScaleMode(
+        native, texture.filter_ == Texture::Filter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    texture.dirty_ = false;
+  }
+  return native;
+}
+
+namespace {
+bool SameClip(const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b) {
+  if (a.has_value() != b.has_value()) return false;
+  return !a || (a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h);
+}
+}  // namespace
+
+void RenderDevice::Use(SDL_Texture* texture, const std::optional<SDL_Rect>& clip) {
+  if (texture == batchTexture_ && SameClip(clip, batchClip_)) return;
+  Flush();
+  batchTexture_ = texture;
+  if (!SameClip(clip, batchClip_) || !clipApplied_) {
+    if (clip) {
+      SDL_RenderSetClipRect(renderer_, &*clip);
+    } else {
+      SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    clipApplied_ = true;
+  }
+  batchClip_ = clip;
+}
+
+void RenderDevice::Flush() {
+  if (!indices_.empty()) {
+    SDL_RenderGeometry(renderer_, batchTexture_, reinterpret_cast<const SDL_Vertex*>(vertices_.data()),
+                       static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+    stats.batches++;
+    stats.triangles += static_cast<int>(indices_.size() / 3);
+  }
+  vertices_.clear();
+  indices_.clear();
+}
+
+void RenderDevice::Clear(const SDL_Rect& rect, Color color) {
+  Flush();
+  Color32 c = color.Straight();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  // Clearing ignores the clip, so a viewport is filled instead, replacing what was there.
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_RenderFillRect(renderer_, &rect);
+  batchClip_.reset();
+  clipApplied_ = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+// Draws a sprite at its object: simple (the sprite's own size), sliced (nine-slice at `size`)
+// or tiled (repeated over `size`), tinted and optionally flipped.
+#pragma once
+
+#include "engine/graphics/color.h"
+#include "engine/graphics/renderable.h"
+#include "engine/graphics/sprite.h"
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+class SpriteRenderer : public Renderable {
+ public:
+  enum class DrawMode { Simple, Sliced, Tiled };
+
+  SpriteRef sprite;
+  Color color = Color::White();
+  bool flipX = false, flipY = false;
+  DrawMode drawMode = DrawMode::Simple;
+  glm::vec2 size{1, 1};  // world units, for sliced and tiled
+
+  void Draw(DrawContext& context) override;
+  std::optional<Rect> WorldBounds() const override;
+  // The rectangle drawn, in local units.
+  Rect LocalRect() const;
+
+ private:
+  Mesh mesh_;
+};
+
+}  // namespace engine

@@ -1,0 +1,164 @@
+#include "engine/graphics/texture.h"
+
+#include "engine/core/log.h"
+#include "engine/graphics/render_device.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+std::vector<uint8_t> Premultiply(const uint8_t* rgba, size_t pixelCount) {
+  std::vector<uint8_t> out(pixelCount * 4);
+  for (size_t i = 0; i < pixelCount; ++i) {
+    const uint8_t* p = rgba + 4 * i;
+    unsigned a = p[3];
+    // Rounded division by 255.
+    auto mul = [a](unsigned c) { return static_cast<uint8_t>((c * a + 127) / 255); };
+    out[4 * i] = mul(p[0]);
+    out[4 * i + 1] = mul(p[1]);
+    out[4 * i + 2] = mul(p[2]);
+    out[4 * i + 3] = static_cast<uint8_t>(a);
+  }
+  return out;
+}
+
+void EnsureImageLoaders() {
+  static bool done = [] {
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    return true;
+  }();
+  (void)done;
+}
+
+}  // namespace
+
+Texture::Texture(std::string name, int width, int height, std::vector<uint8_t> premultiplied)
+    : name_(std::move(name)), width_(width), height_(height), pixels_(std::move(premultiplied)) {}
+
+Texture::~Texture() { RenderDevice::Forget(*this); }
+
+TextureRef Texture::FromBytes(std::string_view name, std::span<const uint8_t> bytes) {
+  EnsureImageLoaders();
+  SDL_Surface* decoded = nullptr;
+  if (!bytes.empty()) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    decoded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  }
+  if (!decoded) {
+    Log::Errorf("picture {} could not be read: {}", name, bytes.empty() ? "no bytes" : IMG_GetError());
+    return nullptr;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(decoded);
+  if (!rgba) {
+    Log::Errorf("picture {} could not be converted: {}", name, SDL_GetError());
+    return nullptr;
+  }
+  std::vector<uint8_t> straight(static_cast<size_t>(rgba->w) * rgba->h * 4);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y) {
+    std::memcpy(straight.data() + static_cast<size_t>(y) * rgba->w * 4,
+                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                static_cast<size_t>(rgba->w) * 4);
+  }
+  SDL_UnlockSurface(rgba);
+  int w = rgba->w, h = rgba->h;
+  SDL_FreeSurface(rgba);
+  return TextureRef(new Texture(std::string(name), w, h, Premultiply(straight.data(), straight.size() / 4)));
+}
+
+TextureRef Texture::FromPixels(std::string_view name, int width, int height, std::span<const uint8_t> rgba) {
+  if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
+    Log::Errorf("picture {}: {} bytes do not make {} x {} pixels", name, rgba.size(), width, height);
+    return nullptr;
+  }
+  return TextureRef(new Texture(std::string(name), width, height, Premultiply(rgba.data(), rgba.size() / 4)));
+}
+
+const TextureRef& Texture::White() {
+  static const TextureRef white = [] {
+    const uint8_t pixel[4] = {255, 255, 255, 255};
+    return FromPixels("white", 1, 1, pixel);
+  }();
+  return white;
+}
+
+void Texture::SetFilter(Filter filter) {
+  if (filter_ == filter) return;
+  filter_ = filter;
+  dirty_ = true;
+}
+
+const TextureRef& Texture::Grey() const {
+  if (!grey_) {
+    // On premultiplied pixels luminance is linear, so the grey copy stays premultiplied.
+    std::vector<uint8_t> grey(pixels_.size());
+    for (size_t i = 0; i + 3 < pixels_.size(); i += 4) {
+      unsigned l = (pixels_[i] * 77u + pixels_[i + 1] * 150u + pixels_[i + 2] * 29u + 128u) >> 8;
+      grey[i] = grey[i + 1] = grey[i + 2] = static_cast<uint8_t>(std::min(l, unsigned{pixels_[i + 3]}));
+      grey[i + 3] = pixels_[i + 3];
+    }
+    grey_ = TextureRef(new Texture(name_ + " (grey)", width_, height_, std::move(grey)));
+    grey_->filter_ = filter_;
+  }
+  return grey_;
+}
+
+void Texture::ReplacePixels(int width, int height, std::vector<uint8_t> premultiplied) {
+  if (width != width_ || height != height_) sizeChanged_ = true;
+  width_ = width;
+  height_ = height;
+  pixels_ = std::move(premultiplied);
+  dirty_ = true;
+  grey_.reset();
+}
+
+// ---- dynamic textures ------------------------------------------------------------------------
+
+std::shared_ptr<DynamicTexture> DynamicTexture::Make(std::string_view name,
+                                                     std::shared_ptr<const Bitmap> source) {
+  auto texture = std::shared_ptr<DynamicTexture>(new DynamicTexture(std::string(name), std::move(source)));
+  texture->Refresh();
+  return texture;
+}
+
+DynamicTexture::DynamicTexture(std::string name, std::shared_ptr<const Bitmap> source)
+    : Texture(std::move(name), 0, 0, {}), source_(std::move(source)) {}
+
+void DynamicTexture::SetSource(std::shared_ptr<const Bitmap> source) {
+  source_ = std::move(source);
+  synced_ = false;
+}
+
+void DynamicTexture::Refresh() {
+  if (!source_ || (synced_ && source_->version == version_)) return;
+  const Bitmap& b = *source_;
+  size_t count = static_cast<size_t>(std::max(0, b.width)) * std::max(0, b.height);
+  size_t bytesPer = b.format == Bitmap::Format::Alpha8 ? 1 : 4;
+  if (b.pixels.size() < count * bytesPer) {
+    Log::Errorf("bitmap {} holds {} bytes, too few for {} x {}", Name(), b.pixels.size(), b.width, b.height);
+    synced_ = true;
+    version_ = b.version;
+    return;
+  }
+  std::vector<uint8_t> premultiplied;
+  if (b.format == Bitmap::Format::Alpha8) {
+    premultiplied.resize(count * 4);
+    for (size_t i = 0; i < count; ++i) {
+      std::memset(&premultiplied[4 * i], b.pixels[i], 4);  // white at that coverage
+    }
+  } else {
+    premultiplied = Premultiply(b.pixels.data(), count);
+  }
+  ReplacePixels(b.width, b.height, std::move(premultiplied));
+  version_ = b.version;
+  synced_ = true;
+}
+
+}  // namespace engine

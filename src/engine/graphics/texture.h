@@ -1,0 +1,98 @@
+// Pictures for drawing. A texture keeps its pixels on the CPU, premultiplied, and uploads them to
+// the display's renderer when first drawn, so that pictures can be loaded before a window
+// exists and survive the window being reopened. Textures are shared: hold them by TextureRef.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Texture;
+using TextureRef = std::shared_ptr<Texture>;
+
+// A CPU bitmap that changes: the text module's glyph atlas pages are such bitmaps. Whoever
+// writes into `pixels` bumps `version`, and the textures drawn from it upload again.
+struct Bitmap {
+  enum class Format { Alpha8, Rgba8 };  // Rgba8 is straight alpha, bytes R, G, B, A
+  Format format = Format::Rgba8;
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;  // rows top to bottom, width * (1 or 4) bytes each
+  uint64_t version = 0;
+};
+
+class Texture {
+ public:
+  enum class Filter { Linear, Nearest };
+
+  // Decodes PNG or JPEG bytes. Damaged or unknown bytes log an error naming the picture and
+  // give nullptr.
+  static TextureRef FromBytes(std::string_view name, std::span<const uint8_t> bytes);
+  // From straight-alpha RGBA pixels, rows top to bottom; nullptr when the sizes disagree.
+  static TextureRef FromPixels(std::string_view name, int width, int height, std::span<const uint8_t> rgba);
+  // One white pixel: the texture of untextured shapes.
+  static const TextureRef& White();
+
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+  virtual ~Texture();
+
+  const std::string& Name() const { return name_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  Filter GetFilter() const { return filter_; }
+  void SetFilter(Filter filter);
+
+  // Premultiplied RGBA, rows top to bottom.
+  const std::vector<uint8_t>& Pixels() const { return pixels_; }
+  // A desaturated copy, built on first use and kept (the grey and locked looks draw with it).
+  const TextureRef& Grey() const;
+
+ protected:
+  Texture(std::string name, int width, int height, std::vector<uint8_t> premultiplied);
+  // Replaces the pixels (same or new size); the next draw uploads them.
+  void ReplacePixels(int width, int height, std::vector<uint8_t> premultiplied);
+  // Called before each draw; a changing texture refreshes its pixels here.
+  virtual void Refresh() {}
+
+ private:
+  friend class RenderDevice;
+  std::string name_;
+  int width_ = 0, height_ = 0;
+  std::vector<uint8_t> pixels_;
+  Filter filter_ = Filter::Linear;
+  mutable TextureRef grey_;
+  // The renderer's copy; made and freed by the render device.
+  void* native_ = nullptr;
+  uint64_t nativeDevice_ = 0;  // the device generation that made native_
+  bool dirty_ = true;          // pixels changed since the upload
+  bool sizeChanged_ = false;   // the copy must be made again, not updated
+};
+
+// A texture that follows a changing Bitmap: it uploads again whenever the bitmap's version
+// differs from the one last uploaded. Alpha8 bitmaps become white with that alpha.
+class DynamicTexture final : public Texture {
+ public:
+  static std::shared_ptr<DynamicTexture> Make(std::string_view name, std::shared_ptr<const Bitmap> source);
+
+  const std::shared_ptr<const Bitmap>& Source() const { return source_; }
+  void SetSource(std::shared_ptr<const Bitmap> source);
+  uint64_t UploadedVersion() const { return version_; }
+  // Re-reads the bitmap now if its version moved (drawing does this by itself).
+  void Sync() { Refresh(); }
+
+ protected:
+  void Refresh() override;
+
+ private:
+  DynamicTexture(std::string name, std::shared_ptr<const Bitmap> source);
+  std::shared_ptr<const Bitmap> source_;
+  uint64_t version_ = 0;
+  bool synced_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,256 @@
+#include "engine/graphics/camera.h"
+#include "engine/graphics/geometry.h"
+#include "engine/graphics/line_renderer.h"
+#include "engine/graphics/particle_system.h"
+#include "graphics_test_support.h"
+
+#include <fstream>
+#include <iterator>
+
+using engine::Color;
+using engine::Color32;
+using graphics_test::Near;
+using graphics_test::Solid;
+
+namespace {
+
+const Color32 kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};
+
+class Drawing : public graphics_test::DrawingTest {};
+
+TEST_F(Drawing, SpritesAreDrawnByLayerThenOrderThenDepthThenHierarchy) {
+  struct Case {
+    const char* what;
+    int layerA, orderA;
+    float zA;
+    int layerB, orderB;
+    float zB;
+    bool aOnTop;
+  };
+  const Case cases[] = {
+      {"higher layer wins over order", 1, 0, 0, 0, 9, 0, true},
+      {"same layer, higher order", 0, 3, 0, 0, 2, 0, true},
+      {"same order, nearer z", 0, 0, -1, 0, 0, 0, true},
+      {"all equal: later in the hierarchy", 0, 0, 0, 0, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    world().Shutdown();
+    display().AttachToWorld();
+    camera = &AddCamera({0, 0}, 1.8f);
+    auto& a = AddSprite(Solid(Color(1, 0, 0)), {0, 0, c.zA});
+    auto& b = AddSprite(Solid(Color(0, 0, 1)), {0.01f, 0, c.zB});
+    a.sortingLayer = c.layerA;
+    a.orderInLayer = c.orderA;
+    b.sortingLayer = c.layerB;
+    b.orderInLayer = c.orderB;
+    Step();
+    EXPECT_EQ(At(0, 0), c.aOnTop ? kRed : kBlue);
+  }
+}
+
+TEST_F(Drawing, ScaledSemiTransparentEdgeHasNoDarkFringe) {
+  camera->background = Color(1, 1, 1);
+  // Half-transparent red in the middle of clear pixels, magnified twenty times and turned,
+  // so that filtering blends the edge with the clear texels.
+  std::vector<uint8_t> rgba(16 * 16 * 4, 0);
+  for (int y = 4; y < 12; ++y) {
+    for (int x = 4; x < 12; ++x) {
+      uint8_t* p = &rgba[static_cast<size_t>(y * 16 + x) * 4];
+      p[0] = 255;
+      p[3] = 128;
+    }
+  }
+  auto& sprite = AddSprite(engine::Texture::FromPixels("edge", 16, 16, rgba), {0, 0, 0}, 100);
+  sprite.GetTransform().SetLocalScale(20);
+  sprite.GetTransform().SetLocalRotation(10);
+  Step();
+  auto pixels = display().ReadPixels();
+  int darkest = 255, reddest = 255;
+  for (size_t i = 0; i < pixels.size(); i += 4) {
+    // Red over white keeps red at full; a dark fringe would pull it down.
+    darkest = std::min<int>(darkest, pixels[i]);
+    reddest = std::min<int>(reddest, pixels[i + 1]);
+  }
+  EXPECT_GE(darkest, 253);
+  EXPECT_LE(reddest, 130) << "the sprite was drawn";
+}
+
+TEST_F(Drawing, NineSliceKeepsItsCornersAtAnySize) {
+  std::ifstream file(std::string(AERIVALE_TEST_DATA) + "/graphics/corners.png", std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), {});
+  auto texture = engine::Texture::FromBytes("corners.png", bytes);
+  ASSERT_TRUE(texture);
+  texture->SetFilter(engine::Texture::Filter::Nearest);
+  auto& r = AddSprite(texture, {0, 0, 0}, 100);
+  auto sprite = std::make_shared<engine::Sprite>(*r.sprite);
+  sprite->border = {8, 8, 8, 8};
+  r.sprite = sprite;
+  r.drawMode = engine::SpriteRenderer::DrawMode::Sliced;
+  for (glm::vec2 size : {glm::vec2(0.5f, 0.5f), glm::vec2(3, 1), glm::vec2(1.2f, 3)}) {
+    SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+    r.size = size;
+    Step();
+    // The corners are 8 px of picture at 100 px per unit: 0.08 units on screen at any size.
+    float hx = size.x / 2, hy = size.y / 2, in = 0.04f, out = 0.12f;
+    EXPECT_EQ(At(-hx + in, hy - in), kRed);
+    EXPECT_EQ(At(hx - in, hy - in), kGreen);
+    EXPECT_EQ(At(-hx + in, -hy + in), kBlue);
+    EXPECT_EQ(At(hx - in, -hy + in), (Color32{255, 255, 0, 255}));
+    EXPECT_EQ(At(-hx + out, hy - out), (Color32{255, 255, 255, 255})) << "centre just inside the corner";
+    EXPECT_EQ(At(0, hy - in), (Color32{128, 128, 128, 255})) << "top edge";
+  }
+}
+
+// Draws a filled white quad through a renderable made for the test.
+class Filled : public engine::Renderable {
+ public:
+  engine::geometry::Fill fill;
+  void Draw(engine::DrawContext& context) override {
+    auto& mesh = context.Scratch();
+    engine::geometry::Filled(mesh, {-1, -1, 2, 2}, {}, fill, Color(1, 0, 0));
+    context.Draw(mesh, GetTransform().WorldMatrix(), nullptr);
+  }
+};
+
+TEST_F(Drawing, RadialFillAtAQuarterCoversOneQuadrant) {
+  auto& f = scene().AddRoot("Fill").Add<Filled>();
+  f.fill = {engine::geometry::FillMethod::Radial360, 2, true, 0.25f};  // from the top, clockwise
+  Step();
+  EXPECT_EQ(At(0.5f, 0.5f), kRed);
+  EXPECT_NE(At(-0.5f, 0.5f), kRed);
+  EXPECT_NE(At(-0.5f, -0.5f), kRed);
+  EXPECT_NE(At(0.5f, -0.5f), kRed);
+}
+
+TEST_F(Drawing, ProgressBarDrawsColouredSegmentsUpToTheCurrentProgress) {
+  auto& bar = AddSprite(Solid(Color(1, 1, 1)), {0, 0, 0}, 1);  // 4 x 4 px at 1 px a unit: 4 units
+  bar.material = engine::Material::Make(engine::Look::ProgressBar);
+  bar.material->SetFloatArray("dataProgress", {0, 0.25f, 0.5f});
+  bar.material->SetFloat("dataCount", 3);
+  bar.material->SetFloat("currentP", 0.75f);
+  bar.material->SetColor("color0", Color(1, 0, 0));
+  bar.material->SetColor("color1", Color(0, 1, 0));
+  Step();
+  // The bar spans x -2..2: segments at -2..-1 red, -1..0 green, 0..1 red again, then nothing.
+  EXPECT_EQ(At(-1.5f, 0), kRed);
+  EXPECT_EQ(At(-0.5f, 0), kGreen);
+  EXPECT_EQ(At(0.5f, 0), kRed);
+  EXPECT_TRUE(Near(At(1.5f, 0), camera->background.Straight())) << At(1.5f, 0);
+}
+
+TEST_F(Drawing, GreyAndLockedLooksDesaturateAndDarken) {
+  auto texture = Solid(Color(1, 0.5f, 0));
+  AddSprite(texture, {-1, 0, 0}, 10);
+  auto& grey = AddSprite(texture, {0, 0, 0}, 10);
+  auto& locked = AddSprite(texture, {1, 0, 0}, 10);
+  auto greyLook = engine::Material::Make(engine::Look::Grey);
+  grey.material = greyLook;
+  locked.material = engine::Material::Make(engine::Look::Locked);
+  Step();
+  Color32 n = At(-1, 0), g = At(0, 0), l = At(1, 0);
+  EXPECT_EQ(n, (Color32{255, 128, 0, 255}));
+  EXPECT_EQ(g.r, g.g);
+  EXPECT_EQ(g.g, g.b);
+  EXPECT_GT(g.r, 100);
+  EXPECT_EQ(l.r, l.b);
+  EXPECT_LT(l.r, g.r - 30);
+  EXPECT_EQ(texture->Grey().get(), texture->Grey().get()) << "the grey copy is made once";
+}
+
+TEST_F(Drawing, HintLookPulsesBrighter) {
+  auto& hint = AddSprite(Solid(Color(0.4f, 0.4f, 0.4f)), {0, 0, 0}, 10);
+  hint.material = engine::Material::Make(engine::Look::Hint);
+  hint.material->SetFloat("speed", 1);
+  hint.material->SetFloat("intensity", 0.5f);
+  int bright = 0, dim = 255;
+  for (int i = 0; i < 8; ++i) {  // one pulse
+    Step(0.125);
+    bright = std::max<int>(bright, At(0, 0).r);
+    dim = std::min<int>(dim, At(0, 0).r);
+  }
+  EXPECT_NEAR(dim, 102, 3) << "the picture itself at the pulse's low";
+  EXPECT_NEAR(bright, 153, 4) << "half again as bright at its height";
+}
+
+TEST_F(Drawing, RectMaskClipsItsSubtree) {
+  auto& holder = scene().AddRoot("Scroll");
+  auto& mask = holder.Add<engine::RectMask>();
+  mask.rect = {-1, -1, 2, 2};
+  AddSprite(Solid(Color(1, 0, 0)), {0, 0, 0}, 1, &holder);  // 4 units wide, larger than the mask
+  AddSprite(Solid(Color(0, 0, 1)), {0, -1.5f, 0}, 10);      // outside the subtree: not clipped
+  Step();
+  EXPECT_EQ(At(0.9f, 0), kRed);
+  EXPECT_NE(At(1.1f, 0), kRed);
+  EXPECT_NE(At(-1.5f, 0.5f), kRed);
+  EXPECT_EQ(At(0, -1.5f), kBlue);
+}
+
+TEST_F(Drawing, CamerasDrawInDepthOrderWithTheirViewportsAndMasks) {
+  camera->background = Color(0, 0, 0);
+  auto& sprite = AddSprite(Solid(Color(1, 0, 0)), {0, 0, 0}, 1);
+  auto& overlay = AddCamera({100, 0}, 1.8f);  // looks at empty space, over the right half
+  overlay.depth = 1;
+  overlay.viewport = {0.5f, 0, 0.5f, 1};
+  overlay.background = Color(0, 1, 0);
+  Step();
+  EXPECT_EQ(Pixel(250, 180), kRed);
+  EXPECT_EQ(Pixel(500, 180), kGreen);
+  // Without its layer in the mask, the first camera shows nothing.
+  sprite.GetObject().layer = 5;
+  camera->cullingMask = ~(1u << 5);
+  Step();
+  EXPECT_EQ(Pixel(250, 180), (Color32{0, 0, 0, 255}));
+}
+
+TEST_F(Drawing, DynamicTextureUploadsAgainWhenItsVersionMoves) {
+  auto bitmap = std::make_shared<engine::Bitmap>();
+  bitmap->format = engine::Bitmap::Format::Alpha8;
+  bitmap->width = bitmap->height = 2;
+  bitmap->pixels = {255, 255, 255, 255};
+  bitmap->version = 1;
+  auto texture = engine::DynamicTexture::Make("glyphs", bitmap);
+  auto& r = AddSprite(texture, {0, 0, 0}, 2);
+  r.color = Color(0, 0, 1);
+  Step();
+  EXPECT_EQ(At(0, 0), kBlue);
+  bitmap->pixels = {0, 0, 0, 0};
+  Step();
+  EXPECT_EQ(At(0, 0), kBlue) << "no new version, no upload";
+  bitmap->version = 2;
+  Step();
+  EXPECT_TRUE(Near(At(0, 0), camera->background.Straight()));
+  EXPECT_EQ(texture->UploadedVersion(), 2u);
+}
+
+TEST_F(Drawing, LinesAndParticlesDraw) {
+  auto& line = scene().AddRoot("Line").Add<engine::LineRenderer>();
+  line.points = {{-2, 0, 0}, {0, 1, 0}, {2, 0, 0}};
+  line.width = 0.2f;
+  line.roundCaps = true;
+  line.colors = engine::Gradient::Between(Color(1, 0, 0), Color(0, 0, 1));
+  Step();
+  Color32 start = At(-2.05f, 0), middle = At(0, 1), end = At(2.05f, 0);
+  EXPECT_GT(start.r, 200) << "round cap beyond the first point";
+  EXPECT_GT(end.b, 200);
+  EXPECT_GT(middle.r, 80);
+  EXPECT_GT(middle.b, 80);
+  EXPECT_NE(At(0, 0), start) << "nothing under the bend";
+}
+
+TEST_F(Drawing, ScreenshotWritesTheDrawnFrame) {
+  AddSprite(Solid(Color(1, 0, 0)), {0, 0, 0}, 4);
+  Step();
+  std::string path = Screenshot("screenshot-test");
+  std::ifstream file(path, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), {});
+  auto shot = engine::Texture::FromBytes(path, bytes);
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->Width(), 640);
+  EXPECT_EQ(shot->Height(), 360);
+  size_t centre = (static_cast<size_t>(180) * 640 + 320) * 4;
+  EXPECT_EQ(shot->Pixels()[centre], 255);
+  EXPECT_EQ(shot->Pixels()[centre + 1], 0);
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+#include "engine/graphics/texture.h"
+#include "engine/core/log.h"
+#include "engine/graphics/sprite.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::vector<uint8_t> ReadData(const std::string& name) {
+  std::ifstream file(std::string(AERIVALE_TEST_DATA) + "/graphics/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+TEST(Texture, DecodesAPictureIntoPremultipliedPixels) {
+  auto texture = engine::Texture::FromBytes("corners.png", ReadData("corners.png"));
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->Width(), 32);
+  EXPECT_EQ(texture->Height(), 32);
+  EXPECT_EQ(texture->Pixels()[0], 255) << "red top-left corner, rows from the top";
+  EXPECT_EQ(texture->Pixels()[2], 0);
+
+  const uint8_t halfRed[4] = {255, 0, 0, 128};
+  auto half = engine::Texture::FromPixels("half", 1, 1, halfRed);
+  EXPECT_EQ(half->Pixels()[0], 128);
+  EXPECT_EQ(half->Pixels()[3], 128);
+}
+
+TEST(Texture, DamagedPictureBytesLogAnErrorNamingThePicture) {
+  auto good = ReadData("corners.png");
+  std::vector<uint8_t> truncated(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
+  std::vector<uint8_t> noise(200, 0x5a);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  };
+  for (const Case& c :
+       {Case{"island/cut.png", truncated}, Case{"island/noise.png", noise}, Case{"island/none.png", {}}}) {
+    engine::LogCapture log;
+    EXPECT_EQ(engine::Texture::FromBytes(c.name, c.bytes), nullptr) << c.name;
+    EXPECT_TRUE(log.Contains(c.name, engine::LogLevel::Error)) << c.name;
+  }
+  engine::LogCapture log;
+  const uint8_t three[3] = {1, 2, 3};
+  EXPECT_EQ(engine::Texture::FromPixels("short", 1, 1, three), nullptr);
+  EXPECT_TRUE(log.Contains("short", engine::LogLevel::Error));
+}
+
+TEST(SpriteSheet, BuildsSpritesFromTheAtlasDescription) {
+  auto atlas = engine::Texture::FromBytes("corners.png", ReadData("corners.png"));
+  int lookups = 0;
+  auto lookup = [&](const std::string& entry) -> engine::TextureRef {
+    ++lookups;
+    return entry == "atlas/page0.png" ? atlas : nullptr;
+  };
+  engine::LogCapture log;
+  auto sheet = engine::SpriteSheet::FromJson(R"({
+    "portal": {"texture": "atlas/page0.png", "rect": [0, 0, 16, 8], "pivot": [0.5, 0],
+               "border": [1, 2, 3, 4], "pixelsPerUnit": 53.33},
+    "stone":  {"texture": "atlas/page0.png", "rect": [8, 24, 24, 8]},
+    "lost":   {"texture": "atlas/missing.png", "rect": [0, 0, 4, 4]},
+    "outside":{"texture": "atlas/page0.png", "rect": [20, 20, 16, 16]}
+  })",
+                                             lookup, "island/sprites.json");
+  EXPECT_EQ(sheet.Size(), 2u);
+  EXPECT_EQ(lookups, 2) << "each texture entry is looked up once";
+  auto portal = sheet.Find("portal");
+  ASSERT_TRUE(portal);
+  EXPECT_EQ(portal->texture, atlas);
+  EXPECT_EQ(portal->pivot, glm::vec2(0.5f, 0));
+  EXPECT_EQ(portal->border, glm::vec4(1, 2, 3, 4));
+  EXPECT_FLOAT_EQ(portal->Size().x, 16 / 53.33f);
+  auto uv = sheet.Find("stone")->Uv();
+  EXPECT_FLOAT_EQ(uv.u0, 0.25f);
+  EXPECT_FLOAT_EQ(uv.v0, 0.75f);
+  EXPECT_FLOAT_EQ(uv.v1, 1.0f);
+  EXPECT_EQ(sheet.Find("stone")->pixelsPerUnit, 100);
+  EXPECT_TRUE(log.Contains("atlas/missing.png", engine::LogLevel::Error));
+  EXPECT_TRUE(log.Contains("outside", engine::LogLevel::Error));
+
+  log.Clear();
+  EXPECT_EQ(engine::SpriteSheet::FromJson("{not json", lookup, "home/sprites.json").Size(), 0u);
+  EXPECT_TRUE(log.Contains("home/sprites.json", engine::LogLevel::Error));
+}
+
+}  // namespace
