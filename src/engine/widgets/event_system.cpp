@@ -142,7 +142,7 @@ bool StandaloneInputModule::IsPointerOverGameObject(int pointerId) const {
 
 bool StandaloneInputModule::PressTakenByWidget(int pointerId) const {
   const PointerEvent* e = FindPointer(pointerId);
-  return e && (e->pointerPressRaycast.Valid() || e->pointerCurrentRaycast.Valid());
+  return e && e->pointerPressRaycast.Valid();
 }
 
 void StandaloneInputModule::Process() {

@@ -139,7 +139,8 @@ void ScrollView::OnBeginDrag(const PointerEvent& e) {
   if (e.button != PointerButton::Left || !ActiveAndEnabled() || !Content()) return;
   UpdateBounds();
   glm::vec2 local;
-  if (!widgets::ScreenToLocal(Viewport(), e.position, local)) return;
+  // From where the press began, so the content stays under the finger past the threshold.
+  if (!widgets::ScreenToLocal(Viewport(), e.pressPosition, local)) return;
   pointerStart_ = local;
   contentStart_ = Content()->AnchoredPosition();
   dragging_ = true;

@@ -1,6 +1,7 @@
 #include "engine/widgets/virtual_input.h"
 
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 
 #include <algorithm>
 #include <array>
@@ -43,15 +44,23 @@ const std::vector<Binding>& Bindings() {
 }
 
 // Keys held when the axes were reset; each reads as up until it is released.
-std::vector<Key>& Suppressed() {
-  static std::vector<Key> keys;
+struct Suppression {
+  Key key;
+  long frame;  // of the reset
+};
+
+std::vector<Suppression>& Suppressed() {
+  static std::vector<Suppression> keys;
   return keys;
 }
 
 bool IsSuppressed(Key key) {
   auto& keys = Suppressed();
-  std::erase_if(keys, [](Key k) { return !Input::KeyHeld(k); });
-  return std::find(keys.begin(), keys.end(), key) != keys.end();
+  // A key leaves the set once it is up, or pressed anew in a later frame.
+  std::erase_if(keys, [](const Suppression& s) {
+    return !Input::KeyHeld(s.key) || (Input::KeyPressed(s.key) && Time::FrameCount() > s.frame);
+  });
+  return std::any_of(keys.begin(), keys.end(), [&](const Suppression& s) { return s.key == key; });
 }
 
 const Binding* Find(std::string_view name) {
@@ -104,7 +113,7 @@ void VirtualInput::ResetAxes() {
   keys.clear();
   for (size_t i = 0; i < static_cast<size_t>(Key::Count); ++i) {
     auto key = static_cast<Key>(i);
-    if (Input::KeyHeld(key)) keys.push_back(key);
+    if (Input::KeyHeld(key)) keys.push_back({key, Time::FrameCount()});
   }
 }
 

@@ -1,0 +1,163 @@
+// Layout groups place their children with padding, spacing and alignment; grids fill by
+// corner and axis; fitters size to content; the canvas keeps a 1920 x 1080 layout whole from
+// 4:3 to 21:9.
+#include "widget_fixture.h"
+
+#include "engine/widgets/layout.h"
+
+#include <cmath>
+
+namespace widget_test {
+namespace {
+
+using Rect = engine::Rect;
+
+class LayoutTest : public WidgetFixture {
+ protected:
+  // Children's rectangles in the parent's space: left, bottom, width, height.
+  static Rect InParent(const engine::Object& child) {
+    auto p = child.transform.LocalPosition();
+    auto r = child.transform.LocalRect();
+    return {p.x + r.x, p.y + r.y, r.width, r.height};
+  }
+};
+
+TEST_F(LayoutTest, RowsAndColumnsPlaceChildrenWithPaddingAndSpacing) {
+  auto& row = AddRect("Row", {960, 540}, {1000, 200});
+  auto& layout = row.Add<engine::HorizontalLayout>();
+  layout.padding = {10, 20, 30, 40};  // left, right, top, bottom
+  layout.spacing = 15;
+  layout.controlChildWidth = layout.controlChildHeight = true;
+  layout.forceExpandWidth = false;
+  layout.forceExpandHeight = true;
+  for (int i = 0; i < 3; ++i) {
+    auto& child = AddRect("Item" + std::to_string(i), {0, 0}, {50, 50}, &row);
+    auto& element = child.Add<engine::LayoutElement>();
+    element.preferredWidth = 100.0f * static_cast<float>(i + 1);
+  }
+  auto& skipped = AddRect("Skipped", {0, 0}, {50, 50}, &row);
+  skipped.Add<engine::LayoutElement>().ignoreLayout = true;
+  Step();
+  // The row spans x -500..500 and y -100..100 about its pivot.
+  float x = -500 + 10;
+  for (int i = 0; i < 3; ++i) {
+    Rect r = InParent(*row.Child(i));
+    EXPECT_NEAR(r.x, x, 0.01f) << i;
+    EXPECT_NEAR(r.width, 100.0f * static_cast<float>(i + 1), 0.01f) << i;
+    EXPECT_NEAR(r.y, -100 + 40, 0.01f) << i;
+    EXPECT_NEAR(r.height, 200 - 30 - 40, 0.01f) << i;
+    x += r.width + 15;
+  }
+  EXPECT_NEAR(InParent(skipped).width, 50, 0.01f);
+  EXPECT_NEAR(layout.PreferredSize(0), 10 + 100 + 200 + 300 + 2 * 15 + 20, 0.01f);
+
+  // Forced expansion shares the surplus; alignment places a row that does not fill.
+  layout.forceExpandWidth = true;
+  Step();
+  float surplus = 1000 - layout.PreferredSize(0);
+  EXPECT_NEAR(InParent(*row.Child(0)).width, 100 + surplus / 3, 0.01f);
+  layout.forceExpandWidth = false;
+  layout.childAlignment = engine::Alignment::MiddleRight;
+  Step();
+  EXPECT_NEAR(InParent(*row.Child(2)).x + 300, 500 - 20, 0.01f);
+}
+
+TEST_F(LayoutTest, AColumnOfUncontrolledChildrenKeepsTheirSizes) {
+  auto& column = AddRect("Column", {960, 540}, {400, 600});
+  auto& layout = column.Add<engine::VerticalLayout>();
+  layout.controlChildWidth = layout.controlChildHeight = false;
+  layout.forceExpandWidth = layout.forceExpandHeight = false;
+  layout.spacing = 10;
+  layout.childAlignment = engine::Alignment::UpperCenter;
+  AddRect("A", {0, 0}, {100, 50}, &column);
+  AddRect("B", {0, 0}, {200, 80}, &column);
+  Step();
+  Rect a = InParent(*column.Child(0)), b = InParent(*column.Child(1));
+  EXPECT_NEAR(a.y + a.height, 300, 0.01f);  // from the top
+  EXPECT_NEAR(b.y + b.height, a.y - 10, 0.01f);
+  EXPECT_NEAR(a.x + a.width / 2, 0, 0.01f);
+  EXPECT_NEAR(b.width, 200, 0.01f);
+}
+
+TEST_F(LayoutTest, GridsFillFromTheirStartCornerAlongTheirStartAxis) {
+  auto& grid = AddRect("Grid", {960, 540}, {400, 400});
+  auto& layout = grid.Add<engine::GridLayout>();
+  layout.cellSize = {100, 50};
+  layout.spacing = {10, 20};
+  layout.constraint = engine::GridLayout::Constraint::FixedColumnCount;
+  layout.constraintCount = 3;
+  for (int i = 0; i < 5; ++i) AddRect("Cell" + std::to_string(i), {0, 0}, {1, 1}, &grid);
+  struct Case {
+    engine::GridLayout::Corner corner;
+    engine::GridLayout::Axis axis;
+    int cell;
+    glm::vec2 topLeft;  // in the grid's space
+  } cases[] = {
+      {engine::GridLayout::Corner::UpperLeft, engine::GridLayout::Axis::Horizontal, 4, {-200 + 110, 200 - 70}},
+      {engine::GridLayout::Corner::UpperRight, engine::GridLayout::Axis::Horizontal, 0, {-200 + 220, 200}},
+      {engine::GridLayout::Corner::LowerLeft, engine::GridLayout::Axis::Horizontal, 0, {-200, 200 - 70}},
+      {engine::GridLayout::Corner::UpperLeft, engine::GridLayout::Axis::Vertical, 3, {-200 + 110, 200 - 70}},
+  };
+  for (auto& c : cases) {
+    layout.startCorner = c.corner;
+    layout.startAxis = c.axis;
+    Step();
+    Rect r = InParent(*grid.Child(c.cell));
+    EXPECT_NEAR(r.x, c.topLeft.x, 0.01f) << static_cast<int>(c.corner) << " " << c.cell;
+    EXPECT_NEAR(r.y + r.height, c.topLeft.y, 0.01f) << static_cast<int>(c.corner) << " " << c.cell;
+    EXPECT_NEAR(r.width, 100, 0.01f);
+  }
+  EXPECT_NEAR(layout.PreferredSize(1), 2 * 50 + 20, 0.01f);
+}
+
+TEST_F(LayoutTest, AFitterSizesItsObjectToItsGroup) {
+  auto& list = AddRect("List", {960, 540}, {300, 10});
+  list.transform.SetPivot({0.5f, 1});
+  auto& layout = list.Add<engine::VerticalLayout>();
+  layout.padding = {0, 0, 5, 5};
+  layout.spacing = 4;
+  auto& fitter = list.Add<engine::ContentSizeFitter>();
+  fitter.verticalFit = engine::ContentSizeFitter::Fit::PreferredSize;
+  for (int i = 0; i < 4; ++i) {
+    auto& child = AddRect("Row", {0, 0}, {10, 10}, &list);
+    child.Add<engine::LayoutElement>().preferredHeight = 30;
+  }
+  Step();
+  EXPECT_NEAR(list.transform.Size().y, 5 + 4 * 30 + 3 * 4 + 5, 0.01f);
+  EXPECT_NEAR(list.transform.Size().x, 300, 0.01f);
+}
+
+TEST_F(LayoutTest, TheCanvasScalesFrom4By3To21By9) {
+  struct Case {
+    glm::vec2 screen;
+    float scale;
+  } cases[] = {
+      {{1920, 1080}, 1},
+      {{1280, 720}, 2.0f / 3},
+      {{1440, 1080}, std::sqrt(1440.0f / 1920.0f)},  // 4:3, halfway in log space
+      {{2520, 1080}, std::sqrt(2520.0f / 1920.0f)},  // 21:9
+  };
+  auto& corner = AddRect("Corner", {0, 0}, {100, 100});
+  corner.transform.SetAnchors({1, 1}, {1, 1});
+  corner.transform.SetPivot({1, 1});
+  for (auto& c : cases) {
+    engine::Input::SetScreen(c.screen);
+    Step();
+    EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-4f) << c.screen.x << "x" << c.screen.y;
+    glm::vec2 size = canvas->GetTransform().Size();
+    EXPECT_NEAR(size.x * c.scale, c.screen.x, 0.01f);
+    EXPECT_NEAR(size.y * c.scale, c.screen.y, 0.01f);
+    // A widget anchored to the top-right corner stays in it, at its scaled size.
+    engine::Rect r = canvas->ScreenRect(corner.transform);
+    EXPECT_NEAR(r.x + r.width, c.screen.x, 0.01f);
+    EXPECT_NEAR(r.y + r.height, c.screen.y, 0.01f);
+    EXPECT_NEAR(r.width, 100 * c.scale, 0.01f);
+  }
+  canvas->matchWidthOrHeight = 1;
+  engine::Input::SetScreen({1440, 1080});
+  Step();
+  EXPECT_NEAR(canvas->ScaleFactor(), 1, 1e-5f) << "matching the height keeps 1080 units tall";
+}
+
+}  // namespace
+}  // namespace widget_test
