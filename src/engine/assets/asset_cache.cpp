@@ -45,12 +45,18 @@ std::shared_ptr<const engine::Sprite> MakeSprite(const SpriteInfo& info) {
 
 }  // namespace
 
-std::shared_ptr<engine::Texture> AssetCache::LoadTexture(const std::string& package, const std::string& entry) {
+std::shared_ptr<engine::Texture> AssetCache::LoadTexture(const std::string& package,
+                                                         const std::string& entry) {
   std::string key = package + "/" + entry;
   auto& textures = Store().textures;
   if (auto it = textures.find(key); it != textures.end()) return it->second;
   auto mounted = Assets::Instance().Package(package);
-  auto asset = mounted ? mounted->LoadAddress(entry, AssetType::Picture) : nullptr;
+  std::shared_ptr<const Asset> asset;
+  if (mounted) {
+    for (const auto& candidate : mounted->Entries()) {
+      if (candidate.path == entry) asset = mounted->LoadEntry(candidate);
+    }
+  }
   if (!asset) {
     Log::Errorf("The picture {} is missing from package {}.", entry, package);
     return nullptr;
@@ -87,7 +93,8 @@ std::shared_ptr<const engine::Sprite> AssetCache::LoadResourceSprite(std::string
   return sprite;
 }
 
-std::shared_ptr<const engine::Font> AssetCache::LoadFont(const std::string& name, const std::vector<std::string>& faceFiles) {
+std::shared_ptr<const engine::Font> AssetCache::LoadFont(const std::string& name,
+                                                         const std::vector<std::string>& faceFiles) {
   auto& fonts = Store().fonts;
   if (auto it = fonts.find(name); it != fonts.end()) return it->second;
   std::vector<std::shared_ptr<const FontFace>> faces;

@@ -24,7 +24,8 @@ class AssetCache {
   // The picture entry of a package as a texture.
   static std::shared_ptr<Texture> LoadTexture(const std::string& package, const std::string& entry);
   // A font chain: the first face file is the primary, the rest are fallbacks, all by asset name.
-  static std::shared_ptr<const Font> LoadFont(const std::string& name, const std::vector<std::string>& faceFiles);
+  static std::shared_ptr<const Font> LoadFont(const std::string& name,
+                                              const std::vector<std::string>& faceFiles);
   static std::shared_ptr<AudioClip> LoadClip(std::string_view name);
   static std::shared_ptr<const SkeletonData> LoadSkeleton(std::string_view name);
 

@@ -11,9 +11,11 @@ namespace scenes {
 
 TextLook Looks::Title() { return {Kit::Bold(), Type::title, Palette::ink}; }
 TextLook Looks::Body() { return {Kit::Medium(), Type::dialogue, Palette::quietInk}; }
-TextLook Looks::Caption() { return {Kit::Bold(), Type::button, Palette::ink, engine::HorizontalAlign::Center, false}; }
+TextLook Looks::Caption() {
+  return {Kit::Bold(), Type::button, Palette::ink, engine::HorizontalAlign::Centre, false};
+}
 TextLook Looks::CaptionOnPrimary() {
-  return {Kit::Bold(), Type::button, Palette::onPrimary, engine::HorizontalAlign::Center, false};
+  return {Kit::Bold(), Type::button, Palette::onPrimary, engine::HorizontalAlign::Centre, false};
 }
 
 Node::Node(engine::Object& object) : object_(&object) { object.transform.MakeRect(); }
@@ -92,7 +94,7 @@ const Node& Node::Column(float spacing, float padding) const {
   column.spacing = spacing;
   column.padding = {padding, padding, padding, padding};
   column.childAlignment = engine::Alignment::MiddleCenter;
-  column.forceExpandHeight = false;
+  column.forceExpandWidth = column.forceExpandHeight = false;
   return *this;
 }
 
@@ -101,8 +103,7 @@ const Node& Node::Row(float spacing, float padding) const {
   row.spacing = spacing;
   row.padding = {padding, padding, padding, padding};
   row.childAlignment = engine::Alignment::MiddleCenter;
-  row.forceExpandWidth = false;
-  row.controlChildHeight = true;
+  row.forceExpandWidth = row.forceExpandHeight = false;
   return *this;
 }
 

@@ -31,14 +31,14 @@ struct TextLook {
   std::shared_ptr<const engine::Font> font;
   float size = 32;
   engine::Color color;
-  engine::HorizontalAlign alignment = engine::HorizontalAlign::Center;
+  engine::HorizontalAlign alignment = engine::HorizontalAlign::Centre;
   bool wrap = true;
 };
 
 struct Looks {
   static TextLook Title();
   static TextLook Body();
-  static TextLook Caption();         // on a quiet button
+  static TextLook Caption();           // on a quiet button
   static TextLook CaptionOnPrimary();  // on the teal button
 };
 
@@ -75,7 +75,8 @@ class Node {
   // A picture of the kit; nine-sliced when the picture has borders.
   const Node& Picture(const char* sprite, engine::Weak<engine::Image>* out = nullptr) const;
   const Node& Flat(engine::Color color, engine::Weak<engine::Image>* out = nullptr) const;
-  const Node& Label(const TextLook& look, engine::Weak<engine::Text>* out = nullptr, std::string text = "") const;
+  const Node& Label(const TextLook& look, engine::Weak<engine::Text>* out = nullptr,
+                    std::string text = "") const;
 
   // ---- behaviour ----
   // A button that presses to the house scale; its target is the node's picture.

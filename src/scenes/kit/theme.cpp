@@ -19,7 +19,9 @@ std::vector<std::string> Chain(const char* primary) {
 
 engine::SpriteRef Kit::Picture(const char* name) { return engine::AssetCache::LoadSprite(name); }
 
-std::shared_ptr<const engine::Font> Kit::Bold() { return engine::AssetCache::LoadFont("Bold", Chain("NotoSans-Bold")); }
+std::shared_ptr<const engine::Font> Kit::Bold() {
+  return engine::AssetCache::LoadFont("Bold", Chain("NotoSans-Bold"));
+}
 
 std::shared_ptr<const engine::Font> Kit::Medium() {
   return engine::AssetCache::LoadFont("Medium", Chain("NotoSans-Regular"));

@@ -30,17 +30,17 @@ struct Type {
 };
 
 struct Metrics {
-  static constexpr float touch = 88;      // the least touch size
-  static constexpr float gap = 24;        // between controls
-  static constexpr float padding = 48;    // inside a panel
-  static constexpr float margin = 40;     // the least screen margin
+  static constexpr float touch = 88;    // the least touch size
+  static constexpr float gap = 24;      // between controls
+  static constexpr float padding = 48;  // inside a panel
+  static constexpr float margin = 40;   // the least screen margin
   static constexpr float buttonHeight = 88;
   static constexpr float iconButton = 88;
   static constexpr float slot = 132;
 };
 
 struct Motion {
-  static constexpr float windowIn = 0.28f;   // fade and rise
+  static constexpr float windowIn = 0.28f;  // fade and rise
   static constexpr float windowOut = 0.18f;
   static constexpr float windowRise = 24;
 };

@@ -17,9 +17,11 @@ ConfirmationWindow& BuildConfirmationWindow(const Node& canvas) {
   window.onBackPressedCloseWindow = true;
 
   root.Group(&window.windowCanvasGroup);
-  root.Child("Dimmer", [&](Node dimmer) { dimmer.Fill().Flat(Palette::dimmer).Button(&window.windowCanvasGroupButton); });
+  root.Child("Dimmer", [&](Node dimmer) {
+    dimmer.Fill().Flat(Palette::dimmer).Button(&window.windowCanvasGroupButton);
+  });
   root.Child("Frame", [&](Node frame) {
-    window.windowFrame = &frame.Centre(1040, 600).Picture("panel").Column(Metrics::gap, 72).Rect();
+    window.windowFrame = &frame.Centre(1040, 540).Picture("panel").Column(Metrics::gap, 72).Rect();
     frame.Child("Title", [&](Node n) { n.Prefer(880, 72).Label(Looks::Title(), &window.title); });
     frame.Child("Picture", [&](Node n) { n.Prefer(880, 180).Add<engine::Image>().preserveAspect = true; });
     frame.Child("Content", [&](Node n) { n.Prefer(880, 150).Label(Looks::Body(), &window.content); });
@@ -36,7 +38,9 @@ ConfirmationWindow& BuildConfirmationWindow(const Node& canvas) {
     });
     frame.Child("Close", [&](Node close) {
       close.Add<engine::LayoutElement>().ignoreLayout = true;
-      close.Pin({1, 1}, Metrics::iconButton, Metrics::iconButton, {16, 16}).Picture("button-icon").Button(&window.closeButton);
+      close.Pin({1, 1}, Metrics::iconButton, Metrics::iconButton, {16, 16})
+          .Picture("button-icon")
+          .Button(&window.closeButton);
       close.Child("Icon", [](Node n) { n.Centre(40, 40).Picture("icon-close"); });
     });
   });

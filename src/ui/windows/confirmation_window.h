@@ -33,8 +33,8 @@ class ConfirmationWindow : public UIWindow {
 
   // Fills the texts and the picture (an empty one hides its line) and replaces the actions that
   // code gave the yes and no buttons. It does not open the dialog.
-  void SetConfirmation(const std::string& titleText, engine::SpriteRef imageSprite, const std::string& contentText,
-                       engine::Action yesAction, engine::Action noAction);
+  void SetConfirmation(const std::string& titleText, engine::SpriteRef imageSprite,
+                       const std::string& contentText, engine::Action yesAction, engine::Action noAction);
   // An empty caption hides its button.
   void SetButtonName(const std::string& yes, const std::string& no);
   void SetCloseButton(bool active);

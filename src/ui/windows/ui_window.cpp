@@ -78,7 +78,8 @@ engine::Routine UIWindow::SetUp() {
 
 // ---- animations ---------------------------------------------------------------------------------------
 
-engine::TweenRef UIWindow::BuildAnimation(InOutAnimation animation, EaseType ease, float duration, bool opening) {
+engine::TweenRef UIWindow::BuildAnimation(InOutAnimation animation, EaseType ease, float duration,
+                                          bool opening) {
   if (animation == InOutAnimation::Custom || !windowFrame) return nullptr;
   auto sequence = engine::Tweens::NewSequence(*this);
   sequence->Pause();
@@ -94,7 +95,8 @@ engine::TweenRef UIWindow::BuildAnimation(InOutAnimation animation, EaseType eas
     if (auto* group = windowCanvasGroup.Get()) own = group->GetTransform().Size()[axis];
     float distance = (frame.Size()[axis] + own) / 2;
     // Where an opening starts; a closing ends on the other side.
-    float sign = animation == InOutAnimation::SlideRight || animation == InOutAnimation::SlideUp ? -1.0f : 1.0f;
+    float sign =
+        animation == InOutAnimation::SlideRight || animation == InOutAnimation::SlideUp ? -1.0f : 1.0f;
     float from = opening ? sign * distance : 0;
     float to = opening ? 0 : -sign * distance;
     glm::vec3 p = frame.LocalPosition();

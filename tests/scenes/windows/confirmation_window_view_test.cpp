@@ -3,6 +3,7 @@
 
 #include "engine/assets/assets.h"
 #include "engine/widgets/button.h"
+#include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
 #include "support/canvas_harness.h"
 #include "ui/windows/confirmation_window.h"

@@ -21,7 +21,9 @@ using testing::ElementsAre;
 class UIWindowTest : public testing_support::CanvasHarness {
  protected:
   // A window as scenes make one: a full-screen group with a click-outside button and a frame.
-  UIWindow& MakeWindow(const std::string& name, Animation animation = Animation::None, float duration = 0.5f) {
+  UIWindow& MakeWindow(const std::string& name, Animation animation = Animation::None, float duration = 0.5f,
+                       bool clickOutsideToClose = false) {
+    engine::World::Build build;  // as a scene builds it: hooks run once it stands whole
     auto& root = canvasObject().AddChild(name);
     root.transform.Stretch();
     auto& window = root.Add<UIWindow>();
@@ -36,6 +38,7 @@ class UIWindowTest : public testing_support::CanvasHarness {
     window.windowFrame = &frame.transform;
     window.inAnimation = window.outAnimation = animation;
     window.inAnimationDuration = window.outAnimationDuration = duration;
+    window.clickOutsideTheWindowToClose = clickOutsideToClose;
     auto& trace = traces[name];
     window.onWindowOpenAlways = [&trace] { trace.push_back("open always"); };
     window.onWindowClosedAlways = [&trace, &window] {
@@ -54,8 +57,8 @@ class UIWindowTest : public testing_support::CanvasHarness {
 
 TEST_F(UIWindowTest, AWindowSetsItselfUpAndHides) {
   auto& window = MakeWindow("Shop");
-  Step();
   EXPECT_TRUE(window.GetObject().ActiveSelf());  // shown while its set-up runs
+  EXPECT_FALSE(window.windowCanvasGroup->blocksRaycasts);
   Settle(window);
   EXPECT_FALSE(window.GetObject().ActiveSelf());
   EXPECT_TRUE(UIWindow::allWindowInstances.empty());
@@ -162,8 +165,7 @@ TEST_F(UIWindowTest, BackActionsResetUnlessKeptAndMayReplaceThemselves) {
 }
 
 TEST_F(UIWindowTest, ATapOutsideTheFrameClosesAndCallbacksMayReopenTheWindow) {
-  auto& window = MakeWindow("Friend", Animation::None);
-  window.clickOutsideTheWindowToClose = true;
+  auto& window = MakeWindow("Friend", Animation::None, 0.5f, true);
   Settle(window);
   window.OpenWindow();
   int reopened = 0;
