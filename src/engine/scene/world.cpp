@@ -1,6 +1,7 @@
 #include "engine/scene/world.h"
 
 #include "engine/animation/tween.h"
+#include "engine/assets/asset_cache.h"
 #include "engine/assets/assets.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
@@ -359,6 +360,7 @@ void World::Shutdown() {
   graveScenes_.clear();
   for (auto& reset : shutdownResets_) reset();
   TextSystem::Shutdown();
+  AssetCache::Clear();
   active_.reset();
   hooks_.clear();
   loads_.clear();

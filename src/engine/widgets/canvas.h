@@ -21,8 +21,9 @@ class Graphic;
 
 class Canvas : public Renderable {
  public:
-  // Widget units per sprite pixel are 100 / the sprite's pixels per unit.
-  static constexpr float kReferencePixelsPerUnit = 100;
+  // Widget units per sprite pixel are 53.33 / the sprite's pixels per unit: the art is drawn in px at
+  // 1920 x 1080, where one world unit is 53.33 px, so a sprite shows at its drawn size.
+  static constexpr float kReferencePixelsPerUnit = 53.33f;
   // The sorting layer canvases draw in: over the world's layers.
   static constexpr int kSortingLayer = 1000;
 

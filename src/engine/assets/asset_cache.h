@@ -1,0 +1,36 @@
+// Loaded assets by name: pictures become textures and sprites, font files become font chains,
+// sounds become clips and skeleton files skeleton data, each made once from the mounted packages
+// and shared. A missing or damaged asset gives none and one logged error naming it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class AudioClip;
+class Font;
+class SkeletonData;
+class Texture;
+struct Sprite;
+
+class AssetCache {
+ public:
+  // A sprite by address or name in mount order, or a built-in resource by path.
+  static std::shared_ptr<const Sprite> LoadSprite(std::string_view nameOrAddress);
+  static std::shared_ptr<const Sprite> LoadResourceSprite(std::string_view path);
+  // The picture entry of a package as a texture.
+  static std::shared_ptr<Texture> LoadTexture(const std::string& package, const std::string& entry);
+  // A font chain: the first face file is the primary, the rest are fallbacks, all by asset name.
+  static std::shared_ptr<const Font> LoadFont(const std::string& name,
+                                              const std::vector<std::string>& faceFiles);
+  static std::shared_ptr<AudioClip> LoadClip(std::string_view name);
+  static std::shared_ptr<const SkeletonData> LoadSkeleton(std::string_view name);
+
+  // Drops everything; part of the engine's shutdown.
+  static void Clear();
+};
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+#include "scenes/kit/builder.h"
+
+#include "engine/widgets/button.h"
+#include "engine/widgets/canvas_group.h"
+#include "engine/widgets/image.h"
+#include "engine/widgets/layout.h"
+#include "engine/widgets/text.h"
+#include "scenes/kit/theme.h"
+
+namespace scenes {
+
+TextLook Looks::Title() { return {Kit::Bold(), Type::title, Palette::ink}; }
+TextLook Looks::Body() { return {Kit::Medium(), Type::dialogue, Palette::quietInk}; }
+TextLook Looks::Caption() {
+  return {Kit::Bold(), Type::button, Palette::ink, engine::HorizontalAlign::Centre, false};
+}
+TextLook Looks::CaptionOnPrimary() {
+  return {Kit::Bold(), Type::button, Palette::onPrimary, engine::HorizontalAlign::Centre, false};
+}
+
+Node::Node(engine::Object& object) : object_(&object) { object.transform.MakeRect(); }
+
+Node Node::Child(std::string name) const { return Node(object_->AddChild(std::move(name))); }
+
+const Node& Node::Fill(glm::vec4 insets) const {
+  Rect().Stretch(insets);
+  return *this;
+}
+
+const Node& Node::Centre(float width, float height) const { return Pin({0.5f, 0.5f}, width, height); }
+
+const Node& Node::Pin(glm::vec2 point, float width, float height, glm::vec2 offset) const {
+  auto& layout = Rect().Layout();
+  layout.anchorMin = layout.anchorMax = layout.pivot = point;
+  layout.sizeDelta = {width, height};
+  layout.anchoredPosition = offset;
+  return *this;
+}
+
+const Node& Node::Size(float width, float height) const {
+  Rect().SetSizeDelta({width, height});
+  return *this;
+}
+
+const Node& Node::Hidden() const {
+  object_->SetActive(false);
+  return *this;
+}
+
+const Node& Node::Picture(const char* sprite, engine::Weak<engine::Image>* out) const {
+  auto& image = Add<engine::Image>();
+  image.sprite = Kit::Picture(sprite);
+  if (image.sprite && image.sprite->HasBorder()) image.type = engine::Image::Type::Sliced;
+  if (out) *out = &image;
+  return *this;
+}
+
+const Node& Node::Flat(engine::Color color, engine::Weak<engine::Image>* out) const {
+  auto& image = Add<engine::Image>();
+  image.color = color;
+  if (out) *out = &image;
+  return *this;
+}
+
+const Node& Node::Label(const TextLook& look, engine::Weak<engine::Text>* out, std::string text) const {
+  auto& label = Add<engine::Text>();
+  label.font = look.font;
+  label.fontSize = look.size;
+  label.color = look.color;
+  label.alignment = look.alignment;
+  label.verticalAlignment = engine::VerticalAlign::Middle;
+  label.wrap = look.wrap;
+  label.raycastTarget = false;
+  label.text = std::move(text);
+  if (out) *out = &label;
+  return *this;
+}
+
+const Node& Node::Button(engine::Weak<engine::Button>* out) const {
+  auto& button = Add<engine::Button>();
+  button.pressScale = engine::Selectable::kHousePressScale;
+  if (out) *out = &button;
+  return *this;
+}
+
+const Node& Node::Group(engine::Weak<engine::CanvasGroup>* out) const {
+  auto& group = Add<engine::CanvasGroup>();
+  if (out) *out = &group;
+  return *this;
+}
+
+const Node& Node::Column(float spacing, float padding) const {
+  auto& column = Add<engine::VerticalLayout>();
+  column.spacing = spacing;
+  column.padding = {padding, padding, padding, padding};
+  column.childAlignment = engine::Alignment::MiddleCenter;
+  column.forceExpandWidth = column.forceExpandHeight = false;
+  return *this;
+}
+
+const Node& Node::Row(float spacing, float padding) const {
+  auto& row = Add<engine::HorizontalLayout>();
+  row.spacing = spacing;
+  row.padding = {padding, padding, padding, padding};
+  row.childAlignment = engine::Alignment::MiddleCenter;
+  row.forceExpandWidth = row.forceExpandHeight = false;
+  return *this;
+}
+
+const Node& Node::Prefer(float width, float height) const {
+  auto& element = Add<engine::LayoutElement>();
+  element.preferredWidth = width;
+  element.preferredHeight = height;
+  return *this;
+}
+
+}  // namespace scenes

@@ -1,0 +1,95 @@
+// A terse way to build widget trees, so that a window's file reads as its own layout tree:
+//
+//   Node frame = root.Child("Frame").Centre(1040, 600).Picture("panel");
+//   frame.Column(24, 64).Child("Title", [&](Node n) { n.Label(Looks::Title(), &window.title); });
+//
+// Every call returns the node, so calls chain; `out` arguments fill a window's references.
+#pragma once
+
+#include "engine/core/weak.h"
+#include "engine/graphics/color.h"
+#include "engine/scene/object.h"
+#include "engine/text/text_style.h"
+
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class Button;
+class CanvasGroup;
+class Font;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace scenes {
+
+// How a text looks: font, size, colour and alignment.
+struct TextLook {
+  std::shared_ptr<const engine::Font> font;
+  float size = 32;
+  engine::Color color;
+  engine::HorizontalAlign alignment = engine::HorizontalAlign::Centre;
+  bool wrap = true;
+};
+
+struct Looks {
+  static TextLook Title();
+  static TextLook Body();
+  static TextLook Caption();           // on a quiet button
+  static TextLook CaptionOnPrimary();  // on the teal button
+};
+
+class Node {
+ public:
+  explicit Node(engine::Object& object);
+
+  engine::Object& Object() const { return *object_; }
+  engine::Transform& Rect() const { return object_->transform; }
+  template <class T, class... Args>
+  T& Add(Args&&... args) const {
+    return object_->Add<T>(std::forward<Args>(args)...);
+  }
+
+  // ---- the tree ----
+  Node Child(std::string name) const;
+  template <class Build>
+  const Node& Child(std::string name, Build&& build) const {
+    build(Child(std::move(name)));
+    return *this;
+  }
+
+  // ---- placement in the parent ----
+  // Fills the parent, less the insets (left, bottom, right, top).
+  const Node& Fill(glm::vec4 insets = {0, 0, 0, 0}) const;
+  // A fixed size at the parent's centre.
+  const Node& Centre(float width, float height) const;
+  // A fixed size with anchor and pivot at the same point of parent and self (0..1), moved by `offset`.
+  const Node& Pin(glm::vec2 point, float width, float height, glm::vec2 offset = {0, 0}) const;
+  const Node& Size(float width, float height) const;
+  const Node& Hidden() const;
+
+  // ---- looks ----
+  // A picture of the kit; nine-sliced when the picture has borders.
+  const Node& Picture(const char* sprite, engine::Weak<engine::Image>* out = nullptr) const;
+  const Node& Flat(engine::Color color, engine::Weak<engine::Image>* out = nullptr) const;
+  const Node& Label(const TextLook& look, engine::Weak<engine::Text>* out = nullptr,
+                    std::string text = "") const;
+
+  // ---- behaviour ----
+  // A button that presses to the house scale; its target is the node's picture.
+  const Node& Button(engine::Weak<engine::Button>* out = nullptr) const;
+  const Node& Group(engine::Weak<engine::CanvasGroup>* out = nullptr) const;
+  // Lays out the children in a column or a row with spacing and padding.
+  const Node& Column(float spacing, float padding = 0) const;
+  const Node& Row(float spacing, float padding = 0) const;
+  // The size a layout group gives this child (a preferred size; -1 leaves an axis free).
+  const Node& Prefer(float width, float height) const;
+
+ private:
+  engine::Object* object_;
+};
+
+}  // namespace scenes

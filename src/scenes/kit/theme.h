@@ -1,0 +1,55 @@
+// The house look in one place: the palette, the type sizes, the fonts, the interface kit's
+// pictures and the motion of windows. Windows take every colour and size from here.
+#pragma once
+
+#include "engine/graphics/color.h"
+#include "engine/graphics/sprite.h"
+
+#include <memory>
+
+namespace engine {
+class Font;
+}
+
+namespace scenes {
+
+struct Palette {
+  static constexpr engine::Color ink{0x4a / 255.f, 0x3f / 255.f, 0x6b / 255.f, 1};
+  static constexpr engine::Color quietInk{0x67 / 255.f, 0x5a / 255.f, 0x84 / 255.f, 1};
+  static constexpr engine::Color paper{0xff / 255.f, 0xfa / 255.f, 0xf0 / 255.f, 1};
+  static constexpr engine::Color onPrimary{0xff / 255.f, 0xfa / 255.f, 0xf0 / 255.f, 1};
+  static constexpr engine::Color white{1, 1, 1, 1};
+  // Behind a window the island is dimmed, not blurred.
+  static constexpr engine::Color dimmer{0x2c / 255.f, 0x28 / 255.f, 0x68 / 255.f, 0.6f};
+};
+
+// Sizes in layout units at 1920 x 1080.
+struct Type {
+  static constexpr float title = 56, counter = 42, button = 34, label = 32, photoTitle = 30, badge = 24;
+  static constexpr float dialogue = 34, tip = 26, note = 24;
+};
+
+struct Metrics {
+  static constexpr float touch = 88;    // the least touch size
+  static constexpr float gap = 24;      // between controls
+  static constexpr float padding = 48;  // inside a panel
+  static constexpr float margin = 40;   // the least screen margin
+  static constexpr float buttonHeight = 88;
+  static constexpr float iconButton = 88;
+  static constexpr float slot = 132;
+};
+
+struct Motion {
+  static constexpr float windowIn = 0.28f;  // fade and rise
+  static constexpr float windowOut = 0.18f;
+  static constexpr float windowRise = 24;
+};
+
+// The kit's pictures and the fonts, loaded from the packages on first use.
+struct Kit {
+  static engine::SpriteRef Picture(const char* name);
+  static std::shared_ptr<const engine::Font> Bold();
+  static std::shared_ptr<const engine::Font> Medium();
+};
+
+}  // namespace scenes

@@ -1,0 +1,272 @@
+#include "ui/windows/ui_window.h"
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/scene/object.h"
+#include "engine/scene/world.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/canvas_group.h"
+#include "ui/windows/window_gates.h"
+
+#include <algorithm>
+
+namespace {
+
+engine::Ease EaseOf(UIWindow::EaseType ease) {
+  switch (ease) {
+    case UIWindow::EaseType::Linear: return engine::Ease::Linear;
+    case UIWindow::EaseType::EaseIn: return engine::Ease::InQuad;
+    case UIWindow::EaseType::EaseOut: return engine::Ease::OutQuad;
+    case UIWindow::EaseType::EaseInOut: return engine::Ease::InOutQuad;
+    case UIWindow::EaseType::EaseInPingPong: return engine::Ease::InBack;
+    case UIWindow::EaseType::EaseOutPingPong: return engine::Ease::OutBack;
+  }
+  return engine::Ease::OutQuad;  // the tweens' default for any other value
+}
+
+// One back press per frame: a window closed by it must not hand the same press to the next one.
+long backHandledFrame = -1;
+
+const bool registered = [] {
+  engine::World::Instance().AtShutdown(&UIWindow::ResetAll);
+  return true;
+}();
+
+}  // namespace
+
+const UIWindow::OnWindowOpen UIWindow::emptyOpenEvent = [] {};
+const UIWindow::OnWindowClosed UIWindow::emptyCloseEvent = [] {};
+const UIWindow::BackAction UIWindow::emptyBackEvent = [] {};
+std::vector<UIWindow*> UIWindow::allWindowInstances;
+engine::Weak<UIWindow> UIWindow::activeWindow;
+
+void UIWindow::ResetAll() {
+  (void)registered;
+  allWindowInstances.clear();
+  activeWindow.Reset();
+  backHandledFrame = -1;
+}
+
+// ---- one-time set-up -------------------------------------------------------------------------------
+
+void UIWindow::OnEnable() { StartRoutine(SetUp()); }
+
+engine::Routine UIWindow::OnStart() { co_await engine::NextFrame(); }
+
+engine::Routine UIWindow::SetUp() {
+  if (initialized || settingUp_) co_return;
+  settingUp_ = true;
+  SetAlpha(1);
+  if (auto* group = windowCanvasGroup.Get()) {
+    group->blocksRaycasts = false;
+    group->interactable = false;
+  }
+  open = false;
+  if (clickOutsideTheWindowToClose) {
+    if (auto* button = windowCanvasGroupButton.Get()) {
+      button->onClick.Add(*this, [this] { CloseWindow(); });
+      button->transition = engine::Transition::None;
+    }
+  }
+  co_await OnStart();
+  settingUp_ = false;
+  initialized = true;
+  // A window opened while it was still setting up stays as it is.
+  if (!open) GetObject().SetActive(false);
+}
+
+// ---- animations ---------------------------------------------------------------------------------------
+
+engine::TweenRef UIWindow::BuildAnimation(InOutAnimation animation, EaseType ease, float duration,
+                                          bool opening) {
+  if (animation == InOutAnimation::Custom || !windowFrame) return nullptr;
+  auto sequence = engine::Tweens::NewSequence(*this);
+  sequence->Pause();
+  if (animation == InOutAnimation::None) return sequence;
+  engine::Transform& frame = *windowFrame;
+  bool slide = animation >= InOutAnimation::SlideRight && animation <= InOutAnimation::SlideDown;
+  if (slide) {
+    frame.SetLocalScale(1.0f);
+    frame.SetLocalRotation(0);
+    bool horizontal = animation == InOutAnimation::SlideRight || animation == InOutAnimation::SlideLeft;
+    int axis = horizontal ? 0 : 1;
+    float own = 0;
+    if (auto* group = windowCanvasGroup.Get()) own = group->GetTransform().Size()[axis];
+    float distance = (frame.Size()[axis] + own) / 2;
+    // Where an opening starts; a closing ends on the other side.
+    float sign =
+        animation == InOutAnimation::SlideRight || animation == InOutAnimation::SlideUp ? -1.0f : 1.0f;
+    float from = opening ? sign * distance : 0;
+    float to = opening ? 0 : -sign * distance;
+    glm::vec3 p = frame.LocalPosition();
+    p[axis] = from;
+    frame.SetLocalPosition(p);
+    auto move = horizontal ? engine::Tweens::MoveLocalX(frame, to, duration)
+                           : engine::Tweens::MoveLocalY(frame, to, duration);
+    move->SetEase(EaseOf(ease));
+    sequence->Append(move);
+  } else {
+    frame.SetLocalPosition(glm::vec3(0));
+    frame.SetLocalRotation(0);
+    float from = 1, to = 1;
+    if (animation == InOutAnimation::ScaleFromCenter) {
+      from = opening ? 0 : 1;
+      to = opening ? 1 : 0;
+    } else {
+      from = opening ? 1.3f : 1;
+      to = opening ? 1 : 1.3f;
+    }
+    frame.SetLocalScale(from);
+    auto scale = engine::Tweens::Scale(frame, to, duration);
+    scale->SetEase(EaseOf(ease));
+    sequence->Append(scale);
+  }
+  return sequence;
+}
+
+void UIWindow::PutFrameAtRest() {
+  if (!windowFrame) return;
+  windowFrame->SetLocalScale(1.0f);
+  windowFrame->SetLocalRotation(0);
+  windowFrame->SetLocalPosition(glm::vec3(0));
+}
+
+void UIWindow::SetAlpha(float alpha) {
+  if (auto* group = windowCanvasGroup.Get()) group->alpha = alpha;
+}
+
+void UIWindow::Fade(float to, float duration) {
+  if (fade_) fade_->Kill();
+  auto* group = windowCanvasGroup.Get();
+  if (!group) return;
+  engine::Weak<engine::CanvasGroup> target = group;
+  fade_ = engine::Tweens::To<float>(
+      *this, [target] { return target ? target->alpha : 0.0f; },
+      [target](float a) {
+        if (target) target->alpha = a;
+      },
+      to, duration);
+}
+
+// ---- opening and closing ---------------------------------------------------------------------------------
+
+void UIWindow::OpenWindow() {
+  if (open) {
+    engine::Log::Warningf("Window:{} has already been open.", Name());
+    return;
+  }
+  if (outAnimSeq) outAnimSeq->Kill();  // the frame belongs to the opening now
+  inAnimSeq = BuildAnimation(inAnimation, inAnimEaseType, inAnimationDuration, true);
+  // A window whose set-up never ran is set up here instead of hiding itself a frame later.
+  if (!initialized && !GetObject().ActiveInHierarchy()) initialized = true;
+  GetObject().SetActive(true);
+  allWindowInstances.push_back(this);
+  activeWindow = this;
+  if (auto* group = windowCanvasGroup.Get()) {
+    group->interactable = false;
+    group->blocksRaycasts = true;
+  }
+  GetObject().SetAsLastSibling();
+  open = true;
+  if (fadeEffectForInAnimation) {
+    SetAlpha(0);
+    Fade(1, inAnimationDuration);
+  } else {
+    if (fade_) fade_->Kill();
+    SetAlpha(1);
+  }
+  animating = true;
+  onWindowOpenAlways();
+  if (currentSeq) currentSeq->Kill();
+  currentSeq = nullptr;
+  if (inAnimationDuration > 0 && inAnimation != InOutAnimation::None) {
+    currentSeq = engine::Tweens::Delay(*this, inAnimationDuration, [this] { CompleteOpening(); });
+    if (inAnimSeq) inAnimSeq->Play();
+    return;
+  }
+  PutFrameAtRest();
+  CompleteOpening();
+}
+
+void UIWindow::CompleteOpening() {
+  animating = false;
+  if (auto* group = windowCanvasGroup.Get()) group->interactable = true;
+  OnWindowOpen ran = onWindowOpen;
+  ran();
+  if (onWindowOpen == ran) onWindowOpen = emptyOpenEvent;
+}
+
+void UIWindow::CloseWindow() {
+  if (!open) {
+    engine::Log::Warningf("Window:{} has already been closed.", Name());
+    return;
+  }
+  if (inAnimSeq) inAnimSeq->Kill();  // the frame belongs to the closing now
+  outAnimSeq = BuildAnimation(outAnimation, outAnimEaseType, outAnimationDuration, false);
+  if (auto* group = windowCanvasGroup.Get()) {
+    group->interactable = false;
+    group->blocksRaycasts = true;  // a closing window still swallows clicks
+  }
+  open = false;
+  if (fade_) fade_->Kill();
+  SetAlpha(1);
+  if (fadeEffectForOutAnimation) Fade(0, outAnimationDuration);
+  animating = true;
+  if (currentSeq) currentSeq->Kill();
+  currentSeq = nullptr;
+  if (outAnimationDuration > 0 && outAnimation != InOutAnimation::None) {
+    currentSeq = engine::Tweens::Delay(*this, outAnimationDuration, [this] { CompleteClosing(true); });
+    if (outAnimSeq) outAnimSeq->Play();
+    return;
+  }
+  PutFrameAtRest();
+  CompleteClosing(false);
+}
+
+void UIWindow::Unlist() {
+  std::erase(allWindowInstances, this);
+  if (!allWindowInstances.empty()) activeWindow = allWindowInstances.back();
+}
+
+void UIWindow::CompleteClosing(bool animated) {
+  animating = false;
+  if (auto* group = windowCanvasGroup.Get()) group->blocksRaycasts = false;
+  GetObject().SetActive(false);
+  SetAlpha(0);
+  // After an animated closing the callbacks see the window unlisted; after an immediate one they
+  // run while it is still listed.
+  if (animated) Unlist();
+  onWindowClosedAlways();
+  OnWindowClosed ran = onWindowClosed;
+  ran();
+  if (!animated) Unlist();
+  if (onWindowClosed == ran) onWindowClosed = emptyCloseEvent;
+}
+
+// ---- the back key ------------------------------------------------------------------------------------
+
+void UIWindow::SetBackPress(BackAction action) {
+  onBackPressed = std::move(action);
+  dontClear = true;
+}
+
+void UIWindow::BackPress() {
+  if (onBackPressed) {
+    onBackPressed();
+    if (!dontClear && onBackPressed) onBackPressed = emptyBackEvent;
+  }
+  dontClear = false;
+}
+
+void UIWindow::Update() {
+  if (!engine::Input::KeyReleased(engine::Key::Escape)) return;
+  if (!open || activeWindow.Get() != this || animating) return;
+  if (WindowGates::InputBlocked() || WindowGates::DialoguePlaying()) return;
+  if (backHandledFrame == engine::Time::FrameCount()) return;
+  backHandledFrame = engine::Time::FrameCount();
+  BackPress();
+  if (onBackPressedCloseWindow) CloseWindow();
+}
+
+void UIWindow::OnDestroy() { Unlist(); }

@@ -1,0 +1,25 @@
+// A SceneHarness with a camera, an event system and a 1920 x 1080 canvas, for tests that press
+// widgets through real touches.
+#pragma once
+
+#include "engine/widgets/canvas.h"
+#include "engine/widgets/event_system.h"
+#include "support/scene_harness.h"
+
+namespace testing_support {
+
+class CanvasHarness : public SceneHarness {
+ protected:
+  explicit CanvasHarness(int width = 960, int height = 540);
+
+  engine::Canvas& canvas() { return *canvas_; }
+  engine::Object& canvasObject() { return canvas_->GetObject(); }
+  // The screen point at the centre of a widget.
+  glm::vec2 CentreOf(const engine::Object& widget);
+  void TapWidget(const engine::Object& widget) { Tap(CentreOf(widget)); }
+
+ private:
+  engine::Canvas* canvas_ = nullptr;
+};
+
+}  // namespace testing_support
