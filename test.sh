@@ -18,4 +18,5 @@ if [ -x "build/$preset/bin/aerivale-bake" ]; then
   "build/$preset/bin/aerivale-bake" --content content --out "build/$preset/packages" --progress
 fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/tools/setup/lsan.supp
 ctest --preset "$preset"

@@ -1,8 +1,11 @@
 #include "support/world_fixture.h"
 
+#include "support/driver_residency.h"
+
 namespace testing_support {
 
 WorldFixture::WorldFixture() {
+  KeepGraphicsDriversLoaded();
   engine::Log::SetEchoLevel(engine::LogLevel::Warning);
   engine::Clocks::Install(&frameClock, &wallClock);
   engine::Random::Seed(1);
