@@ -4,6 +4,7 @@
 #include "engine/widgets/button.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
+#include "ui/localisation/localization_manager.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ void Show(engine::Component* component, bool shown) {
 void SetText(engine::Text* label, const std::string& text) {
   if (!label) return;
   label->text = text;
+  if (auto* manager = LocalizationManager::Instance()) manager->ChangeFontAndLineSpacing(label);
 }
 
 void Replace(engine::Button* button, const engine::Living& owner, engine::Action action) {
