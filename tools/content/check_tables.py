@@ -6,7 +6,7 @@ checks column counts, id ranges, references between tables, text keys in both
 languages, the unlock counts the game's guidance relies on, and the photo
 recipes. Prints every fault and exits non-zero when there is one."""
 import os, re, sys
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..')
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
 faults = []
 def fault(msg): faults.append(msg)
 
