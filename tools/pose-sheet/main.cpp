@@ -4,7 +4,7 @@
 // checkered sky with a ground line at y = 0.
 //
 //   aerivale-pose-sheet SKELETON.skel.json UNPACKED_PACKAGE_DIR OUT.png [--clips a,b] [--frames 8]
-//                       [--ppu 40] [--size W,H] [--origin X,Y] [--extra DIR]
+//                       [--ppu 40] [--size W,H] [--origin X,Y] [--extra DIR] [--from S] [--to S]
 #include "bake_image.h"
 #include "engine/animation/skeleton.h"
 
@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
   std::string skeletonPath, packageDir, outPath, clipList, size = "220,260", origin = "110,230";
   std::vector<std::string> extra;
   int frames = 8;
-  float ppu = 40;
+  float ppu = 40, from = 0, to = -1;
   app.add_option("skeleton", skeletonPath)->required();
   app.add_option("package", packageDir)->required();
   app.add_option("out", outPath)->required();
@@ -155,6 +155,8 @@ int main(int argc, char** argv) {
   app.add_option("--size", size, "cell width,height in px");
   app.add_option("--origin", origin, "skeleton origin in a cell, px");
   app.add_option("--extra", extra, "more unpacked package folders for sprites");
+  app.add_option("--from", from, "first frame's time, s");
+  app.add_option("--to", to, "last frame's time, s (default: the clip's end)");
   CLI11_PARSE(app, argc, argv);
 
   auto data = engine::SkeletonData::Parse(ReadFile(skeletonPath), fs::path(skeletonPath).stem().string());
@@ -192,7 +194,8 @@ int main(int argc, char** argv) {
       float t = 0;
       if (clip) {
         // Frames span the clip, the last one exactly at its end.
-        t = frames > 1 ? clip->duration * static_cast<float>(f) / static_cast<float>(frames - 1) : 0;
+        float end = to >= 0 ? std::min(to, clip->duration) : clip->duration;
+        t = frames > 1 ? from + (end - from) * static_cast<float>(f) / static_cast<float>(frames - 1) : from;
         skeleton.Apply(*clip, t, false, 1, -1, nullptr);
       }
       skeleton.UpdateWorld();
