@@ -122,6 +122,37 @@ TEST(ShippedSkeletons, ShowOnlySpritesTheArtDraws) {
   }
 }
 
+// Slots keep their picture and colour from one clip to the next (only bones go back to the setup
+// pose), so a clip that leaves a slot alone would show whatever the last clip left there: a
+// blink held open, a faded plant. Every clip sets, at its start, each slot any clip changes.
+TEST(ShippedSkeletons, EveryClipSetsTheSlotsThatClipsChange) {
+  for (auto& e : kExpected) {
+    auto data = Load(e.skeleton);
+    ASSERT_TRUE(data);
+    std::set<int> swapped, tinted;
+    for (auto& clip : data->clips) {
+      for (auto& timeline : clip.slots) {
+        if (!timeline.attachment.empty()) swapped.insert(timeline.slot);
+        if (!timeline.color.empty()) tinted.insert(timeline.slot);
+      }
+    }
+    for (auto& clip : data->clips) {
+      std::map<int, const engine::SlotTimeline*> own;
+      for (auto& timeline : clip.slots) own[timeline.slot] = &timeline;
+      for (int slot : swapped) {
+        auto it = own.find(slot);
+        bool set = it != own.end() && !it->second->attachment.empty() && it->second->attachment.front().first <= 0;
+        EXPECT_TRUE(set) << e.skeleton << " " << clip.name << " leaves the picture of " << data->slots[static_cast<size_t>(slot)].name;
+      }
+      for (int slot : tinted) {
+        auto it = own.find(slot);
+        bool set = it != own.end() && !it->second->color.empty() && it->second->color.front().time <= 0;
+        EXPECT_TRUE(set) << e.skeleton << " " << clip.name << " leaves the colour of " << data->slots[static_cast<size_t>(slot)].name;
+      }
+    }
+  }
+}
+
 // A looping clip's last frame is its first: bones, pictures and colours alike.
 TEST(ShippedSkeletons, LoopingClipsEndWhereTheyStart) {
   for (auto& e : kExpected) {
