@@ -106,7 +106,7 @@ void DrawPose(bake::Image& canvas, const engine::Skeleton& skeleton, const Libra
     float r = glm::radians(a->rotation), c = std::cos(r), sn = std::sin(r);
     glm::mat3 local(c * a->scale.x, sn * a->scale.x, 0, -sn * a->scale.y, c * a->scale.y, 0, a->position.x,
                     a->position.y, 1);
-    // Sprite texel (u, v), v down, to sprite units: ((u - pivotX w) / ppu, (pivotY h - (h - v)) ... )
+    // Sprite texel (u, v), v down from the top, to sprite units about its pivot, y up.
     glm::mat3 texel(1 / s.ppu, 0, 0, 0, -1 / s.ppu, 0, -s.pivotX * s.w / s.ppu, (1 - s.pivotY) * s.h / s.ppu, 1);
     glm::mat3 screen(ppu, 0, 0, 0, -ppu, 0, ox, oy, 1);
     glm::mat3 m = screen * bone.world * local * texel;
