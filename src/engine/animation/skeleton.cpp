@@ -21,12 +21,12 @@ glm::vec4 ParseColor(const std::string& hex) {
   return c;
 }
 
-Curve ParseCurve(const json& key) {
+KeyCurve ParseCurve(const json& key) {
   std::string curve = key.value("curve", "linear");
-  if (curve == "stepped") return Curve::Stepped;
-  if (curve == "sine") return Curve::Sine;
-  if (curve == "quad") return Curve::Quad;
-  return Curve::Linear;
+  if (curve == "stepped") return KeyCurve::Stepped;
+  if (curve == "sine") return KeyCurve::Sine;
+  if (curve == "quad") return KeyCurve::Quad;
+  return KeyCurve::Linear;
 }
 
 std::vector<ClipKey> ParseKeys(const json& keys, const char* kind) {
@@ -51,12 +51,12 @@ std::vector<ClipKey> ParseKeys(const json& keys, const char* kind) {
   return out;
 }
 
-float Shape(Curve curve, float t) {
+float Shape(KeyCurve curve, float t) {
   switch (curve) {
-    case Curve::Linear: return t;
-    case Curve::Stepped: return 0;
-    case Curve::Sine: return 0.5f - 0.5f * std::cos(t * std::numbers::pi_v<float>);
-    case Curve::Quad: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+    case KeyCurve::Linear: return t;
+    case KeyCurve::Stepped: return 0;
+    case KeyCurve::Sine: return 0.5f - 0.5f * std::cos(t * std::numbers::pi_v<float>);
+    case KeyCurve::Quad: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
   }
   return t;
 }

@@ -49,12 +49,12 @@ struct SlotData {
   std::map<std::string, AttachmentData, std::less<>> attachments;
 };
 
-enum class Curve { Linear, Stepped, Sine, Quad };
+enum class KeyCurve { Linear, Stepped, Sine, Quad };
 
 struct ClipKey {
   float time = 0;
   glm::vec4 value{0};  // rotation in x; move and scale in x, y; colour in all four
-  Curve curve = Curve::Linear;
+  KeyCurve curve = KeyCurve::Linear;
 };
 
 struct BoneTimeline {

@@ -2,6 +2,10 @@
 // slider, a scroll view with its bar, an open dropdown, an input field being typed into, rows and
 // a grid, and a text mesh in the world. The picture is saved for a look, and a few pixels are
 // checked where the widgets must be.
+#include "engine/animation/skeleton_renderer.h"
+#include "engine/assets/asset_cache.h"
+#include "engine/assets/assets.h"
+#include "engine/graphics/particle_system.h"
 #include "engine/text/text_fixture.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas.h"
@@ -132,7 +136,12 @@ TEST_F(GalleryTest, EveryWidgetInOneScene) {
   ASSERT_TRUE(HasDisplay());
   auto face = text_test::SystemFace("NotoSans-Regular.ttf");
   if (!face) GTEST_SKIP() << "Noto Sans is not installed";
-  font = Font::Create("Sans", {face});
+  // Every other script falls back per character to its own face.
+  font = Font::Create("Sans", {face, text_test::SystemFace("NotoSansCJK-Regular.ttc"),
+                               text_test::SystemFace("NotoSansArabic-Regular.ttf"),
+                               text_test::SystemFace("NotoSansThai-Regular.ttf"),
+                               text_test::SystemFace("NotoSansDevanagari-Regular.ttf")});
+  Assets::Instance().Mount("characters");
   Owner owner;
   Dropdown* dropdown = nullptr;
   InputField* field = nullptr;
@@ -150,10 +159,27 @@ TEST_F(GalleryTest, EveryWidgetInOneScene) {
     auto& sign = scene().AddRoot("Sign");
     sign.transform.SetLocalPosition(glm::vec3(0, 8.6f, 0));
     auto& mesh = sign.Add<TextMesh>();
-    mesh.text = "Aerivale <color=#2f7fd0>widgets</color>";
+    mesh.text =
+        "Aerivale <color=#2f7fd0>widgets</color> \xC2\xB7 \xE5\xA4\xA9\xE7\xA9\xBA\xE4\xB9\x8B\xE5\xB2\x9B "
+        "\xC2\xB7 "
+        "\xD8\xAC\xD8\xB2\xD9\x8A\xD8\xB1\xD8\xA9 \xC2\xB7 \xE0\xB9\x80\xE0\xB8\x81\xE0\xB8\xB2\xE0\xB8\xB0 "
+        "\xC2\xB7 \xE0\xA4\xA6\xE0\xA5\x8D\xE0\xA4\xB5\xE0\xA5\x80\xE0\xA4\xAA";
     mesh.font = font;
     mesh.fontSize = 60;
     mesh.color = kInk;
+
+    // Seeds drifting up past the sign.
+    auto& seeds = scene().AddRoot("Seeds");
+    seeds.transform.SetLocalPosition(glm::vec3(0, 6.5f, 0));
+    auto& particles = seeds.Add<ParticleSystem>();
+    particles.shape = ParticleSystem::Shape::Box;
+    particles.boxSize = {34, 0.5f};
+    particles.rateOverTime = 60;
+    particles.startLifetime = {2, 3};
+    particles.startSpeed = {0.4f, 0.9f};
+    particles.startSize = {0.2f, 0.45f};
+    particles.startColor = ColorRange{Color::Hex("#ffd98a"), Color::Hex("#ffffff")};
+    particles.gravity = {-0.1f, 0.2f};
 
     auto& root = scene().AddRoot("Canvas");
     root.Add<Canvas>();
@@ -274,7 +300,7 @@ TEST_F(GalleryTest, EveryWidgetInOneScene) {
     grid.cellSize = {140, 120};
     grid.spacing = {14, 14};
     grid.childAlignment = Alignment::MiddleCenter;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 9; ++i) {
       auto& cell = gridObject.AddChild("Cell");
       cell.transform.MakeRect();
       auto& picture = cell.Add<Image>();
@@ -284,8 +310,17 @@ TEST_F(GalleryTest, EveryWidgetInOneScene) {
         picture.fillAmount = 0.15f + 0.1f * static_cast<float>(i);
       }
       if (i % 3 == 2) picture.material = Material::Make(Look::Grey);
-      picture.preserveAspect = i == 9;
+      picture.preserveAspect = i == 8;
     }
+    // Veyla, a skeleton among the widgets, standing on the last cell's floor.
+    auto& stage = gridObject.AddChild("Veyla");
+    stage.transform.MakeRect();
+    auto& feet = stage.AddChild("Feet");
+    feet.transform.SetAnchors({0.5f, 0}, {0.5f, 0});
+    feet.transform.SetSizeDelta({140, 120});
+    auto& veyla = feet.Add<SkeletonGraphic>();
+    veyla.skeleton.SetData(AssetCache::LoadSkeleton("veyla"));
+    if (veyla.State()) veyla.State()->SetAnimation(0, "idle", true);
   }
   RunFor(0.2);
 
@@ -311,6 +346,7 @@ TEST_F(GalleryTest, EveryWidgetInOneScene) {
   EXPECT_NEAR(scrollBar->Value(), 1, 1e-3f) << "the rows start at the top";
   EXPECT_LT(scrollBar->Size(), 0.8f);
   EXPECT_NEAR(scrollView->VerticalNormalizedPosition(), 1, 1e-3f);
+  RunFor(0.6);  // the seeds rise and Veyla breathes
   std::string path = Screenshot("widget_gallery");
   std::printf("gallery: %s\n", path.c_str());
 
