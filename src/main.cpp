@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   engine::Time::SetTargetFrameRate(45);
-  for (const char* package : {"home", "ui", "fonts"}) engine::Assets::Instance().Mount(package);
+  for (const char* package : {"home", "characters", "ui", "fonts"}) engine::Assets::Instance().Mount(package);
 
   auto& world = engine::World::Instance();
   world.RegisterScene("MainScene", scenes::BuildIslandView);
