@@ -1,5 +1,6 @@
 #include "support/world_fixture.h"
 
+#include "engine/audio/mixer.h"
 #include "support/driver_residency.h"
 
 namespace testing_support {
@@ -10,6 +11,7 @@ WorldFixture::WorldFixture() {
   engine::Clocks::Install(&frameClock, &wallClock);
   engine::Random::Seed(1);
   world().Shutdown();
+  engine::Mixer::Instance().OpenManual();
   Step(0);  // the first frame only starts the clock
 }
 
@@ -26,6 +28,12 @@ void WorldFixture::Step(double seconds) {
 
 void WorldFixture::RunFor(double seconds, double frame) {
   for (double t = 0; t < seconds - 1e-9; t += frame) Step(frame);
+}
+
+std::vector<float> WorldFixture::PullAudio(int frames) {
+  std::vector<float> samples(static_cast<size_t>(frames) * 2);
+  engine::Mixer::Instance().Pull(samples.data(), frames);
+  return samples;
 }
 
 bool WorldFixture::RunUntil(const std::function<bool()>& condition, double limit, double frame) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace testing_support {
 
@@ -28,6 +29,9 @@ class WorldFixture : public ::testing::Test {
   void RunFor(double seconds, double frame = 1.0 / 60);
   // Frames until the condition holds; fails the test after `limit` seconds.
   bool RunUntil(const std::function<bool()>& condition, double limit = 10, double frame = 1.0 / 60);
+  // The mixer has no device in tests: this mixes `frames` stereo frames by hand, as a sound card
+  // would ask for them, and gives them back interleaved.
+  std::vector<float> PullAudio(int frames);
 
   engine::ManualFrameClock frameClock;
   engine::ManualWallClock wallClock{638000000000000000};  // 2022-09-01 UTC
