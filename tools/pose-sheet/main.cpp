@@ -8,8 +8,8 @@
 #include "bake_image.h"
 #include "engine/animation/skeleton.h"
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -62,7 +62,8 @@ void Blend(bake::Image& target, int x, int y, const float rgba[4]) {
   if (x < 0 || y < 0 || x >= target.width || y >= target.height) return;
   uint8_t* d = target.At(x, y);
   float a = rgba[3];
-  for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(std::clamp(rgba[c] * a + d[c] * (1 - a), 0.0f, 255.0f));
+  for (int c = 0; c < 3; ++c)
+    d[c] = static_cast<uint8_t>(std::clamp(rgba[c] * a + d[c] * (1 - a), 0.0f, 255.0f));
 }
 
 // Bilinear sample of a sprite's page rectangle at texel (u, v); false outside.
@@ -107,17 +108,21 @@ void DrawPose(bake::Image& canvas, const engine::Skeleton& skeleton, const Libra
     glm::mat3 local(c * a->scale.x, sn * a->scale.x, 0, -sn * a->scale.y, c * a->scale.y, 0, a->position.x,
                     a->position.y, 1);
     // Sprite texel (u, v), v down from the top, to sprite units about its pivot, y up.
-    glm::mat3 texel(1 / s.ppu, 0, 0, 0, -1 / s.ppu, 0, -s.pivotX * s.w / s.ppu, (1 - s.pivotY) * s.h / s.ppu, 1);
+    glm::mat3 texel(1 / s.ppu, 0, 0, 0, -1 / s.ppu, 0, -s.pivotX * s.w / s.ppu, (1 - s.pivotY) * s.h / s.ppu,
+                    1);
     glm::mat3 screen(ppu, 0, 0, 0, -ppu, 0, ox, oy, 1);
     glm::mat3 m = screen * bone.world * local * texel;
     glm::mat3 inv = glm::inverse(m);
     float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
     for (glm::vec2 corner : {glm::vec2(0, 0), glm::vec2(s.w, 0), glm::vec2(0, s.h), glm::vec2(s.w, s.h)}) {
       glm::vec3 p = m * glm::vec3(corner, 1);
-      minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+      minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y),
+      maxY = std::max(maxY, p.y);
     }
-    for (int y = std::max(0, static_cast<int>(minY)); y <= std::min(canvas.height - 1, static_cast<int>(maxY)); ++y) {
-      for (int x = std::max(0, static_cast<int>(minX)); x <= std::min(canvas.width - 1, static_cast<int>(maxX)); ++x) {
+    for (int y = std::max(0, static_cast<int>(minY));
+         y <= std::min(canvas.height - 1, static_cast<int>(maxY)); ++y) {
+      for (int x = std::max(0, static_cast<int>(minX));
+           x <= std::min(canvas.width - 1, static_cast<int>(maxX)); ++x) {
         glm::vec3 t = inv * glm::vec3(x + 0.5f, y + 0.5f, 1);
         float px[4];
         if (!Sample(s, t.x, t.y, px)) continue;
@@ -175,8 +180,10 @@ int main(int argc, char** argv) {
   } else {
     std::stringstream names(clipList);
     for (std::string name; std::getline(names, name, ',');) {
-      if (auto* clip = data->FindClip(name)) clips.push_back(clip);
-      else std::cerr << "no clip " << name << "\n";
+      if (auto* clip = data->FindClip(name))
+        clips.push_back(clip);
+      else
+        std::cerr << "no clip " << name << "\n";
     }
   }
   if (clips.empty()) clips.push_back(nullptr);  // the setup pose
@@ -201,7 +208,8 @@ int main(int argc, char** argv) {
       skeleton.UpdateWorld();
       DrawPose(sheet, skeleton, lib, x0 + originX, y0 + originY, ppu, missing);
     }
-    std::cout << fmt::format("row {}: {} ({:.2f} s)\n", row, clip ? clip->name : "setup", clip ? clip->duration : 0);
+    std::cout << fmt::format("row {}: {} ({:.2f} s)\n", row, clip ? clip->name : "setup",
+                             clip ? clip->duration : 0);
   }
   for (auto& name : missing) std::cerr << "no sprite " << name << "\n";
   std::ofstream(outPath, std::ios::binary) << bake::EncodePng(sheet);

@@ -39,7 +39,8 @@ std::set<std::string> DrawnSprites() {
   for (const auto& entry : fs::recursive_directory_iterator(kContent / "art")) {
     if (entry.path().extension() != ".svg") continue;
     std::string text = Read(entry.path());
-    for (std::sregex_iterator it(text.begin(), text.end(), sprite), end; it != end; ++it) names.insert((*it)[1]);
+    for (std::sregex_iterator it(text.begin(), text.end(), sprite), end; it != end; ++it)
+      names.insert((*it)[1]);
   }
   return names;
 }
@@ -117,7 +118,8 @@ TEST(ShippedSkeletons, ShowOnlySpritesTheArtDraws) {
           }
         }
       }
-      for (auto& sprite : shown) EXPECT_TRUE(drawn.count(sprite)) << e.skeleton << " slot " << slot.name << ": " << sprite;
+      for (auto& sprite : shown)
+        EXPECT_TRUE(drawn.count(sprite)) << e.skeleton << " slot " << slot.name << ": " << sprite;
     }
   }
 }
@@ -141,13 +143,16 @@ TEST(ShippedSkeletons, EveryClipSetsTheSlotsThatClipsChange) {
       for (auto& timeline : clip.slots) own[timeline.slot] = &timeline;
       for (int slot : swapped) {
         auto it = own.find(slot);
-        bool set = it != own.end() && !it->second->attachment.empty() && it->second->attachment.front().first <= 0;
-        EXPECT_TRUE(set) << e.skeleton << " " << clip.name << " leaves the picture of " << data->slots[static_cast<size_t>(slot)].name;
+        bool set =
+            it != own.end() && !it->second->attachment.empty() && it->second->attachment.front().first <= 0;
+        EXPECT_TRUE(set) << e.skeleton << " " << clip.name << " leaves the picture of "
+                         << data->slots[static_cast<size_t>(slot)].name;
       }
       for (int slot : tinted) {
         auto it = own.find(slot);
         bool set = it != own.end() && !it->second->color.empty() && it->second->color.front().time <= 0;
-        EXPECT_TRUE(set) << e.skeleton << " " << clip.name << " leaves the colour of " << data->slots[static_cast<size_t>(slot)].name;
+        EXPECT_TRUE(set) << e.skeleton << " " << clip.name << " leaves the colour of "
+                         << data->slots[static_cast<size_t>(slot)].name;
       }
     }
   }
