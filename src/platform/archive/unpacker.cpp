@@ -104,6 +104,14 @@ struct ArchiveUnpacker::State {
   }
 
   void Open(zip_source_t* source, zip_error_t* error) {
+    // libzip reads an empty input as an empty archive; a download cut to nothing is no archive.
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (source && zip_source_stat(source, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) && stat.size == 0) {
+      zip_source_free(source);
+      Fail("is empty");
+      return;
+    }
     if (!source) {
       Fail(std::string("cannot be read: ") + zip_error_strerror(error));
       return;
