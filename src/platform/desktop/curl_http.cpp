@@ -159,7 +159,10 @@ void CurlHttp::Transfer::Run() {
   if (kind == Kind::File) {
     std::error_code ec;
     if (response.outcome == HttpOutcome::Success) {
-      if (!std::filesystem::exists(partPath, ec)) std::fclose(std::fopen(partPath.c_str(), "wb"));
+      if (!std::filesystem::exists(partPath, ec)) {
+        // An empty body still makes its file.
+        if (std::FILE* empty = std::fopen(partPath.c_str(), "wb")) std::fclose(empty);
+      }
       std::filesystem::rename(partPath, path, ec);
       if (ec) {
         response.outcome = HttpOutcome::FileError;
@@ -192,11 +195,6 @@ void CurlHttp::Transfer::Run() {
 void CurlHttp::Transfer::Deliver() {
   if (discarded) return;
   finished = true;
-  if (cancelled && response.outcome != HttpOutcome::Cancelled) {
-    // Cancelled after the transfer ended but before its result arrived: the caller asked for
-    // nothing more, so the result says cancelled, as it would a moment earlier.
-    response = HttpResponse{HttpOutcome::Cancelled, response.status, response.statusText, {}, "cancelled"};
-  }
   if (onDone) onDone(response);
 }
 

@@ -64,6 +64,7 @@ struct LocalServices::Server {
   std::atomic<Fault> fault{Fault::None};
   std::atomic<int> faultStatus{500};
   std::atomic<int> requests{0};
+  std::atomic<bool> listening{false};
   std::mutex mutex;
   std::condition_variable wake;
   bool stopping = false;
@@ -233,7 +234,11 @@ std::optional<std::string> LocalServices::Start(int port) {
     return "the local services cannot listen on 127.0.0.1" +
            (port ? ":" + std::to_string(port) : std::string());
   }
-  server_->thread = std::thread([server = server_.get()] { server->http.listen_after_bind(); });
+  server_->listening = true;
+  server_->thread = std::thread([server = server_.get()] {
+    server->http.listen_after_bind();
+    server->listening = false;
+  });
   engine::Log::Infof("local services at {} serving {}", Address(), server_->settings.folder);
   return std::nullopt;
 }
@@ -245,7 +250,11 @@ void LocalServices::Stop() {
     server_->stopping = true;
   }
   server_->wake.notify_all();
-  server_->http.stop();
+  // A stop that comes before the server runs is lost, so it is repeated until the server ends.
+  while (server_->listening) {
+    server_->http.stop();
+    std::this_thread::yield();
+  }
   server_->thread.join();
 }
 

@@ -141,7 +141,9 @@ StorageResult SignedStorage::GetObject(const std::string& bucket, const std::str
   bool closed = !call.file || std::fclose(call.file) == 0;
   std::error_code ec;
   if (outcome == HttpOutcome::Success && closed) {
-    if (!call.file) std::fclose(std::fopen(call.partPath.c_str(), "wb"));  // an empty object
+    if (!call.file) {
+      if (std::FILE* empty = std::fopen(call.partPath.c_str(), "wb")) std::fclose(empty);
+    }  // an empty object
     std::filesystem::rename(call.partPath, filePath, ec);
     if (ec)
       result.error = "cannot write " + filePath + ": " + ec.message();

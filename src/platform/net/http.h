@@ -44,8 +44,8 @@ struct HttpResponse {
 class HttpRequest {
  public:
   virtual ~HttpRequest() = default;
-  // Stops the request; its result, with the outcome Cancelled unless it had already ended, still
-  // arrives. Progress reports stop at once.
+  // Stops the request. Its result still arrives: Cancelled, or what it was when the request had
+  // already ended. Progress reports stop at once.
   virtual void Cancel() = 0;
   // True once the result has been delivered.
   virtual bool Finished() const = 0;
