@@ -257,7 +257,7 @@ class Parser {
   void Music(int track, std::string_view music);
   void CloseSection();
   void Bar(Part& part, const std::string& trackName);
-  void Event(Part& part, const std::vector<std::pair<int, int>>& keys, int64_t duration, bool tie, bool rest);
+  void Event(Part& part, const std::vector<std::pair<int, int>>& keys, int64_t duration, bool tie);
   int64_t Duration(std::string_view text) const;
   int Number(std::string_view word, std::string_view what, int low, int high) const;
   int64_t BarTicks() const { return kTicksPerWhole / score_.meterUnit * score_.meterBeats; }
@@ -398,8 +398,7 @@ void Parser::Bar(Part& part, const std::string& trackName) {
 }
 
 // One note, chord or rest: `keys` holds (MIDI key, glide target or -1).
-void Parser::Event(Part& part, const std::vector<std::pair<int, int>>& keys, int64_t duration, bool tie,
-                   bool rest) {
+void Parser::Event(Part& part, const std::vector<std::pair<int, int>>& keys, int64_t duration, bool tie) {
   std::map<int, std::pair<size_t, int>> ties;
   for (auto [key, glide] : keys) {
     auto held = part.ties.find(key);
@@ -418,7 +417,6 @@ void Parser::Event(Part& part, const std::vector<std::pair<int, int>>& keys, int
     auto [key, held] = *part.ties.begin();
     FailAt(held.second, fmt::format("the tie after {} finds no {} to continue", KeyName(key), KeyName(key)));
   }
-  (void)rest;
   part.ties = std::move(ties);
   part.position += duration;
 }
@@ -450,13 +448,12 @@ void Parser::Music(int track, std::string_view music) {
     if (key < 0 || key > 127) Fail(fmt::format("note '{}' lies outside the MIDI keys", token));
     return key;
   };
-  auto duration = [&](std::string_view token) {
+  auto duration = [&]() {
     if (at(i) != '/') return part.duration;
     size_t start = i++;
     while (std::isdigit(static_cast<unsigned char>(at(i)))) ++i;
     if (at(i) == '.') ++i;
     part.duration = Duration(music.substr(start, i - start));
-    (void)token;
     return part.duration;
   };
   auto unreadable = [&](std::string_view token) {
@@ -513,9 +510,9 @@ void Parser::Music(int track, std::string_view music) {
       i += token.size();
     } else if (c == 'r') {
       ++i;
-      int64_t length = duration(token);
+      int64_t length = duration();
       if (i != start + token.size()) unreadable(token);
-      Event(part, {}, length, false, true);
+      Event(part, {}, length, false);
     } else if (c >= 'a' && c <= 'g') {
       int key = pitch(token);
       int glide = -1;
@@ -525,11 +522,11 @@ void Parser::Music(int track, std::string_view music) {
         if (at(i) < 'a' || at(i) > 'g') unreadable(token);
         glide = pitch(token);
       }
-      int64_t length = duration(token);
+      int64_t length = duration();
       bool tie = at(i) == '~';
       if (tie) ++i;
       if (i != start + token.size()) unreadable(token);
-      Event(part, {{key, glide}}, length, tie, false);
+      Event(part, {{key, glide}}, length, tie);
     } else if (c == '[') {
       // A chord may hold spaces: read to its closing bracket.
       size_t close = music.find(']', i);
@@ -554,12 +551,11 @@ void Parser::Music(int track, std::string_view music) {
       if (keys.empty()) Fail("an empty chord '[]'");
       i = close + 1;
       size_t tokenEnd = endOfToken(i);
-      std::string_view rest = music.substr(i, tokenEnd - i);
-      int64_t length = duration(rest);
+      int64_t length = duration();
       bool tie = at(i) == '~';
       if (tie) ++i;
       if (i != tokenEnd) unreadable(music.substr(start, tokenEnd - start));
-      Event(part, keys, length, tie, false);
+      Event(part, keys, length, tie);
     } else {
       unreadable(token);
     }

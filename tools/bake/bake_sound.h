@@ -12,7 +12,7 @@
 namespace bake {
 
 // Changing how scores sound changes this, which renders every score again.
-constexpr const char* kSoundStepVersion = "sound 3";
+constexpr const char* kSoundStepVersion = "sound 1";
 
 // Every sound is brought to this gated RMS level, so that music and effects sit at even
 // loudness: the mean power of the 400 ms windows (100 ms apart) that lie no more than 10 dB under
