@@ -243,6 +243,10 @@ BakedSound BakeScoreFile(const std::filesystem::path& file, const std::filesyste
     std::vector<float> decoded = DecodeSound(baked.ogg, file.string());
     baked.levels = MeasureLevels(decoded);
     if (score.loop) baked.seam = SeamRatio(decoded);
+    if (score.loop && baked.seam > kMaxSeamRatio)
+      throw BakeError(
+          file.string(), 0,
+          fmt::format("the loop jumps at its seam ({:.2f} times the largest step beside it)", baked.seam));
     if (baked.levels.peak < kPeakCeiling) break;
     if (attempt == 3)
       throw BakeError(file.string(), 0,

@@ -48,6 +48,8 @@ void Limit(std::vector<float>& stereo, double ceiling);
 // The jump across a loop's seam (last frame to first) divided by the largest step between
 // neighbouring frames in the 10 ms on either side of it; at most about 1 for a seamless loop.
 double SeamRatio(std::span<const float> stereo);
+// A loop whose seam jumps more than this fails the bake.
+constexpr double kMaxSeamRatio = 1.5;
 
 // Ogg Vorbis of stereo at kSoundRate, written 4096 frames at a time; quality 0..1.
 std::string EncodeOgg(std::span<const float> stereo, double quality);
