@@ -4,6 +4,8 @@
 #include "bake_hash.h"
 #include "bake_image.h"
 #include "bake_manifest.h"
+#include "bake_render.h"
+#include "bake_sound.h"
 #include "bake_svg.h"
 #include "bake_zip.h"
 
@@ -30,7 +32,7 @@ namespace {
 
 constexpr int kAtlasPadding = 2;
 
-enum class Kind { Svg, Picture, Json, Toml, Copy };
+enum class Kind { Svg, Picture, Json, Toml, Score, Copy };
 
 struct Source {
   fs::path file;
@@ -63,6 +65,7 @@ Kind KindOf(const fs::path& file) {
   if (ext == ".png" || ext == ".jpg" || ext == ".jpeg" || ext == ".webp") return Kind::Picture;
   if (ext == ".json") return Kind::Json;
   if (ext == ".toml") return Kind::Toml;
+  if (ext == ".score") return Kind::Score;
   return Kind::Copy;
 }
 
@@ -84,6 +87,7 @@ std::vector<Source> Enumerate(const Include& include) {
     source.kind = KindOf(file);
     std::string entry = Join(include.into, relative);
     if (source.kind == Kind::Svg) entry = entry.substr(0, entry.size() - 4) + ".png";
+    if (source.kind == Kind::Score) entry = entry.substr(0, entry.size() - 6) + ".ogg";
     source.entry = entry;
     source.folder = FolderOf(entry);
     source.include = &include;
@@ -223,6 +227,7 @@ class Baker {
   void Gather();
   void Hash();
   void Draw();
+  void RenderSounds();
   void PackAtlases();
   void WritePackages();
   void WritePackage(Package& package);
@@ -230,6 +235,7 @@ class Baker {
 
   fs::path SvgCache(const Source& source) const { return cache_ / "svg" / source.key; }
   fs::path AtlasCache(const Atlas& atlas) const { return cache_ / "atlas" / atlas.key; }
+  fs::path SoundCache(const Source& source) const { return cache_ / "sound" / source.key; }
 
   const BakeOptions& options_;
   fs::path cache_;
@@ -272,6 +278,16 @@ void Baker::Hash() {
   for (auto& package : packages_) {
     for (auto& source : package.sources) all.push_back(&source);
   }
+  // Every score sounds through the sound font; it is large, so it is hashed once, up front.
+  std::string soundFont;
+  if (std::any_of(all.begin(), all.end(), [](const Source* source) { return source->kind == Kind::Score; })) {
+    try {
+      soundFont = hashes_.Of(kSoundFont);
+    } catch (const BakeError& e) {
+      report_.problems.push_back(e.problem());
+      return;
+    }
+  }
   ParallelFor(all.size(), threads_, report_.problems, mutex_, [&](size_t i) {
     Source& source = *all[i];
     KeyBuilder key;
@@ -285,6 +301,7 @@ void Baker::Hash() {
       key.Add(static_cast<double>(source.include->quality));
       for (const fs::path& reference : SvgFileReferences(source.file)) key.Add(hashes_.Of(reference));
     }
+    if (source.kind == Kind::Score) key.Add(kSoundStepVersion).Add(soundFont);
     source.key = key.Key();
   });
   for (auto& package : packages_) {
@@ -332,6 +349,51 @@ void Baker::Draw() {
     Say(fmt::format("  [{}/{}] {}", n, todo.size(), fs::relative(source.file, options_.content).string()));
   });
   report_.picturesDrawn = done;
+}
+
+void Baker::RenderSounds() {
+  std::vector<Source*> todo;
+  std::set<std::string> keys;
+  for (auto& package : packages_) {
+    for (auto& source : package.sources) {
+      std::error_code ec;
+      if (source.kind == Kind::Score && !fs::exists(SoundCache(source) / "sound.ogg", ec) &&
+          keys.insert(source.key).second)
+        todo.push_back(&source);
+    }
+  }
+  if (todo.empty()) return;
+  // The long scores (the music) take longest: start them first so that they do not finish last.
+  std::vector<std::pair<uintmax_t, Source*>> bySize;
+  for (Source* source : todo) {
+    std::error_code ec;
+    bySize.emplace_back(fs::file_size(source->file, ec), source);
+  }
+  std::sort(bySize.begin(), bySize.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first > b.first : a.second->file < b.second->file;
+  });
+  for (size_t i = 0; i < todo.size(); ++i) todo[i] = bySize[i].second;
+  Say(fmt::format("rendering {} sounds on {} threads", todo.size(), threads_));
+  std::atomic<int> done{0};
+  ParallelFor(todo.size(), threads_, report_.problems, mutex_, [&](size_t i) {
+    Source& source = *todo[i];
+    BakedSound sound = BakeScoreFile(source.file, kSoundFont);
+    fs::path final = SoundCache(source);
+    fs::path temporary = TemporaryName(final);
+    fs::create_directories(temporary);
+    WriteFile(temporary / "sound.ogg", sound.ogg);
+    Json meta{{"seconds", Tidy(sound.seconds)}, {"loop", sound.loop},
+              {"gain", Tidy(sound.gain)},       {"peak", Tidy(sound.levels.peak)},
+              {"rms", Tidy(sound.levels.rms)},  {"loudness", Tidy(sound.levels.loudness)},
+              {"dc", Tidy(sound.levels.dc)},    {"seam", Tidy(sound.seam)}};
+    WriteFile(temporary / "meta.json", meta.dump(1));
+    CommitFolder(temporary, final);
+    int n = ++done;
+    Say(fmt::format("  [{}/{}] {}: {:.2f} s, peak {:.1f} dBFS, loudness {:.1f} dB{}", n, todo.size(),
+                    fs::relative(source.file, options_.content).string(), sound.seconds, sound.levels.peak,
+                    sound.levels.loudness, sound.loop ? fmt::format(", seam {:.2f}", sound.seam) : ""));
+  });
+  report_.soundsRendered = done;
 }
 
 void Baker::PackAtlases() {
@@ -511,6 +573,9 @@ void Baker::WritePackage(Package& package) {
         addEntry(source.entry, std::move(bytes), false, from);
         break;
       }
+      case Kind::Score:
+        addEntry(source.entry, ReadFile(SoundCache(source) / "sound.ogg"), false, from);
+        break;
       case Kind::Json:
       case Kind::Toml:
       case Kind::Copy: {
@@ -546,10 +611,11 @@ void Baker::Prune() {
   for (const auto& package : packages_) {
     for (const auto& source : package.sources) {
       if (source.kind == Kind::Svg) used.insert(SvgCache(source));
+      if (source.kind == Kind::Score) used.insert(SoundCache(source));
     }
     for (const auto& atlas : package.atlases) used.insert(AtlasCache(atlas));
   }
-  for (const char* kind : {"svg", "atlas"}) {
+  for (const char* kind : {"svg", "atlas", "sound"}) {
     std::error_code ec;
     if (!fs::is_directory(cache_ / kind, ec)) continue;
     for (const auto& entry : fs::directory_iterator(cache_ / kind)) {
@@ -571,6 +637,7 @@ BakeReport Baker::Run() {
   report_.packages = static_cast<int>(packages_.size());
   if (!Failed()) Hash();
   if (!Failed()) Draw();
+  if (!Failed()) RenderSounds();
   if (!Failed()) PackAtlases();
   if (!Failed()) WritePackages();
   try {

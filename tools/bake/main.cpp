@@ -32,7 +32,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::cout << fmt::format(
-      "aerivale-bake: {} packages ({} written), {} pictures drawn, {} atlases packed in {:.2f} s\n",
-      report.packages, report.packagesWritten, report.picturesDrawn, report.atlasesPacked, report.seconds);
+      "aerivale-bake: {} packages ({} written), {} pictures drawn, {} atlases packed, {} sounds rendered in "
+      "{:.2f} s\n",
+      report.packages, report.packagesWritten, report.picturesDrawn, report.atlasesPacked,
+      report.soundsRendered, report.seconds);
   return 0;
 }
