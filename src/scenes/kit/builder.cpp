@@ -76,6 +76,15 @@ const Node& Node::Label(const TextLook& look, engine::Weak<engine::Text>* out, s
   return *this;
 }
 
+const Node& Node::Fit(float smallest) const {
+  if (auto* label = object_->Get<engine::Text>()) {
+    label->bestFit = true;
+    label->minSize = smallest;
+    label->maxSize = label->fontSize;
+  }
+  return *this;
+}
+
 const Node& Node::Button(engine::Weak<engine::Button>* out) const {
   auto& button = Add<engine::Button>();
   button.pressScale = engine::Selectable::kHousePressScale;

@@ -77,6 +77,8 @@ class Node {
   const Node& Flat(engine::Color color, engine::Weak<engine::Image>* out = nullptr) const;
   const Node& Label(const TextLook& look, engine::Weak<engine::Text>* out = nullptr,
                     std::string text = "") const;
+  // Long texts shrink to fit the label's rectangle, down to `smallest`.
+  const Node& Fit(float smallest) const;
 
   // ---- behaviour ----
   // A button that presses to the house scale; its target is the node's picture.

@@ -22,9 +22,10 @@ ConfirmationWindow& BuildConfirmationWindow(const Node& canvas) {
   });
   root.Child("Frame", [&](Node frame) {
     window.windowFrame = &frame.Centre(1040, 540).Picture("panel").Column(Metrics::gap, 72).Rect();
-    frame.Child("Title", [&](Node n) { n.Prefer(880, 72).Label(Looks::Title(), &window.title); });
+    frame.Child("Title", [&](Node n) { n.Prefer(880, 72).Label(Looks::Title(), &window.title).Fit(36); });
     frame.Child("Picture", [&](Node n) { n.Prefer(880, 180).Add<engine::Image>().preserveAspect = true; });
-    frame.Child("Content", [&](Node n) { n.Prefer(880, 150).Label(Looks::Body(), &window.content); });
+    frame.Child("Content",
+                [&](Node n) { n.Prefer(880, 150).Label(Looks::Body(), &window.content).Fit(Type::note); });
     frame.Child("Buttons", [&](Node buttons) {
       buttons.Prefer(880, Metrics::buttonHeight).Row(Metrics::gap);
       buttons.Child("No", [&](Node no) {
