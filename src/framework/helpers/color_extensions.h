@@ -14,10 +14,18 @@ namespace Tavrin {
 class ColorExtensions {
  public:
   // Float channel: a copy with that channel replaced, unclamped.
-  static engine::Color SetR(engine::Color source, float value) { return {value, source.g, source.b, source.a}; }
-  static engine::Color SetG(engine::Color source, float value) { return {source.r, value, source.b, source.a}; }
-  static engine::Color SetB(engine::Color source, float value) { return {source.r, source.g, value, source.a}; }
-  static engine::Color SetA(engine::Color source, float value) { return {source.r, source.g, source.b, value}; }
+  static engine::Color SetR(engine::Color source, float value) {
+    return {value, source.g, source.b, source.a};
+  }
+  static engine::Color SetG(engine::Color source, float value) {
+    return {source.r, value, source.b, source.a};
+  }
+  static engine::Color SetB(engine::Color source, float value) {
+    return {source.r, source.g, value, source.a};
+  }
+  static engine::Color SetA(engine::Color source, float value) {
+    return {source.r, source.g, source.b, value};
+  }
   // Byte channel: the colour as four bytes with that channel set.
   static engine::Color32 SetR(engine::Color source, uint8_t value);
   static engine::Color32 SetG(engine::Color source, uint8_t value);

@@ -57,9 +57,10 @@ void WindowAnimations::PutAtRest(engine::Transform& frame, WindowFrameSpace spac
   ResetPosition(frame, space);
 }
 
-std::shared_ptr<engine::Sequence> WindowAnimations::Build(const engine::Living& owner, engine::Transform& frame,
-                                                          glm::vec2 windowSize, WindowInOutAnimation animation,
-                                                          engine::Ease ease, float duration, bool opening,
+std::shared_ptr<engine::Sequence> WindowAnimations::Build(const engine::Living& owner,
+                                                          engine::Transform& frame, glm::vec2 windowSize,
+                                                          WindowInOutAnimation animation, engine::Ease ease,
+                                                          float duration, bool opening,
                                                           WindowFrameSpace space) {
   if (animation == WindowInOutAnimation::Custom) return nullptr;
   auto sequence = engine::Tweens::NewSequence(owner);
@@ -67,7 +68,8 @@ std::shared_ptr<engine::Sequence> WindowAnimations::Build(const engine::Living& 
   if (IsSlide(animation)) {
     frame.SetLocalScale(1.0f);
     frame.SetLocalRotation(0);
-    bool horizontal = animation == WindowInOutAnimation::SlideRight || animation == WindowInOutAnimation::SlideLeft;
+    bool horizontal =
+        animation == WindowInOutAnimation::SlideRight || animation == WindowInOutAnimation::SlideLeft;
     int axis = horizontal ? 0 : 1;
     float distance = (frame.Size()[axis] + windowSize[axis]) / 2;
     // The side an opening enters from; a closing leaves towards the other one.

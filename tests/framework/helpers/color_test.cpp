@@ -17,10 +17,13 @@ TEST(ColorExtensionsTest, FloatChannelsAreReplacedUnclamped) {
 }
 
 TEST(ColorExtensionsTest, ByteChannelsGiveFourBytes) {
-  EXPECT_EQ(ColorExtensions::SetA(engine::Color(1, 1, 1, 1), uint8_t{128}), (engine::Color32{255, 255, 255, 128}));
+  EXPECT_EQ(ColorExtensions::SetA(engine::Color(1, 1, 1, 1), uint8_t{128}),
+            (engine::Color32{255, 255, 255, 128}));
   // The other channels are clamped to [0, 1] and rounded: 0.5 × 255 is 127.5, to the even 128.
-  EXPECT_EQ(ColorExtensions::SetR(engine::Color(9, -1, 0.5f, 0.2f), uint8_t{7}), (engine::Color32{7, 0, 128, 51}));
-  EXPECT_EQ(ColorExtensions::SetG(engine::Color(0, 0, 0, 1), uint8_t{200}), (engine::Color32{0, 200, 0, 255}));
+  EXPECT_EQ(ColorExtensions::SetR(engine::Color(9, -1, 0.5f, 0.2f), uint8_t{7}),
+            (engine::Color32{7, 0, 128, 51}));
+  EXPECT_EQ(ColorExtensions::SetG(engine::Color(0, 0, 0, 1), uint8_t{200}),
+            (engine::Color32{0, 200, 0, 255}));
   EXPECT_EQ(ColorExtensions::SetB(engine::Color(0, 0, 0, 0), uint8_t{1}), (engine::Color32{0, 0, 1, 0}));
 }
 

@@ -36,10 +36,10 @@ TEST_F(InterfaceExtensionsTest, OnlyObjectsWithARectangleGiveARectTransform) {
 TEST(BoundsxtensionTest, CoverNeedsBothCornersInside) {
   engine::Rect box{0, 0, 10, 10};
   EXPECT_TRUE(Boundsxtension::Cover(box, {2, 2, 3, 3}));
-  EXPECT_TRUE(Boundsxtension::Cover(box, box));                // edges count
-  EXPECT_FALSE(Boundsxtension::Cover(box, {8, 8, 3, 3}));      // the maximum corner is outside
-  EXPECT_FALSE(Boundsxtension::Cover(box, {-1, 2, 3, 3}));     // the minimum corner is outside
-  EXPECT_FALSE(Boundsxtension::Cover({2, 2, 3, 3}, box));      // the smaller cannot cover the larger
+  EXPECT_TRUE(Boundsxtension::Cover(box, box));             // edges count
+  EXPECT_FALSE(Boundsxtension::Cover(box, {8, 8, 3, 3}));   // the maximum corner is outside
+  EXPECT_FALSE(Boundsxtension::Cover(box, {-1, 2, 3, 3}));  // the minimum corner is outside
+  EXPECT_FALSE(Boundsxtension::Cover({2, 2, 3, 3}, box));   // the smaller cannot cover the larger
 }
 
 }  // namespace
