@@ -204,6 +204,17 @@ std::shared_ptr<AssetPackage> AssetPackage::Open(const std::string& path) {
   return FromArchive(path, std::move(archive));
 }
 
+std::shared_ptr<AssetPackage> AssetPackage::OpenBytes(const std::string& path, std::vector<uint8_t> bytes) {
+  if (bytes.empty()) {
+    Log::Errorf("Asset package {} is damaged: the file is empty", path);
+    return nullptr;
+  }
+  auto archive = std::make_unique<Archive>();
+  archive->memory = std::move(bytes);
+  if (!archive->OpenFrom(path)) return nullptr;
+  return FromArchive(path, std::move(archive));
+}
+
 std::shared_ptr<const PackageLoad> AssetPackage::OpenAsync(const std::string& path, Opened opened) {
   auto load = std::make_shared<PackageLoad>(path);
   Assets::Instance().Worker().Run([load, path, opened = std::move(opened)] {

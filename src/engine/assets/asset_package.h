@@ -105,6 +105,9 @@ class AssetPackage : public std::enable_shared_from_this<AssetPackage> {
   // Reads the package whole on the worker thread and delivers it on the main thread, to
   // `opened` and through the returned load. A failure delivers none after logging the error.
   static std::shared_ptr<const PackageLoad> OpenAsync(const std::string& path, Opened opened = {});
+  // Opens a package held in memory (one downloaded, say); `path` names it. None, with an error
+  // naming it, when the bytes are not a package.
+  static std::shared_ptr<AssetPackage> OpenBytes(const std::string& path, std::vector<uint8_t> bytes);
 
   ~AssetPackage();
   AssetPackage(const AssetPackage&) = delete;

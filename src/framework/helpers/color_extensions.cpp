@@ -34,7 +34,7 @@ constexpr std::array<NamedColor, 20> kNamedColors{{
     {"teal", 0x008080FF},    {"aqua", 0x00FFFFFF},    {"cyan", 0x00FFFFFF},  {"orange", 0xFFA500FF},
 }};
 
-glm::vec4 FromRgba(uint32_t rgba) {
+engine::Color FromRgba(uint32_t rgba) {
   auto channel = [rgba](int shift) { return static_cast<float>((rgba >> shift) & 0xFF) / 255.0f; };
   return {channel(24), channel(16), channel(8), channel(0)};
 }
@@ -50,51 +50,51 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-glm::u8vec4 ColorExtensions::ToBytes(glm::vec4 source) {
+engine::Color32 ColorExtensions::ToBytes(engine::Color source) {
   return {ChannelByte(source.r), ChannelByte(source.g), ChannelByte(source.b), ChannelByte(source.a)};
 }
 
-glm::u8vec4 ColorExtensions::SetR(glm::vec4 source, uint8_t value) {
-  glm::u8vec4 bytes = ToBytes(source);
+engine::Color32 ColorExtensions::SetR(engine::Color source, uint8_t value) {
+  engine::Color32 bytes = ToBytes(source);
   bytes.r = value;
   return bytes;
 }
-glm::u8vec4 ColorExtensions::SetG(glm::vec4 source, uint8_t value) {
-  glm::u8vec4 bytes = ToBytes(source);
+engine::Color32 ColorExtensions::SetG(engine::Color source, uint8_t value) {
+  engine::Color32 bytes = ToBytes(source);
   bytes.g = value;
   return bytes;
 }
-glm::u8vec4 ColorExtensions::SetB(glm::vec4 source, uint8_t value) {
-  glm::u8vec4 bytes = ToBytes(source);
+engine::Color32 ColorExtensions::SetB(engine::Color source, uint8_t value) {
+  engine::Color32 bytes = ToBytes(source);
   bytes.b = value;
   return bytes;
 }
-glm::u8vec4 ColorExtensions::SetA(glm::vec4 source, uint8_t value) {
-  glm::u8vec4 bytes = ToBytes(source);
+engine::Color32 ColorExtensions::SetA(engine::Color source, uint8_t value) {
+  engine::Color32 bytes = ToBytes(source);
   bytes.a = value;
   return bytes;
 }
 
-std::string ColorUtility::ToHex(glm::vec4 color) {
+std::string ColorUtility::ToHex(engine::Color color) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
-  glm::u8vec4 bytes = ColorExtensions::ToBytes(color);
+  engine::Color32 bytes = ColorExtensions::ToBytes(color);
   std::string hex;
-  for (int i = 0; i < 4; ++i) {
-    hex += kDigits[bytes[i] >> 4];
-    hex += kDigits[bytes[i] & 0xF];
+  for (uint8_t channel : {bytes.r, bytes.g, bytes.b, bytes.a}) {
+    hex += kDigits[channel >> 4];
+    hex += kDigits[channel & 0xF];
   }
   return hex;
 }
 
-std::string ColorUtility::ColorString(std::string_view content, glm::vec4 color) {
+std::string ColorUtility::ColorString(std::string_view content, engine::Color color) {
   return "<color=#" + ToHex(color) + ">" + std::string(content) + "</color>";
 }
 
-std::string ColorUtility::ColorStringBraced(std::string_view content, glm::vec4 color) {
+std::string ColorUtility::ColorStringBraced(std::string_view content, engine::Color color) {
   return "{color=#" + ToHex(color) + "}" + std::string(content) + "{/color}";
 }
 
-bool ColorUtility::TryParseByHTMLColorCode(std::string_view colorCode, glm::vec4& color) {
+bool ColorUtility::TryParseByHTMLColorCode(std::string_view colorCode, engine::Color& color) {
   if (colorCode.empty()) return false;
   if (colorCode.front() != '#') {
     for (const auto& named : kNamedColors) {

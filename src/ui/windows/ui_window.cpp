@@ -13,18 +13,6 @@
 
 namespace {
 
-engine::Ease EaseOf(UIWindow::EaseType ease) {
-  switch (ease) {
-    case UIWindow::EaseType::Linear: return engine::Ease::Linear;
-    case UIWindow::EaseType::EaseIn: return engine::Ease::InQuad;
-    case UIWindow::EaseType::EaseOut: return engine::Ease::OutQuad;
-    case UIWindow::EaseType::EaseInOut: return engine::Ease::InOutQuad;
-    case UIWindow::EaseType::EaseInPingPong: return engine::Ease::InBack;
-    case UIWindow::EaseType::EaseOutPingPong: return engine::Ease::OutBack;
-  }
-  return engine::Ease::OutQuad;  // the tweens' default for any other value
-}
-
 // One back press per frame: a window closed by it must not hand the same press to the next one.
 long backHandledFrame = -1;
 
@@ -80,56 +68,16 @@ engine::Routine UIWindow::SetUp() {
 
 engine::TweenRef UIWindow::BuildAnimation(InOutAnimation animation, EaseType ease, float duration,
                                           bool opening) {
-  if (animation == InOutAnimation::Custom || !windowFrame) return nullptr;
-  auto sequence = engine::Tweens::NewSequence(*this);
-  sequence->Pause();
-  if (animation == InOutAnimation::None) return sequence;
-  engine::Transform& frame = *windowFrame;
-  bool slide = animation >= InOutAnimation::SlideRight && animation <= InOutAnimation::SlideDown;
-  if (slide) {
-    frame.SetLocalScale(1.0f);
-    frame.SetLocalRotation(0);
-    bool horizontal = animation == InOutAnimation::SlideRight || animation == InOutAnimation::SlideLeft;
-    int axis = horizontal ? 0 : 1;
-    float own = 0;
-    if (auto* group = windowCanvasGroup.Get()) own = group->GetTransform().Size()[axis];
-    float distance = (frame.Size()[axis] + own) / 2;
-    // Where an opening starts; a closing ends on the other side.
-    float sign =
-        animation == InOutAnimation::SlideRight || animation == InOutAnimation::SlideUp ? -1.0f : 1.0f;
-    float from = opening ? sign * distance : 0;
-    float to = opening ? 0 : -sign * distance;
-    glm::vec3 p = frame.LocalPosition();
-    p[axis] = from;
-    frame.SetLocalPosition(p);
-    auto move = horizontal ? engine::Tweens::MoveLocalX(frame, to, duration)
-                           : engine::Tweens::MoveLocalY(frame, to, duration);
-    move->SetEase(EaseOf(ease));
-    sequence->Append(move);
-  } else {
-    frame.SetLocalPosition(glm::vec3(0));
-    frame.SetLocalRotation(0);
-    float from = 1, to = 1;
-    if (animation == InOutAnimation::ScaleFromCenter) {
-      from = opening ? 0 : 1;
-      to = opening ? 1 : 0;
-    } else {
-      from = opening ? 1.3f : 1;
-      to = opening ? 1 : 1.3f;
-    }
-    frame.SetLocalScale(from);
-    auto scale = engine::Tweens::Scale(frame, to, duration);
-    scale->SetEase(EaseOf(ease));
-    sequence->Append(scale);
-  }
-  return sequence;
+  if (!windowFrame) return nullptr;
+  glm::vec2 own(0);
+  if (auto* group = windowCanvasGroup.Get()) own = group->GetTransform().Size();
+  return Tavrin::UI::WindowAnimations::Build(*this, *windowFrame, own, animation,
+                                             Tavrin::UI::WindowAnimations::EaseOf(ease), duration, opening,
+                                             Tavrin::UI::WindowFrameSpace::Local);
 }
 
 void UIWindow::PutFrameAtRest() {
-  if (!windowFrame) return;
-  windowFrame->SetLocalScale(1.0f);
-  windowFrame->SetLocalRotation(0);
-  windowFrame->SetLocalPosition(glm::vec3(0));
+  if (windowFrame) Tavrin::UI::WindowAnimations::PutAtRest(*windowFrame, Tavrin::UI::WindowFrameSpace::Local);
 }
 
 void UIWindow::SetAlpha(float alpha) {

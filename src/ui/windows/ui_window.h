@@ -8,6 +8,7 @@
 #include "engine/core/callback.h"
 #include "engine/core/routine.h"
 #include "engine/scene/component.h"
+#include "framework/windows/window_animation.h"
 
 #include <vector>
 
@@ -23,24 +24,9 @@ class UIWindow : public engine::Component {
   using OnWindowClosed = engine::Action;
   using BackAction = engine::Action;
 
-  enum class InOutAnimation : int32_t {
-    None = 0,
-    SlideRight = 1,
-    SlideLeft = 2,
-    SlideUp = 3,
-    SlideDown = 4,
-    ScaleFromCenter = 5,
-    ScaleFromEdges = 6,
-    Custom = 7,
-  };
-  enum class EaseType : int32_t {
-    Linear = 0,
-    EaseIn = 1,
-    EaseOut = 2,
-    EaseInOut = 3,
-    EaseInPingPong = 4,
-    EaseOutPingPong = 5,
-  };
+  // Shared with the kit's windows, which animate alike.
+  using InOutAnimation = Tavrin::UI::WindowInOutAnimation;
+  using EaseType = Tavrin::UI::WindowEaseType;
 
   static const OnWindowOpen emptyOpenEvent;
   static const OnWindowClosed emptyCloseEvent;
