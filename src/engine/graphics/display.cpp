@@ -54,15 +54,30 @@ struct Display::Window {
 std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::string* error) {
   auto fail = [&](std::string why) -> std::unique_ptr<Display> {
     std::string line = "Aerivale needs a display: " + why;
-    Log::Error(line);
-    if (error) *error = line;
+    if (error) {
+      *error = line;  // the caller says it, once
+    } else {
+      Log::Error(line);
+    }
     return nullptr;
   };
   if (current) return fail("a window is already open");
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  bool named = asked && *asked;
+  if (!named && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+    return fail("no screen was found (DISPLAY and WAYLAND_DISPLAY are not set)");
+  }
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // real touches arrive as touches, not as a mouse too
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(SDL_GetError());
+  // Without a screen SDL falls back to drawing off screen, and the game would run unseen. That is
+  // only wanted when asked for by name, as tests and tools do.
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && !named) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return fail("no screen was found (DISPLAY and WAYLAND_DISPLAY are not set)");
+  }
 
   std::unique_ptr<Display> display(new Display());
   display->window_ = std::make_unique<Window>();
