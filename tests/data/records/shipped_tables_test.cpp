@@ -1,0 +1,59 @@
+// The game's own tables under content/tables/ load through the game's loaders, in the start-up
+// order, without one logged error.
+#include "data/csv/csv_factory.h"
+#include "data/records/achievement_data.h"
+#include "data/records/friend_data.h"
+#include "data/records/harvest_data.h"
+#include "data/records/item_data.h"
+#include "data/records/light_speed_travel_data.h"
+#include "data/records/login_bonus_data.h"
+#include "data/records/memory_data.h"
+#include "data/records/memory_puzzle_data.h"
+#include "data/records/planet_data.h"
+#include "data/records/preparation_data.h"
+#include "data/records/souvenir_data.h"
+#include "engine/core/log.h"
+#include "platform/files/durable_file.h"
+#include "support/world_fixture.h"
+
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kTables = fs::path(AERIVALE_TEST_DATA).parent_path().parent_path() / "content" / "tables";
+
+class ShippedTablesTest : public testing_support::WorldFixture {};
+
+TEST_F(ShippedTablesTest, LoadWithoutOneLoggedError) {
+  using Loader = std::function<void(std::string_view, Tabra::CSVFactory&)>;
+  const std::vector<std::pair<const char*, Loader>> order = {
+      {"planets", Aerivale::PlanetData::LoadPlanetCSV},
+      {"memories", Aerivale::MemoryData::LoadMemoryCSV},
+      {"souvenirs", Aerivale::SouvenirData::LoadSouvenirCSV},
+      {"crystals", Aerivale::ItemData::LoadCrystalCSV},
+      {"equipment", Aerivale::ItemData::LoadEquipmentCSV},
+      {"power_ups", Aerivale::ItemData::LoadPowerUpCSV},
+      {"preparations", Aerivale::PreparationData::LoadPreparationCSV},
+      {"harvests", Aerivale::HarvestData::LoadHarvestCSV},
+      {"achievements", Aerivale::AchievementData::LoadAchievementCSV},
+      {"friends", Aerivale::FriendData::LoadFriendCSV},
+      {"light_speed", Aerivale::LightSpeedTravelData::LoadLightSpeedTravelCSV},
+      {"puzzles", Aerivale::MemoryPuzzleData::LoadMemoryPuzzleCSV},
+      {"login_bonus", Aerivale::LoginBonusData::LoadLoginBonusCSV},
+  };
+  Tabra::CSVFactory factory;  // one factory for every table, as at start-up
+  for (const auto& [name, load] : order) {
+    SCOPED_TRACE(name);
+    auto text = platform::ReadWholeFile((kTables / (std::string(name) + ".csv")).string());
+    ASSERT_TRUE(text.has_value());
+    load(*text, factory);
+  }
+  for (const auto& line : log.Lines()) {
+    EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+  }
+  EXPECT_EQ(Aerivale::MemoryData::memoryList.size(), 402u);
+}
+
+}  // namespace
