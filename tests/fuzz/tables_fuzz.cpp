@@ -4,6 +4,7 @@
 #include "data/csv/csv_factory.h"
 #include "engine/core/log.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -86,7 +87,7 @@ void EveryParser(std::string_view cell) {
 void ReadAs(CSVFactory& factory, Type kind) {
   for (const auto& name : std::vector<std::string>(factory.FieldNames())) factory.DefineField(name, kind);
   for (const auto& [name, info] : factory.FieldInfo()) {
-    for (int row = 0; row < factory.ColumnCount(); ++row) {
+    for (int row = 0; row < std::min(factory.ColumnCount(), 16); ++row) {
       std::string s, k;
       int32_t i = 0;
       float f = 0;

@@ -8,7 +8,36 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
 #include <iostream>
+
+extern char** environ;
+
+namespace {
+
+// The game's data must hold together before it ships: every id a table names exists, every text
+// key is in each shipped language, and every memory can be obtained. The check is the project's
+// own script beside the tools; it prints each fault it finds.
+bool DataHoldsTogether(const std::filesystem::path& content) {
+  auto checker = content.parent_path() / "tools" / "content" / "check_tables.py";
+  if (!std::filesystem::exists(content / "tables") || !std::filesystem::exists(checker)) return true;
+  std::string script = checker.string();
+  char python[] = "python3";
+  char* argv[] = {python, script.data(), nullptr};
+  pid_t child = 0;
+  if (posix_spawnp(&child, "python3", nullptr, nullptr, argv, environ) != 0) {
+    std::cerr << "error: cannot run the data check (python3 is missing)\n";
+    return false;
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Bakes Aerivale's content into asset packages."};
@@ -24,6 +53,10 @@ int main(int argc, char** argv) {
   options.out = out;
   options.log = &std::cout;
 
+  if (!DataHoldsTogether(std::filesystem::absolute(content))) {
+    std::cerr << "aerivale-bake: the data tables do not hold together; the packages are not up to date.\n";
+    return 1;
+  }
   bake::BakeReport report = bake::Bake(options);
   for (const bake::Problem& problem : report.problems) std::cerr << "error: " << problem.Text() << '\n';
   if (!report.Ok()) {
