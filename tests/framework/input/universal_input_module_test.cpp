@@ -289,4 +289,43 @@ TEST_F(InputMethodTest, AFirstSelectedObjectStartsTheSceneUnderKeys) {
   EXPECT_EQ(Selected(), &button.GetObject());
 }
 
+TEST_F(InputMethodTest, LeavingAnUnusedPointerMethodResetsTheHeldKeys) {
+  module->useMouseAndTouch = false;
+  StartWith(Mouse);  // set as the default, though pointers are not used
+  Hold(engine::Key::Up);
+  EXPECT_EQ(module->currentInputMethod, Keys);
+  Step();
+  EXPECT_FALSE(UniversalInput::GetKey(engine::Key::Up));  // held across the change: reads up
+  EXPECT_EQ(UniversalInput::GetAxisRaw("Vertical"), 0);
+  Lift(engine::Key::Up);
+  Hold(engine::Key::Up);
+  EXPECT_TRUE(UniversalInput::GetKey(engine::Key::Up));
+  Lift(engine::Key::Up);
+}
+
+// Without a kit event system the kit stays closed: gated queries answer nothing and kit
+// controls take no input.
+class WithoutKitEventSystemTest : public testing_support::CanvasHarness {};
+
+TEST_F(WithoutKitEventSystemTest, GatedQueriesAndControlsAreClosed) {
+  auto& object = canvasObject().AddChild("Play");
+  object.transform.SetSizeDelta({300, 100});
+  object.Add<engine::Image>();
+  auto& button = object.Add<UIButton>();
+  int clicks = 0;
+  engine::Owner owner;
+  button.onClick.Add(owner, [&] { ++clicks; });
+  Step();
+  EXPECT_EQ(Tavrin::UI::UniversalEventSystem::current(), nullptr);
+  TapWidget(object);
+  EXPECT_EQ(clicks, 0);
+  engine::Input::KeyDown(engine::Key::Return);
+  Step();
+  EXPECT_FALSE(UniversalInput::GetKey(engine::Key::Return));
+  EXPECT_FALSE(UniversalInput::GetKeyDown(std::string_view("return")));
+  EXPECT_TRUE(UniversalInput::anyKey());
+  engine::Input::KeyUp(engine::Key::Return);
+  Step();
+}
+
 }  // namespace
