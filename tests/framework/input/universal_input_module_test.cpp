@@ -198,9 +198,9 @@ TEST_F(InputMethodTest, ReturningToKeysSelectsTheActiveWindowsControlOrTheFirstA
   UseKeys();  // no active window: the group's first control
   EXPECT_EQ(Selected(), &inGroup.GetObject());
   UseMouse();
-  active = &window;  // an active window without a remembered control: nothing is selected
+  active = &window;  // an active window without a remembered control: nothing is selected again
   UseKeys();
-  EXPECT_EQ(Selected(), &inGroup.GetObject());
+  EXPECT_FALSE(inGroup.HasSelection());
   UseMouse();
   window.currentActiveSelectable = &inWindow;
   UseKeys();
