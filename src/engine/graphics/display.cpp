@@ -231,7 +231,10 @@ void Display::HandleEvent(const void* raw) {
       }
       break;
     case SDL_MOUSEBUTTONDOWN: {
-      if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
+      if (e.button.button == SDL_BUTTON_RIGHT) Input::MouseButtonDown(1);
+      if (e.button.button == SDL_BUTTON_MIDDLE) Input::MouseButtonDown(2);
+      if (e.button.button != SDL_BUTTON_LEFT) break;
       glm::vec2 p = toScreen(e.button.x, e.button.y);
       mouseDown_ = true;
       Input::PointerDown(0, p);
@@ -252,7 +255,10 @@ void Display::HandleEvent(const void* raw) {
       break;
     }
     case SDL_MOUSEBUTTONUP: {
-      if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
+      if (e.button.button == SDL_BUTTON_RIGHT) Input::MouseButtonUp(1);
+      if (e.button.button == SDL_BUTTON_MIDDLE) Input::MouseButtonUp(2);
+      if (e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
       glm::vec2 p = toScreen(e.button.x, e.button.y);
       mouseDown_ = false;
       Input::PointerUp(0, p);

@@ -17,6 +17,26 @@ void Input::PointerUp(int id, glm::vec2 position) { pending_.push_back({Event::K
 void Input::PointerCancel(int id) { pending_.push_back({Event::Kind::Cancel, id, {}}); }
 void Input::MouseMove(glm::vec2 position) { mouse_ = position; }
 void Input::Scroll(float delta) { pendingScroll_ += delta; }
+void Input::MouseButtonDown(int button) {
+  if (button == 1 || button == 2) pendingButtons_.emplace_back(button, true);
+}
+void Input::MouseButtonUp(int button) {
+  if (button == 1 || button == 2) pendingButtons_.emplace_back(button, false);
+}
+
+bool Input::MouseButtonHeld(int button) {
+  if (button == 0) return mouseHeld_;
+  return (button == 1 || button == 2) && extraButtons_[button - 1].held;
+}
+bool Input::MouseButtonPressed(int button) {
+  if (button == 0) return mousePressed_;
+  return (button == 1 || button == 2) && extraButtons_[button - 1].pressed;
+}
+bool Input::MouseButtonReleased(int button) {
+  if (button == 0) return mouseReleased_;
+  return (button == 1 || button == 2) && extraButtons_[button - 1].released;
+}
+
 void Input::KeyDown(Key key) { pendingKeys_.emplace_back(key, true); }
 void Input::KeyUp(Key key) { pendingKeys_.emplace_back(key, false); }
 void Input::Type(const std::string& text) { pendingTyped_ += text; }
@@ -85,6 +105,21 @@ void Input::BeginFrame() {
   pending_ = std::move(carried);
 
   for (auto& key : keys_) key.pressed = key.released = false;
+  for (auto& button : extraButtons_) button.pressed = button.released = false;
+  std::vector<std::pair<int, bool>> carriedButtons;
+  for (auto& [button, down] : pendingButtons_) {
+    auto& state = extraButtons_[button - 1];
+    if (state.pressed || state.released) {  // a second change waits for the next frame
+      carriedButtons.emplace_back(button, down);
+      continue;
+    }
+    if (down && !state.held) state.held = state.pressed = true;
+    if (!down && state.held) {
+      state.held = false;
+      state.released = true;
+    }
+  }
+  pendingButtons_ = std::move(carriedButtons);
   std::vector<std::pair<Key, bool>> carriedKeys;
   for (auto& [key, down] : pendingKeys_) {
     auto& state = keys_[Index(key)];
@@ -111,6 +146,8 @@ void Input::Reset() {
   pending_.clear();
   pendingKeys_.clear();
   for (auto& key : keys_) key = {};
+  for (auto& button : extraButtons_) button = {};
+  pendingButtons_.clear();
   multiTouch_ = true;
   mouseHeld_ = mousePressed_ = mouseReleased_ = false;
   scroll_ = pendingScroll_ = 0;

@@ -62,6 +62,11 @@ class Input {
   static bool MousePressed() { return mousePressed_; }    // went down this frame
   static bool MouseReleased() { return mouseReleased_; }  // went up this frame
   static float ScrollDelta() { return scroll_; }
+  // Mouse buttons by number: 0 the left (the first finger's press), 1 the right, 2 the middle.
+  // The right and middle buttons press nothing on the screen; controls read them as keys do.
+  static bool MouseButtonHeld(int button);
+  static bool MouseButtonPressed(int button);
+  static bool MouseButtonReleased(int button);
 
   static bool KeyHeld(Key key) { return keys_[Index(key)].held; }
   static bool KeyPressed(Key key) { return keys_[Index(key)].pressed; }
@@ -83,6 +88,9 @@ class Input {
   static void PointerCancel(int id);
   static void MouseMove(glm::vec2 position);
   static void Scroll(float delta);
+  // The right (1) and middle (2) buttons; the left one is pointer 0.
+  static void MouseButtonDown(int button);
+  static void MouseButtonUp(int button);
   static void KeyDown(Key key);
   static void KeyUp(Key key);
   static void Type(const std::string& text);
@@ -110,6 +118,8 @@ class Input {
   static inline glm::vec2 mouse_{0, 0};
   static inline bool mouseHeld_ = false, mousePressed_ = false, mouseReleased_ = false;
   static inline float scroll_ = 0, pendingScroll_ = 0;
+  static inline KeyState extraButtons_[2];  // right, middle
+  static inline std::vector<std::pair<int, bool>> pendingButtons_;
   static inline KeyState keys_[static_cast<size_t>(Key::Count)];
   static inline std::vector<std::pair<Key, bool>> pendingKeys_;
   static inline std::string typed_, pendingTyped_;

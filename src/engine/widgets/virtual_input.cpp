@@ -162,7 +162,9 @@ bool VirtualInput::KeyReleased(std::string_view name) {
 }
 
 bool VirtualInput::AnyKey() {
-  if (Input::MouseHeld()) return true;
+  for (int button = 0; button < 3; ++button) {
+    if (Input::MouseButtonHeld(button)) return true;
+  }
   for (size_t i = 0; i < static_cast<size_t>(Key::Count); ++i) {
     if (Held(static_cast<Key>(i))) return true;
   }
@@ -170,7 +172,9 @@ bool VirtualInput::AnyKey() {
 }
 
 bool VirtualInput::AnyKeyDown() {
-  if (Input::MousePressed()) return true;
+  for (int button = 0; button < 3; ++button) {
+    if (Input::MouseButtonPressed(button)) return true;
+  }
   for (size_t i = 0; i < static_cast<size_t>(Key::Count); ++i) {
     if (Pressed(static_cast<Key>(i))) return true;
   }

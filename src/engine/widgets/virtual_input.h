@@ -35,7 +35,7 @@ class VirtualInput {
   static bool Pressed(Key key);
   static bool Released(Key key);
 
-  // Any key or the mouse button held, or gone down this frame.
+  // Any key or mouse button held, or gone down this frame.
   static bool AnyKey();
   static bool AnyKeyDown();
 };
