@@ -1,4 +1,6 @@
 #include "framework/input/universal_input_module.h"
+#include "framework/input/universal_input.h"
+#include "framework/windows/window_links.h"
 
 #include "engine/input/input.h"
 #include "engine/widgets/input_field.h"
@@ -31,7 +33,28 @@ UniversalEventSystem* UniversalInputModule::KitEventSystem() const {
   return UniversalEventSystem::current();
 }
 
+namespace {
+
+// The kit's windows ask the input model through the window links; this answers for the module of
+// the current kit event system.
+class ModuleWindowInput final : public WindowInput {
+ public:
+  WindowInputMethod CurrentInputMethod() const override {
+    auto* module = UniversalInputModule::Current();
+    return module ? static_cast<WindowInputMethod>(module->currentInputMethod) : WindowInputMethod::Undefined;
+  }
+  bool GetKeyUp(engine::Key key) const override { return UniversalInput::GetKeyUp(key); }
+  bool GetButtonDown(std::string_view buttonName) const override {
+    return UniversalInput::GetButtonDown(buttonName);
+  }
+};
+
+ModuleWindowInput windowInput;
+
+}  // namespace
+
 void UniversalInputModule::Start() {
+  WindowInput::current = &windowInput;
   if (adaptiveDragThreshold) {
     if (engine::EventSystem* system = GetEventSystem()) {
       int scaled =

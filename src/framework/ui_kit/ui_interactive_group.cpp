@@ -46,7 +46,7 @@ void UIInteractiveGroup::OnCreate() {
   Register(identifier, this);
 }
 
-void UIInteractiveGroup::SetIdentifier(std::string newIdentifier) {
+void UIInteractiveGroup::SetIdentifier(const std::string& newIdentifier) {
   if (auto it = Entry(identifier); it != interactiveGroups.end()) interactiveGroups.erase(it);
   identifier = std::move(newIdentifier);
   Register(identifier, this);

@@ -3,6 +3,8 @@
 // a window's group carries the window's name, so opening a window can switch off every other.
 #pragma once
 
+#include "framework/windows/window_links.h"
+
 #include "engine/scene/component.h"
 #include "engine/widgets/canvas_group.h"
 
@@ -12,7 +14,7 @@
 
 namespace Tavrin::UI {
 
-class UIInteractiveGroup : public engine::Component {
+class UIInteractiveGroup : public WindowControlGroup {
  public:
   // Every group by identifier, in the order they registered. A destroyed group's entry stays
   // and reads none.
@@ -27,14 +29,14 @@ class UIInteractiveGroup : public engine::Component {
   bool activated = false;
 
   // Moves the group to a new identifier, replacing any group registered there.
-  void SetIdentifier(std::string newIdentifier);
+  void SetIdentifier(const std::string& newIdentifier) override;
   // Unknown identifiers do nothing.
   static void Activate(const std::string& id, bool deactivateOthers);
   static void Deactivate(const std::string& id);
   static UIInteractiveGroup* Find(const std::string& id);
 
-  void Activate(bool deactivateOthers);
-  void Deactivate();
+  void Activate(bool deactivateOthers) override;
+  void Deactivate() override;
   // Selects the first control of the first activated group that has one.
   static void SelectAnyActivated();
 

@@ -3,6 +3,8 @@
 // of them each frame under keys, so the answers must be cheap.
 #pragma once
 
+#include "framework/windows/window_links.h"
+
 #include "engine/core/weak.h"
 #include "engine/scene/component.h"
 
@@ -12,11 +14,10 @@ class Object;
 
 namespace Tavrin::UI {
 
-class UIInterface {
+class UIInterface : public WindowFocusTarget {
  public:
-  virtual ~UIInterface() = default;
   // Makes this control the event system's selected object.
-  virtual void SelectObject() = 0;
+  void SelectObject() override = 0;
   // Whether the control shows its pointer highlight.
   virtual bool IsObjectHighlighted() = 0;
   // Shows the plain look at once; no event, the selection stays.

@@ -1,5 +1,7 @@
 #include "framework/windows/ui_window.h"
 
+#include "framework/ui_kit/ui_interface.h"
+
 #include "engine/core/log.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/button.h"
@@ -92,8 +94,9 @@ void UIWindow::CompleteOpening() {
   timer_ = nullptr;
   animating = false;
   if (auto* group = interactiveGroup.Get()) group->Activate(true);
-  if (dynamic_cast<WindowFocusTarget*>(onOpenWindowActiveSelectable.Get()))
-    currentActiveSelectable = onOpenWindowActiveSelectable;
+  if (auto* selectable = onOpenWindowActiveSelectable.Get()) {
+    if (auto* control = InterfaceOn(&selectable->GetObject())) currentActiveSelectable = control;
+  }
   onWindowOpenOneTime.Invoke();
   onWindowOpenOneTime.Clear();
   onWindowOpenAlways.Invoke();
@@ -110,9 +113,7 @@ void UIWindow::CompleteClosing() {
   if (WindowInput::Method() == WindowInputMethod::KeyboardAndController) {
     auto* manager = UIWindowManager::Instance();
     UIWindow* active = manager ? manager->GetActiveWindow() : nullptr;
-    if (auto* focus =
-            active ? dynamic_cast<WindowFocusTarget*>(active->currentActiveSelectable.Get()) : nullptr)
-      focus->SelectObject();
+    if (auto* focus = active ? active->currentActiveSelectable.Get() : nullptr) focus->SelectObject();
   }
   onWindowCloseOneTime.Invoke();
   onWindowCloseOneTime.Clear();

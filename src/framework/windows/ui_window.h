@@ -4,6 +4,8 @@
 // keyboard focus goes back where it was when it closes.
 #pragma once
 
+#include "framework/ui_kit/ui_window_base.h"
+
 #include "engine/animation/tween.h"
 #include "engine/core/event.h"
 #include "engine/core/routine.h"
@@ -24,7 +26,7 @@ namespace Tavrin::UI {
 
 class UIWindowManager;
 
-class UIWindow : public engine::Component {
+class UIWindow : public UIWindowBase {
  public:
   using InOutAnimation = WindowInOutAnimation;
   using EaseType = WindowEaseType;
@@ -60,13 +62,12 @@ class UIWindow : public engine::Component {
   std::string backCallbackAxisName;
 
   // ---- state ----
-  // The control selected last in this window; the kit's controls keep it up to date.
-  engine::Weak<engine::Selectable> currentActiveSelectable;
+  // (The control selected last in this window, `currentActiveSelectable`, and `animating` are
+  // kept by the window base, which the kit's controls read and write.)
   engine::Weak<UIWindow> fromWindow;
   bool open = false;
   engine::TweenRef inAnimSeq;
   engine::TweenRef outAnimSeq;
-  bool animating = false;
   bool initialized = false;
 
  protected:

@@ -36,6 +36,11 @@ void UIWindowManager::OnCreate() {
   }
   instance_ = this;
   engine::World::Instance().KeepAcrossScenes(Root(GetObject()));
+  // The kit's controls ask the registry for its active window through their window base.
+  engine::Weak<UIWindowManager> self = this;
+  UIWindowBase::activeWindowQuery = [self]() -> UIWindowBase* {
+    return self ? self->GetActiveWindow() : nullptr;
+  };
 }
 
 void UIWindowManager::Start() {

@@ -2,6 +2,7 @@
 // touches and keys: set-up, the chain of active windows, before-open steps, the back action,
 // the keyboard focus and the animations' poses.
 #include "framework/windows/ui_window_manager.h"
+#include "framework/ui_kit/ui_interface.h"
 
 #include "engine/input/input.h"
 #include "engine/widgets/button.h"
@@ -47,13 +48,16 @@ class FakeGroup : public Tavrin::UI::WindowControlGroup {
   void Deactivate() override { calls.push_back("off"); }
 };
 
-class FocusButton : public engine::Button, public Tavrin::UI::WindowFocusTarget {
+class FocusButton : public engine::Button, public Tavrin::UI::UIInterface {
  public:
   int focused = 0;
   void SelectObject() override {
     ++focused;
     Select();
   }
+  bool IsObjectHighlighted() override { return IsHighlighted(); }
+  void Dehighlight() override {}
+  engine::Object* GetGameObject() override { return &GetObject(); }
 };
 
 class UIWindowManagerTest : public testing_support::CanvasHarness {
@@ -286,7 +290,7 @@ TEST_F(UIWindowManagerTest, UnderKeysTheFocusGoesToTheNewWindowAndBackOnClosing)
   Settle(dialog);
   Open(menu);
   EXPECT_EQ(Ok(menu).focused, 1);
-  EXPECT_EQ(menu.currentActiveSelectable.Get(), &Ok(menu));
+  EXPECT_EQ(menu.currentActiveSelectable.Get(), static_cast<Tavrin::UI::UIInterface*>(&Ok(menu)));
   manager->OpenWindow("Dialog");
   RunUntil([&] { return dialog.open; });
   EXPECT_EQ(Ok(dialog).focused, 1);  // selected as the opening starts
