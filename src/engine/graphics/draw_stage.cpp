@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <unordered_set>
 
 namespace engine {
 
@@ -18,8 +19,9 @@ namespace {
 
 struct Item {
   Renderable* renderable;
-  int layer;  // the object's layer, for culling masks
-  int chain;  // mask chain, -1 for none
+  int sortingLayer = 0, order = 0;  // copied from the renderable, for a sort that stays in cache
+  int layer;                        // the object's layer, for culling masks
+  int chain;                        // mask chain, -1 for none
   float z;
   int index;  // hierarchy order
 };
@@ -29,14 +31,25 @@ struct MaskLink {
   int parent;
 };
 
+const std::vector<std::unique_ptr<Component>> kNoComponents;
+
 struct Collected {
   std::vector<Item> items;
   std::vector<MaskLink> masks;
 };
 
+int enabledMasks = 0;
+
+// Every renderable that exists, so that collecting asks a set rather than casting every
+// component of the scene.
+std::unordered_set<const Component*>& AllRenderables() {
+  static std::unordered_set<const Component*> all;
+  return all;
+}
+
 void Visit(Object& object, int chain, Collected& out) {
   if (!object.ActiveSelf() || object.Destroying()) return;
-  for (auto& component : object.Components()) {
+  for (auto& component : enabledMasks > 0 ? object.Components() : kNoComponents) {
     if (!component->Enabled() || !component->Alive()) continue;
     if (auto* mask = dynamic_cast<const RectMask*>(component.get())) {
       out.masks.push_back({mask, chain});
@@ -45,8 +58,9 @@ void Visit(Object& object, int chain, Collected& out) {
   }
   for (auto& component : object.Components()) {
     if (!component->Enabled() || !component->Alive()) continue;
-    if (auto* r = dynamic_cast<Renderable*>(component.get())) {
-      out.items.push_back({r, object.layer, chain, 0, static_cast<int>(out.items.size())});
+    if (AllRenderables().count(component.get())) {
+      out.items.push_back({static_cast<Renderable*>(component.get()), 0, 0, object.layer, chain, 0,
+                           static_cast<int>(out.items.size())});
     }
   }
   for (auto& child : object.Children()) Visit(*child, chain, out);
@@ -246,6 +260,25 @@ class FrameContext final : public DrawContext {
 
 }  // namespace
 
+Renderable::Renderable() { AllRenderables().insert(this); }
+Renderable::~Renderable() { AllRenderables().erase(this); }
+
+RectMask::~RectMask() {
+  if (counted_) --enabledMasks;
+}
+
+void RectMask::OnEnable() {
+  if (!counted_) ++enabledMasks;
+  counted_ = true;
+}
+
+void RectMask::OnDisable() {
+  if (counted_) --enabledMasks;
+  counted_ = false;
+}
+
+int RectMask::EnabledCount() { return enabledMasks; }
+
 Rect RectMask::ScreenRect(const Camera& camera) const {
   auto& transform = GetTransform();
   std::array<glm::vec3, 4> corners;
@@ -279,7 +312,12 @@ void DrawWorld(RenderDevice& device, int screenWidth, int screenHeight) {
     for (auto& root : world.ActiveScene().Roots()) Visit(*root, -1, collected);
   }
   for (auto& root : world.Kept().Roots()) Visit(*root, -1, collected);
-  for (auto& item : collected.items) item.z = item.renderable->GetTransform().Position().z;
+  for (auto& item : collected.items) {
+    item.sortingLayer = item.renderable->sortingLayer;
+    item.order = item.renderable->orderInLayer;
+    item.renderable->drawMatrix_ = item.renderable->GetTransform().WorldMatrix();
+    item.z = item.renderable->drawMatrix_[3].z;
+  }
 
   SDL_Rect screen{0, 0, screenWidth, screenHeight};
   auto cameras = Camera::AllInDrawOrder();
@@ -303,10 +341,8 @@ void DrawWorld(RenderDevice& device, int screenWidth, int screenHeight) {
       visible.push_back(item);
     }
     std::sort(visible.begin(), visible.end(), [](const Item& x, const Item& y) {
-      if (x.renderable->sortingLayer != y.renderable->sortingLayer)
-        return x.renderable->sortingLayer < y.renderable->sortingLayer;
-      if (x.renderable->orderInLayer != y.renderable->orderInLayer)
-        return x.renderable->orderInLayer < y.renderable->orderInLayer;
+      if (x.sortingLayer != y.sortingLayer) return x.sortingLayer < y.sortingLayer;
+      if (x.order != y.order) return x.order < y.order;
       if (x.z != y.z) return x.z > y.z;  // farther first
       return x.index < y.index;
     });

@@ -66,13 +66,13 @@ void LineRenderer::Draw(DrawContext& context) {
     cap(p.back(), glm::normalize(p.back() - p[p.size() - 2]), 1);
     cap(p.front(), glm::normalize(p[0] - p[1]), 0);
   }
-  glm::mat4 matrix = useWorldSpace ? glm::mat4(1) : GetTransform().WorldMatrix();
+  glm::mat4 matrix = useWorldSpace ? glm::mat4(1) : DrawMatrix();
   context.Draw(mesh_, matrix, texture.get(), material.get());
 }
 
 std::optional<Rect> LineRenderer::WorldBounds() const {
   if (points.empty()) return Rect{};
-  glm::mat4 m = useWorldSpace ? glm::mat4(1) : GetTransform().WorldMatrix();
+  glm::mat4 m = useWorldSpace ? glm::mat4(1) : DrawMatrix();
   glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
   for (auto& q : points) {
     glm::vec2 w(m * glm::vec4(glm::vec2(q), 0, 1));

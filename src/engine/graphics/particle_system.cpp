@@ -161,7 +161,7 @@ void ParticleSystem::Draw(DrawContext& context) {
     int i3 = mesh_.Add(p.position + dx - dy, c, {uv.u1, uv.v1});
     mesh_.Quad(i0, i1, i2, i3);
   }
-  glm::mat4 matrix = simulationSpace == Space::World ? glm::mat4(1) : GetTransform().WorldMatrix();
+  glm::mat4 matrix = simulationSpace == Space::World ? glm::mat4(1) : DrawMatrix();
   context.Draw(mesh_, matrix, texture, material.get());
 }
 

@@ -139,9 +139,15 @@ void RenderDevice::Clear(const SDL_Rect& rect, Color color) {
   Color32 c = color.Straight();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-  // Clearing ignores the clip, so a viewport is filled instead, replacing what was there.
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_RenderFillRect(renderer_, &rect);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (rect.x <= 0 && rect.y <= 0 && rect.x + rect.w >= w && rect.y + rect.h >= h) {
+    SDL_RenderClear(renderer_);
+  } else {
+    // Clearing ignores the clip, so a viewport is filled instead, replacing what was there.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, &rect);
+  }
   batchClip_.reset();
   clipApplied_ = true;
 }

@@ -17,6 +17,7 @@
 namespace engine {
 
 class Camera;
+class RenderDevice;
 
 // Where a renderable's triangles go during a draw. Positions are given in a local space with
 // its local-to-world matrix, and land on the screen through the camera.
@@ -49,14 +50,25 @@ class DrawContext {
 
 class Renderable : public Component {
  public:
+  Renderable();
+  ~Renderable() override;
+
   int sortingLayer = 0;  // lower layers are drawn first
   int orderInLayer = 0;  // within a layer, lower orders first
   MaterialRef material;  // none: the normal look
 
   // Emits this frame's triangles.
   virtual void Draw(DrawContext& context) = 0;
-  // Bounds in world space for culling; none means always drawn.
+  // Bounds in world space for culling; none means always drawn. Asked in the draw stage.
   virtual std::optional<Rect> WorldBounds() const { return std::nullopt; }
+
+  // The object's local-to-world matrix, worked out once per draw by the draw stage (so that
+  // culling, sorting and drawing do not each walk the hierarchy).
+  const glm::mat4& DrawMatrix() const { return drawMatrix_; }
+
+ private:
+  friend void DrawWorld(RenderDevice& device, int screenWidth, int screenHeight);
+  glm::mat4 drawMatrix_{1};
 };
 
 // Clips the renderables of its object's subtree to a rectangle (a scroll view, the tutorial's
@@ -64,9 +76,19 @@ class Renderable : public Component {
 // local space, turned into a screen rectangle through the camera; nested masks intersect.
 class RectMask : public Component {
  public:
+  ~RectMask() override;
   Rect rect{-0.5f, -0.5f, 1, 1};  // local units, for objects without a rectangle
   // The clip in screen pixels (bottom-left origin, y up) through a camera.
   Rect ScreenRect(const Camera& camera) const;
+  // How many masks are enabled; without any, drawing skips looking for them.
+  static int EnabledCount();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  bool counted_ = false;
 };
 
 // Counts of the last drawn frame, for tests and benchmarks.

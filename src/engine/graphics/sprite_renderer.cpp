@@ -33,7 +33,7 @@ void SpriteRenderer::Draw(DrawContext& context) {
     }
     case DrawMode::Tiled: geometry::Tiled(mesh_, rect, uv, sprite->Size(), color); break;
   }
-  glm::mat4 matrix = GetTransform().WorldMatrix();
+  glm::mat4 matrix = DrawMatrix();
   // Flipping mirrors about the object's origin, which is the sprite's pivot.
   if (flipX || flipY) matrix = glm::scale(matrix, glm::vec3(flipX ? -1 : 1, flipY ? -1 : 1, 1));
   context.Draw(mesh_, matrix, sprite->texture.get(), material.get());
@@ -42,7 +42,7 @@ void SpriteRenderer::Draw(DrawContext& context) {
 std::optional<Rect> SpriteRenderer::WorldBounds() const {
   if (!sprite) return Rect{};
   Rect r = LocalRect();
-  glm::mat4 m = GetTransform().WorldMatrix();
+  glm::mat4 m = DrawMatrix();
   glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
   for (glm::vec2 corner : {r.Min(), r.Max(), glm::vec2(r.x, r.y + r.height), glm::vec2(r.x + r.width, r.y)}) {
     glm::vec2 w(m * glm::vec4(corner, 0, 1));

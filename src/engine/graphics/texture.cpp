@@ -13,8 +13,7 @@ namespace engine {
 
 namespace {
 
-std::vector<uint8_t> Premultiply(const uint8_t* rgba, size_t pixelCount) {
-  std::vector<uint8_t> out(pixelCount * 4);
+void PremultiplyInto(const uint8_t* rgba, size_t pixelCount, uint8_t* out) {
   for (size_t i = 0; i < pixelCount; ++i) {
     const uint8_t* p = rgba + 4 * i;
     unsigned a = p[3];
@@ -25,6 +24,11 @@ std::vector<uint8_t> Premultiply(const uint8_t* rgba, size_t pixelCount) {
     out[4 * i + 2] = mul(p[2]);
     out[4 * i + 3] = static_cast<uint8_t>(a);
   }
+}
+
+std::vector<uint8_t> Premultiply(const uint8_t* rgba, size_t pixelCount) {
+  std::vector<uint8_t> out(pixelCount * 4);
+  PremultiplyInto(rgba, pixelCount, out.data());
   return out;
 }
 
@@ -119,6 +123,16 @@ void Texture::ReplacePixels(int width, int height, std::vector<uint8_t> premulti
   grey_.reset();
 }
 
+std::vector<uint8_t>& Texture::PixelsForWriting(int width, int height) {
+  if (width != width_ || height != height_) sizeChanged_ = true;
+  width_ = width;
+  height_ = height;
+  pixels_.resize(static_cast<size_t>(width) * height * 4);
+  dirty_ = true;
+  grey_.reset();
+  return pixels_;
+}
+
 // ---- dynamic textures ------------------------------------------------------------------------
 
 std::shared_ptr<DynamicTexture> DynamicTexture::Make(std::string_view name,
@@ -147,16 +161,13 @@ void DynamicTexture::Refresh() {
     version_ = b.version;
     return;
   }
-  std::vector<uint8_t> premultiplied;
+  // Written in place: a glyph page changes often and should not allocate each time.
+  std::vector<uint8_t>& out = PixelsForWriting(b.width, b.height);
   if (b.format == Bitmap::Format::Alpha8) {
-    premultiplied.resize(count * 4);
-    for (size_t i = 0; i < count; ++i) {
-      std::memset(&premultiplied[4 * i], b.pixels[i], 4);  // white at that coverage
-    }
+    for (size_t i = 0; i < count; ++i) std::memset(&out[4 * i], b.pixels[i], 4);  // white at that coverage
   } else {
-    premultiplied = Premultiply(b.pixels.data(), count);
+    PremultiplyInto(b.pixels.data(), count, out.data());
   }
-  ReplacePixels(b.width, b.height, std::move(premultiplied));
   version_ = b.version;
   synced_ = true;
 }

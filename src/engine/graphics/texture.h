@@ -56,6 +56,8 @@ class Texture {
   Texture(std::string name, int width, int height, std::vector<uint8_t> premultiplied);
   // Replaces the pixels (same or new size); the next draw uploads them.
   void ReplacePixels(int width, int height, std::vector<uint8_t> premultiplied);
+  // The pixels to overwrite in place at a (new) size; the next draw uploads them.
+  std::vector<uint8_t>& PixelsForWriting(int width, int height);
   // Called before each draw; a changing texture refreshes its pixels here.
   virtual void Refresh() {}
 

@@ -1,0 +1,297 @@
+// The reference scene, drawn through the engine and straight through SDL, to keep the engine's
+// cost per frame close to the renderer's own: 1280 x 720, three full-screen translucent layers,
+// 300 moving and turning 64 x 64 sprites with a component each, and 20 labels of which one
+// changes every frame. Each frame reads a pixel back before it counts as done, since presenting
+// offscreen does not wait for the drawing.
+//
+// The labels stand in for text: each is a small picture, and the changing one uploads its
+// picture again every frame, as a label whose text changes uploads its glyph page. Once the text
+// module draws labels, LabelStandIn gives way to its label component.
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/display.h"
+#include "engine/graphics/render_device.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "engine/scene/object.h"
+#include "engine/scene/world.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr int kSprites = 300, kLabels = 20, kLayers = 3;
+constexpr float kPixelsPerUnit = 100;
+
+// ---- pictures shared by both ways of drawing --------------------------------------------------
+
+std::vector<uint8_t> LayerPixels(int which) {
+  std::vector<uint8_t> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      uint8_t* p = &rgba[(static_cast<size_t>(y) * kWidth + x) * 4];
+      p[0] = static_cast<uint8_t>(x * 255 / kWidth);
+      p[1] = static_cast<uint8_t>(y * 255 / kHeight);
+      p[2] = static_cast<uint8_t>(80 * which);
+      p[3] = static_cast<uint8_t>(60 + 40 * which);
+    }
+  }
+  return rgba;
+}
+
+std::vector<uint8_t> SpritePixels() {
+  std::vector<uint8_t> rgba(64 * 64 * 4);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      uint8_t* p = &rgba[(static_cast<size_t>(y) * 64 + x) * 4];
+      float r = std::hypot(x - 31.5f, y - 31.5f) / 32;
+      p[0] = 255;
+      p[1] = static_cast<uint8_t>(200 * (1 - std::min(r, 1.0f)));
+      p[2] = 90;
+      p[3] = static_cast<uint8_t>(r < 1 ? 255 : 0);
+    }
+  }
+  return rgba;
+}
+
+constexpr int kLabelW = 128, kLabelH = 32;
+// A label's picture; `frame` changes the changing one.
+void LabelPixels(std::vector<uint8_t>& rgba, int label, long frame) {
+  rgba.resize(kLabelW * kLabelH * 4);
+  for (int y = 0; y < kLabelH; ++y) {
+    for (int x = 0; x < kLabelW; ++x) {
+      uint8_t* p = &rgba[(static_cast<size_t>(y) * kLabelW + x) * 4];
+      bool ink = ((x / 6 + y / 8 + label + frame) % 3) == 0;
+      p[0] = p[1] = p[2] = 250;
+      p[3] = ink ? 255 : 0;
+    }
+  }
+}
+
+struct Motion {
+  float x, y, vx, vy, angle, spin;
+};
+
+std::vector<Motion> Motions() {
+  engine::Random::Seed(42);
+  std::vector<Motion> m;
+  for (int i = 0; i < kSprites; ++i) {
+    m.push_back({engine::Random::Range(0.0f, float{kWidth}), engine::Random::Range(0.0f, float{kHeight}),
+                 engine::Random::Range(-120.0f, 120.0f), engine::Random::Range(-120.0f, 120.0f),
+                 engine::Random::Range(0.0f, 360.0f), engine::Random::Range(-90.0f, 90.0f)});
+  }
+  return m;
+}
+
+void Advance(Motion& m, float dt) {
+  m.x += m.vx * dt;
+  m.y += m.vy * dt;
+  if (m.x < 0 || m.x > kWidth) m.vx = -m.vx;
+  if (m.y < 0 || m.y > kHeight) m.vy = -m.vy;
+  m.angle += m.spin * dt;
+}
+
+// ---- the window, shared by both benchmarks ------------------------------------------------------
+
+std::unique_ptr<engine::Display> sharedDisplay;
+
+engine::Display& SharedDisplay() {
+  if (!sharedDisplay)
+    sharedDisplay = [] {
+      setenv("SDL_VIDEODRIVER", "offscreen", 0);
+      engine::DisplayOptions options;
+      options.width = kWidth;
+      options.height = kHeight;
+      options.vsync = false;
+      std::string error;
+      auto d = engine::Display::Open(options, &error);
+      if (!d) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        std::exit(1);
+      }
+      return d;
+    }();
+  return *sharedDisplay;
+}
+
+void FinishFrame(engine::Display& display) {
+  benchmark::DoNotOptimize(display.ReadPixel(kWidth / 2, kHeight / 2));
+  display.Present();
+}
+
+// ---- through the engine ---------------------------------------------------------------------
+
+// Moves its object like the SDL version moves its sprites.
+class Mover : public engine::Component {
+ public:
+  Motion motion{};
+
+ protected:
+  void Update() override {
+    Advance(motion, engine::Time::DeltaTime());
+    GetTransform().SetLocalPosition(
+        glm::vec2((motion.x - kWidth / 2.0f) / kPixelsPerUnit, (kHeight / 2.0f - motion.y) / kPixelsPerUnit));
+    GetTransform().SetLocalRotation(-motion.angle);
+  }
+};
+
+// A label until the text module draws them: a picture, re-uploaded every frame when it changes.
+class LabelStandIn : public engine::Component {
+ public:
+  std::shared_ptr<engine::Bitmap> bitmap;
+  int index = 0;
+  bool changes = false;
+
+ protected:
+  void Update() override {
+    if (!changes) return;
+    LabelPixels(bitmap->pixels, index, engine::Time::FrameCount());
+    bitmap->version++;
+  }
+};
+
+void ReferenceSceneEngine(benchmark::State& state) {
+  engine::Display& display = SharedDisplay();
+  engine::ManualFrameClock clock;
+  engine::ManualWallClock wall(0);
+  engine::Clocks::Install(&clock, &wall);
+  engine::World& world = engine::World::Instance();
+  world.Shutdown();
+  display.AttachToWorld();
+
+  engine::Scene& scene = world.ActiveScene();
+  auto& cameraObject = scene.AddRoot("Camera");
+  cameraObject.transform.SetLocalPosition({0, 0, -10});
+  auto& camera = cameraObject.Add<engine::Camera>();
+  camera.orthographicSize = kHeight / 2.0f / kPixelsPerUnit;
+  camera.background = engine::Color(0, 0, 0);
+
+  for (int i = 0; i < kLayers; ++i) {
+    auto pixels = LayerPixels(i);
+    auto& layer = scene.AddRoot("Layer").Add<engine::SpriteRenderer>();
+    layer.sprite =
+        engine::Sprite::Whole(engine::Texture::FromPixels("layer", kWidth, kHeight, pixels), kPixelsPerUnit);
+    layer.orderInLayer = i;
+  }
+  auto spritePixels = SpritePixels();
+  auto spriteTexture =
+      engine::Sprite::Whole(engine::Texture::FromPixels("sprite", 64, 64, spritePixels), kPixelsPerUnit);
+  auto motions = Motions();
+  for (int i = 0; i < kSprites; ++i) {
+    auto& object = scene.AddRoot("Sprite");
+    object.Add<Mover>().motion = motions[static_cast<size_t>(i)];
+    auto& r = object.Add<engine::SpriteRenderer>();
+    r.sprite = spriteTexture;
+    r.sortingLayer = 1;
+  }
+  for (int i = 0; i < kLabels; ++i) {
+    auto& object = scene.AddRoot("Label");
+    object.transform.SetLocalPosition(
+        {(-kWidth / 2.0f + 80 + 150.0f * static_cast<float>(i % 8)) / kPixelsPerUnit,
+         (kHeight / 2.0f - 40 - 50.0f * static_cast<float>(i / 8)) / kPixelsPerUnit, 0});
+    auto& label = object.Add<LabelStandIn>();
+    label.bitmap = std::make_shared<engine::Bitmap>();
+    label.bitmap->width = kLabelW;
+    label.bitmap->height = kLabelH;
+    LabelPixels(label.bitmap->pixels, i, 0);
+    label.bitmap->version = 1;
+    label.index = i;
+    label.changes = i == 0;
+    auto& r = object.Add<engine::SpriteRenderer>();
+    r.sprite = engine::Sprite::Whole(engine::DynamicTexture::Make("label", label.bitmap), kPixelsPerUnit);
+    r.sortingLayer = 2;
+  }
+  // Warm up: every picture uploaded once.
+  for (int i = 0; i < 3; ++i) {
+    clock.Advance(1.0 / 60);
+    world.Frame();
+    FinishFrame(display);
+  }
+  for (auto _ : state) {
+    clock.Advance(1.0 / 60);
+    world.Frame();
+    FinishFrame(display);
+  }
+  state.counters["batches"] = display.LastFrameStats().batches;
+  state.counters["drawn"] = display.LastFrameStats().renderables;
+  world.Shutdown();
+  engine::Clocks::Install(nullptr, nullptr);
+}
+
+// ---- straight through SDL -------------------------------------------------------------------
+
+SDL_Texture* Upload(SDL_Renderer* renderer, int w, int h, const std::vector<uint8_t>& rgba,
+                    bool streaming = false) {
+  SDL_Texture* t =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                        streaming ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
+  SDL_UpdateTexture(t, nullptr, rgba.data(), w * 4);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  return t;
+}
+
+void ReferenceSceneSdl(benchmark::State& state) {
+  engine::Display& display = SharedDisplay();
+  engine::World::Instance().Shutdown();  // the engine draws nothing here
+  SDL_Renderer* renderer = display.Device().Native();
+  std::vector<SDL_Texture*> layers;
+  for (int i = 0; i < kLayers; ++i) layers.push_back(Upload(renderer, kWidth, kHeight, LayerPixels(i)));
+  SDL_Texture* sprite = Upload(renderer, 64, 64, SpritePixels());
+  std::vector<SDL_Texture*> labels;
+  std::vector<uint8_t> labelPixels;
+  for (int i = 0; i < kLabels; ++i) {
+    LabelPixels(labelPixels, i, 0);
+    labels.push_back(Upload(renderer, kLabelW, kLabelH, labelPixels, i == 0));
+  }
+  auto motions = Motions();
+  long frame = 0;
+  auto draw = [&] {
+    ++frame;
+    for (auto& m : motions) Advance(m, 1.0f / 60);
+    LabelPixels(labelPixels, 0, frame);
+    SDL_UpdateTexture(labels[0], nullptr, labelPixels.data(), kLabelW * 4);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    for (SDL_Texture* layer : layers) SDL_RenderCopy(renderer, layer, nullptr, nullptr);
+    for (auto& m : motions) {
+      SDL_FRect dst{m.x - 32, m.y - 32, 64, 64};
+      SDL_RenderCopyExF(renderer, sprite, nullptr, &dst, m.angle, nullptr, SDL_FLIP_NONE);
+    }
+    for (int i = 0; i < kLabels; ++i) {
+      SDL_FRect dst{80 + 150.0f * static_cast<float>(i % 8) - kLabelW / 2.0f,
+                    40 + 50.0f * static_cast<float>(i / 8) - kLabelH / 2.0f, kLabelW, kLabelH};
+      SDL_RenderCopyF(renderer, labels[static_cast<size_t>(i)], nullptr, &dst);
+    }
+    FinishFrame(display);
+  };
+  for (int i = 0; i < 3; ++i) draw();
+  for (auto _ : state) draw();
+  for (SDL_Texture* t : layers) SDL_DestroyTexture(t);
+  for (SDL_Texture* t : labels) SDL_DestroyTexture(t);
+  SDL_DestroyTexture(sprite);
+}
+
+}  // namespace
+
+BENCHMARK(ReferenceSceneEngine)->Name("ReferenceScene/engine")->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(ReferenceSceneSdl)->Name("ReferenceScene/sdl")->Unit(benchmark::kMillisecond)->MinTime(3);
+
+int main(int argc, char** argv) {
+  engine::Log::SetEchoLevel(engine::LogLevel::Warning);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  SharedDisplay();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  sharedDisplay.reset();  // before the world and SDL go away
+  return 0;
+}
