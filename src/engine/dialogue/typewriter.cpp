@@ -25,7 +25,11 @@ void Typewriter::Write(std::string_view content, bool clearPrevious, bool waitFo
   owed_ = 0;  // the first character shows at once
   unsounded_ = 0;
   onDone_ = std::move(onDone);
-  routine_ = StartRoutine(Run(line_));
+  // A line with nothing to write is done at once, and its callback may write the next line
+  // before this returns: that line's routine is the one to keep.
+  const long line = line_;
+  RoutineRef started = StartRoutine(Run(line));
+  if (line == line_) routine_ = started;
 }
 
 void Typewriter::Tap() {

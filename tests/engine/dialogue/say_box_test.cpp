@@ -220,6 +220,16 @@ TEST_F(SayBoxTest, ALineCanFollowTheTextShownAndTheBoxStaysWhileLinesFollow) {
   EXPECT_EQ(Shown(*text), "Morning.Thekettlesings.Tea?");
   EXPECT_EQ(sounds > 0, true);
 
+  // An empty line adds nothing and is done at once, also when its callback says another.
+  int empties = 0;
+  std::function<void()> again = [&] {
+    if (++empties < 3) box->Say("", {.clearPrevious = false, .waitForInput = false}, again);
+  };
+  again();
+  EXPECT_EQ(empties, 3);
+  EXPECT_EQ(Shown(*text), "Morning.Thekettlesings.Tea?");
+  EXPECT_FALSE(writer->Busy());
+
   // Without fading, a finished box stays; stopping drops the callback.
   Say("Stay a while.", {.waitForInput = true, .fadeWhenDone = false});
   RunFor(0.2);
