@@ -33,7 +33,10 @@ void SayBox::Say(std::string_view text, const SayOptions& options, Action onComp
   }
   Action done = std::move(onComplete);
   if (options.waitForVoiceOver && voiceSource) {
-    done = [this, done] { StartRoutine(AfterVoiceOver(done)); };
+    Weak<SayBox> self = this;  // the writer may outlive the box
+    done = [self, done] {
+      if (self) self->StartRoutine(self->AfterVoiceOver(done));
+    };
   }
   typewriter->Write(text, options.clearPrevious, options.waitForInput, std::move(done));
 }
