@@ -373,102 +373,85 @@ bool CSVUtility::CSVLineToKeyValue(std::string_view data, std::string& outKey, s
       });
 }
 
-bool CSVUtility::CSVLineToKeyIntValue(std::string_view data, std::string& outKey, int32_t& outValue,
-                                      int32_t defaultValue) {
+namespace {
+
+// The kinds of one text key and a value: blank gives the blank value, the pair is converted by
+// `convert` (which logs its own failure), and any failure leaves the key empty and `errorValue`.
+template <class V, class Convert>
+bool TextKeyPair(std::string_view data, bool rangeKind, std::string& outKey, V& outValue, const V& blankValue,
+                 const V& errorValue, Convert&& convert) {
   outKey.clear();
-  outValue = defaultValue;
-  if (IsBlank(data)) return true;
-  std::string_view cell = Trim(data);
-  outValue = EmptyIntegerValue;
+  outValue = blankValue;
+  if (CSVUtility::IsBlank(data)) return true;
+  std::string_view cell = CSVUtility::Trim(data);
+  if constexpr (std::is_same_v<V, int32_t>) outValue = errorValue;  // an unconverted pair reads as malformed
   return scan::OnePair(
-      cell, false,
-      [&](const std::string& key, const std::string& value, const std::string&) {
-        auto number = IntegerForm(value);
-        if (!number) {
-          Error("Error occurred when parsing csv line to key-value: The value \"" + value +
-                "\" cannot be parsed to int. Error value: " + Cell(cell));
-          Note(scan::kKeyValueNote);
-          return false;
-        }
+      cell, rangeKind,
+      [&](const std::string& key, const std::string& value, const std::string& upper) {
+        std::optional<V> converted = convert(value, upper, cell);
+        if (!converted) return false;
         outKey = key;
-        outValue = *number;
+        outValue = std::move(*converted);
         return true;
       },
       [&] {
         outKey.clear();
-        outValue = EmptyIntegerValue;
+        outValue = errorValue;
       });
+}
+
+std::string PairValueError(const char* kind, const std::string& value, const char* as,
+                           std::string_view cell) {
+  return std::string("Error occurred when parsing csv line to ") + kind + ": The value \"" + value +
+         "\" cannot be parsed to " + as + ". Error value: " + Cell(cell);
+}
+
+}  // namespace
+
+bool CSVUtility::CSVLineToKeyIntValue(std::string_view data, std::string& outKey, int32_t& outValue,
+                                      int32_t defaultValue) {
+  return TextKeyPair<int32_t>(data, false, outKey, outValue, defaultValue, EmptyIntegerValue,
+                              [](const std::string& value, const std::string&, std::string_view cell) {
+                                auto number = IntegerForm(value);
+                                if (!number) {
+                                  Error(PairValueError("key-value", value, "int", cell));
+                                  Note(scan::kKeyValueNote);
+                                }
+                                return number;
+                              });
 }
 
 bool CSVUtility::CSVLineToKeyFloatValue(std::string_view data, std::string& outKey, float& outValue) {
-  outKey.clear();
-  outValue = EmptyFloatValue;
-  if (IsBlank(data)) return true;
-  std::string_view cell = Trim(data);
-  return scan::OnePair(
-      cell, false,
-      [&](const std::string& key, const std::string& value, const std::string&) {
-        auto number = FloatForm(value);
-        if (!number) {
-          Error("Error occurred when parsing csv line to key-value: The value \"" + value +
-                "\" cannot be parsed to float. Error value: " + Cell(cell));
-          Note(scan::kKeyValueNote);
-          return false;
-        }
-        outKey = key;
-        outValue = *number;
-        return true;
-      },
-      [&] {
-        outKey.clear();
-        outValue = EmptyFloatValue;
-      });
+  return TextKeyPair<float>(data, false, outKey, outValue, EmptyFloatValue, EmptyFloatValue,
+                            [](const std::string& value, const std::string&, std::string_view cell) {
+                              auto number = FloatForm(value);
+                              if (!number) {
+                                Error(PairValueError("key-value", value, "float", cell));
+                                Note(scan::kKeyValueNote);
+                              }
+                              return number;
+                            });
 }
 
 bool CSVUtility::CSVLineToKeyBoolValue(std::string_view data, std::string& outKey, bool& outValue) {
-  outKey.clear();
-  outValue = false;
-  if (IsBlank(data)) return true;
-  std::string_view cell = Trim(data);
-  return scan::OnePair(
-      cell, false,
-      [&](const std::string& key, const std::string& value, const std::string&) {
-        std::optional<bool> flag = value.empty() ? std::optional<bool>(false) : BooleanForm(value);
-        if (!flag) {
-          Error("Error occurred when parsing csv line to dictionary: The value \"" + value +
-                "\" cannot be parsed to bool. Error value: " + Cell(cell));
-          Note(scan::kDictionaryNote);
-          return false;
-        }
-        outKey = key;
-        outValue = *flag;
-        return true;
-      },
-      [&] {
-        outKey.clear();
-        outValue = false;
-      });
+  return TextKeyPair<bool>(data, false, outKey, outValue, false, false,
+                           [](const std::string& value, const std::string&, std::string_view cell) {
+                             std::optional<bool> flag =
+                                 value.empty() ? std::optional<bool>(false) : BooleanForm(value);
+                             if (!flag) {
+                               Error(PairValueError("dictionary", value, "bool", cell));
+                               Note(scan::kDictionaryNote);
+                             }
+                             return flag;
+                           });
 }
 
 bool CSVUtility::CSVLineToKeyRangeValue(std::string_view data, std::string& outKey, CSVRange& outRange,
                                         const CSVRange& defaultRange) {
-  outKey.clear();
-  outRange = defaultRange;
-  if (IsBlank(data)) return true;
-  std::string_view cell = Trim(data);
-  return scan::OnePair(
-      cell, true,
-      [&](const std::string& key, const std::string& lower, const std::string& upper) {
-        auto range = RangeFromBounds(lower, upper, cell);
-        if (!range) return false;
-        outKey = key;
-        outRange = *range;
-        return true;
-      },
-      [&] {
-        outKey.clear();
-        outRange = EmptyRangeValue;
-      });
+  return TextKeyPair<CSVRange>(data, true, outKey, outRange, defaultRange, EmptyRangeValue,
+                               [](const std::string& lower, const std::string& upper, std::string_view cell) {
+                                 return RangeFromBounds(lower, upper, cell);
+                               });
 }
 
 // ---- dictionaries -------------------------------------------------------------------------------
