@@ -98,9 +98,14 @@ SpriteSheet SpriteSheet::FromJson(std::string_view json, const TextureLookup& lo
     sprite->height = rect[3];
     float pivot[2] = {0.5f, 0.5f};
     float border[4] = {0, 0, 0, 0};
-    if (entry.contains("pivot") && !Numbers(entry["pivot"], pivot)) bad("pivot is not [x, y]; centred");
-    if (entry.contains("border") && !Numbers(entry["border"], border))
+    if (entry.contains("pivot") && !Numbers(entry["pivot"], pivot)) {
+      bad("pivot is not [x, y]; centred");
+      pivot[0] = pivot[1] = 0.5f;
+    }
+    if (entry.contains("border") && !Numbers(entry["border"], border)) {
       bad("border is not [l, b, r, t]; none");
+      border[0] = border[1] = border[2] = border[3] = 0;
+    }
     sprite->pivot = {pivot[0], pivot[1]};
     sprite->border = {border[0], border[1], border[2], border[3]};
     if (entry.contains("pixelsPerUnit")) {

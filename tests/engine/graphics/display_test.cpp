@@ -32,6 +32,18 @@ TEST_F(DisplayTest, TheWindowOpensResizesAndClosingItQuits) {
   EXPECT_EQ(quits, 1) << "quitting is raised once";
 }
 
+TEST_F(DisplayTest, TheRunLoopRunsFramesUntilTheGameQuits) {
+  int frames = 0, quits = 0;
+  engine::Owner owner;
+  world().quitting.Add(owner, [&] { ++quits; });
+  world().AddHook(engine::FrameStage::Routines, [&] {
+    if (++frames == 3) world().RequestQuit();
+  });
+  display().Run();
+  EXPECT_EQ(frames, 3);
+  EXPECT_EQ(quits, 1);
+}
+
 TEST_F(DisplayTest, WindowEventsReachTheWorldAndInput) {
   std::vector<bool> pauses, focus;
   engine::Owner owner;
