@@ -2,30 +2,13 @@
 
 #include "engine/scene/object.h"
 
-#include <dlfcn.h>
-
 #include <cstdlib>
 #include <filesystem>
 
 namespace testing_support {
 
-namespace {
-// The GL driver is unloaded when the window closes, and what it keeps for the process then looks
-// like a leak to the leak checker. Holding the driver loaded keeps its memory reachable.
-void KeepGraphicsDriverLoaded() {
-  static bool done = [] {
-    for (const char* library :
-         {"libEGL_mesa.so.0", "swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
-      dlopen(library, RTLD_NOW | RTLD_NODELETE);
-    }
-    return true;
-  }();
-  (void)done;
-}
-}  // namespace
-
 SceneHarness::SceneHarness(int width, int height) {
-  KeepGraphicsDriverLoaded();
+  // (WorldFixture keeps the graphics driver loaded for the leak checker.)
   // Tests never open a real window: without the variable, the offscreen driver is chosen here.
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   std::string error;
