@@ -4,9 +4,10 @@
 // changes every frame. Each frame reads a pixel back before it counts as done, since presenting
 // offscreen does not wait for the drawing.
 //
-// The labels stand in for text: each is a small picture, and the changing one uploads its
-// picture again every frame, as a label whose text changes uploads its glyph page. Once the text
-// module draws labels, LabelStandIn gives way to its label component.
+// The labels are real text: through the engine they are text meshes; straight through SDL they
+// are laid out by the same text module, kept as vertex lists and drawn from the glyph atlas,
+// with only the changing label laid out again each frame. AERIVALE_BENCH_SHOTS=DIR saves the last
+// frame of each as a picture there, for a look.
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -17,12 +18,18 @@
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
+#include "engine/text/font.h"
+#include "engine/text/text_layout.h"
+#include "engine/widgets/text.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -62,18 +69,23 @@ std::vector<uint8_t> SpritePixels() {
   return rgba;
 }
 
-constexpr int kLabelW = 128, kLabelH = 32;
-// A label's picture; `frame` changes the changing one.
-void LabelPixels(std::vector<uint8_t>& rgba, int label, long frame) {
-  rgba.resize(kLabelW * kLabelH * 4);
-  for (int y = 0; y < kLabelH; ++y) {
-    for (int x = 0; x < kLabelW; ++x) {
-      uint8_t* p = &rgba[(static_cast<size_t>(y) * kLabelW + x) * 4];
-      bool ink = ((x / 6 + y / 8 + label + frame) % 3) == 0;
-      p[0] = p[1] = p[2] = 250;
-      p[3] = ink ? 255 : 0;
-    }
-  }
+constexpr float kLabelSize = 28;
+
+std::shared_ptr<const engine::Font> LabelFont() {
+  static auto font = [] {
+    std::ifstream in("/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    return engine::Font::Create("Label", {engine::FontFace::Load(std::move(bytes), "NotoSans-Regular")});
+  }();
+  return font;
+}
+
+std::string LabelText(int label, long frame) {
+  return label == 0 ? "Frame " + std::to_string(frame) : "Label " + std::to_string(label);
+}
+
+glm::vec2 LabelPlace(int i) {  // screen pixels, y down, centre of the label
+  return {80 + 150.0f * static_cast<float>(i % 8), 40 + 50.0f * static_cast<float>(i / 8)};
 }
 
 struct Motion {
@@ -143,18 +155,11 @@ class Mover : public engine::Component {
   }
 };
 
-// A label until the text module draws them: a picture, re-uploaded every frame when it changes.
-class LabelStandIn : public engine::Component {
- public:
-  std::shared_ptr<engine::Bitmap> bitmap;
-  int index = 0;
-  bool changes = false;
-
+// The label whose text changes every frame.
+class Ticker : public engine::Component {
  protected:
   void Update() override {
-    if (!changes) return;
-    LabelPixels(bitmap->pixels, index, engine::Time::FrameCount());
-    bitmap->version++;
+    GetObject().Get<engine::TextMesh>()->text = LabelText(0, engine::Time::FrameCount());
   }
 };
 
@@ -194,20 +199,15 @@ void ReferenceSceneEngine(benchmark::State& state) {
   }
   for (int i = 0; i < kLabels; ++i) {
     auto& object = scene.AddRoot("Label");
+    glm::vec2 at = LabelPlace(i);
     object.transform.SetLocalPosition(
-        {(-kWidth / 2.0f + 80 + 150.0f * static_cast<float>(i % 8)) / kPixelsPerUnit,
-         (kHeight / 2.0f - 40 - 50.0f * static_cast<float>(i / 8)) / kPixelsPerUnit, 0});
-    auto& label = object.Add<LabelStandIn>();
-    label.bitmap = std::make_shared<engine::Bitmap>();
-    label.bitmap->width = kLabelW;
-    label.bitmap->height = kLabelH;
-    LabelPixels(label.bitmap->pixels, i, 0);
-    label.bitmap->version = 1;
-    label.index = i;
-    label.changes = i == 0;
-    auto& r = object.Add<engine::SpriteRenderer>();
-    r.sprite = engine::Sprite::Whole(engine::DynamicTexture::Make("label", label.bitmap), kPixelsPerUnit);
-    r.sortingLayer = 2;
+        {(at.x - kWidth / 2.0f) / kPixelsPerUnit, (kHeight / 2.0f - at.y) / kPixelsPerUnit, 0});
+    auto& mesh = object.Add<engine::TextMesh>();
+    mesh.font = LabelFont();
+    mesh.fontSize = kLabelSize;
+    mesh.text = LabelText(i, 0);
+    mesh.sortingLayer = 2;
+    if (i == 0) object.Add<Ticker>();
   }
   // Warm up: every picture uploaded once.
   for (int i = 0; i < 3; ++i) {
@@ -220,6 +220,8 @@ void ReferenceSceneEngine(benchmark::State& state) {
     world.Frame();
     FinishFrame(display);
   }
+  if (const char* shot = std::getenv("AERIVALE_BENCH_SHOTS"))
+    display.Screenshot(std::string(shot) + "/engine.png");
   state.counters["batches"] = display.LastFrameStats().batches;
   state.counters["drawn"] = display.LastFrameStats().renderables;
   world.Shutdown();
@@ -246,19 +248,51 @@ void ReferenceSceneSdl(benchmark::State& state) {
   std::vector<SDL_Texture*> layers;
   for (int i = 0; i < kLayers; ++i) layers.push_back(Upload(renderer, kWidth, kHeight, LayerPixels(i)));
   SDL_Texture* sprite = Upload(renderer, 64, 64, SpritePixels());
-  std::vector<SDL_Texture*> labels;
-  std::vector<uint8_t> labelPixels;
-  for (int i = 0; i < kLabels; ++i) {
-    LabelPixels(labelPixels, i, 0);
-    labels.push_back(Upload(renderer, kLabelW, kLabelH, labelPixels, i == 0));
-  }
+  // Labels: glyph quads from the text module, drawn from its atlas page.
+  engine::TextSystem& text = engine::TextSystem::Instance();
+  engine::TextStyle style;
+  style.font = LabelFont();
+  style.size = kLabelSize;
+  style.align = engine::HorizontalAlign::Centre;
+  style.verticalAlign = engine::VerticalAlign::Middle;
+  SDL_Texture* atlas = nullptr;
+  uint64_t atlasVersion = 0;
+  std::vector<uint8_t> atlasPixels;
+  std::vector<std::vector<SDL_Vertex>> labelVertices(kLabels);
+  auto layOut = [&](int i, long frame) {
+    glm::vec2 box(240, 48);
+    engine::TextLayout layout = text.Layout(LabelText(i, frame), style, box, 1);
+    glm::vec2 origin = LabelPlace(i) - box / 2.0f;  // the box's top-left corner, y down
+    auto& v = labelVertices[static_cast<size_t>(i)];
+    v.clear();
+    for (const auto& q : layout.quads) {
+      auto at = [&](float x, float y, float u, float w) {
+        return SDL_Vertex{{origin.x + x, origin.y - y}, {255, 255, 255, 255}, {u, w}};
+      };
+      SDL_Vertex a = at(q.x0, q.y1, q.u0, q.v0), b = at(q.x1, q.y1, q.u1, q.v0);
+      SDL_Vertex c = at(q.x1, q.y0, q.u1, q.v1), d = at(q.x0, q.y0, q.u0, q.v1);
+      v.insert(v.end(), {a, b, c, a, c, d});
+    }
+  };
+  auto syncAtlas = [&] {
+    const engine::GlyphAtlas& glyphs = text.Atlas();
+    if (glyphs.PageCount() == 0 || (atlas && glyphs.PageVersion(0) == atlasVersion)) return;
+    int size = glyphs.PageSize();
+    atlasPixels.resize(static_cast<size_t>(size) * size * 4);
+    glyphs.CopyPageRgba(0, atlasPixels.data());
+    if (!atlas) atlas = Upload(renderer, size, size, atlasPixels, true);
+    SDL_UpdateTexture(atlas, nullptr, atlasPixels.data(), size * 4);
+    atlasVersion = glyphs.PageVersion(0);
+  };
+  for (int i = 0; i < kLabels; ++i) layOut(i, 0);
+  std::vector<SDL_Vertex> allLabels;
   auto motions = Motions();
   long frame = 0;
   auto draw = [&] {
     ++frame;
     for (auto& m : motions) Advance(m, 1.0f / 60);
-    LabelPixels(labelPixels, 0, frame);
-    SDL_UpdateTexture(labels[0], nullptr, labelPixels.data(), kLabelW * 4);
+    layOut(0, frame);
+    syncAtlas();
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     for (SDL_Texture* layer : layers) SDL_RenderCopy(renderer, layer, nullptr, nullptr);
@@ -266,17 +300,17 @@ void ReferenceSceneSdl(benchmark::State& state) {
       SDL_FRect dst{m.x - 32, m.y - 32, 64, 64};
       SDL_RenderCopyExF(renderer, sprite, nullptr, &dst, m.angle, nullptr, SDL_FLIP_NONE);
     }
-    for (int i = 0; i < kLabels; ++i) {
-      SDL_FRect dst{80 + 150.0f * static_cast<float>(i % 8) - kLabelW / 2.0f,
-                    40 + 50.0f * static_cast<float>(i / 8) - kLabelH / 2.0f, kLabelW, kLabelH};
-      SDL_RenderCopyF(renderer, labels[static_cast<size_t>(i)], nullptr, &dst);
-    }
+    allLabels.clear();
+    for (const auto& v : labelVertices) allLabels.insert(allLabels.end(), v.begin(), v.end());
+    SDL_RenderGeometry(renderer, atlas, allLabels.data(), static_cast<int>(allLabels.size()), nullptr, 0);
     FinishFrame(display);
   };
   for (int i = 0; i < 3; ++i) draw();
   for (auto _ : state) draw();
+  if (const char* shot = std::getenv("AERIVALE_BENCH_SHOTS"))
+    display.Screenshot(std::string(shot) + "/sdl.png");
   for (SDL_Texture* t : layers) SDL_DestroyTexture(t);
-  for (SDL_Texture* t : labels) SDL_DestroyTexture(t);
+  if (atlas) SDL_DestroyTexture(atlas);
   SDL_DestroyTexture(sprite);
 }
 
