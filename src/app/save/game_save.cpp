@@ -11,6 +11,7 @@ namespace Aerivale {
 
 std::shared_ptr<GameSave> GameSave::currentSave;
 std::string GameSave::savePath;
+std::string GameSave::unreadableFile_;
 std::vector<std::shared_ptr<Memory>> GameSave::completeMemoryList;
 bool GameSave::unlockAllMemories = false;
 std::function<void(const std::string&)> GameSave::errorReport;
@@ -24,24 +25,27 @@ bool Contains(const std::vector<std::string>& list, std::string_view value) {
 
 int32_t CountOf(size_t size) { return static_cast<int32_t>(std::min<size_t>(size, INT32_MAX)); }
 
+}  // namespace
+
 // The save's statics go with one shutdown, so that a process can start the game again.
-void RegisterSaveShutdown() {
+void GameSave::RegisterShutdown() {
   static const bool registered = [] {
-    engine::World::Instance().AtShutdown([] {
-      GameSave::SetCurrent(nullptr);
-      GameSave::savePath.clear();
-      GameSave::completeMemoryList.clear();
-      GameSave::unlockAllMemories = false;
-      GameSave::errorReport = nullptr;
-      GameSave::onAchievementProgress = nullptr;
-      Dandelion::harvestReduction = nullptr;
-    });
+    engine::World::Instance().AtShutdown(ResetSaveStatics);
     return true;
   }();
   (void)registered;
 }
 
-}  // namespace
+void ResetSaveStatics() {
+  GameSave::SetCurrent(nullptr);
+  GameSave::savePath.clear();
+  GameSave::unreadableFile_.clear();
+  GameSave::completeMemoryList.clear();
+  GameSave::unlockAllMemories = false;
+  GameSave::errorReport = nullptr;
+  GameSave::onAchievementProgress = nullptr;
+  Dandelion::harvestReduction = nullptr;
+}
 
 // The stream lists the members in the order the save has always declared them; the private
 // counters sit among the public members there.
@@ -164,7 +168,7 @@ void GameSave::RaiseStatistic(int32_t& counter, int32_t value) {
 }
 
 void GameSave::SetCurrent(std::shared_ptr<GameSave> save) {
-  RegisterSaveShutdown();
+  RegisterShutdown();
   currentSave = std::move(save);
   PlayerProgress::Register(currentSave.get());
 }

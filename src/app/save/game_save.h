@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/save/save_records.h"
+#include "app/save/time_manager.h"
 #include "data/records/player_progress.h"
 #include "platform/files/durable_file.h"
 
@@ -15,6 +16,9 @@
 #include <vector>
 
 namespace Aerivale {
+
+// Clears the save's statics; the engine's shutdown runs it once the save has been used.
+void ResetSaveStatics();
 
 class GameSave final : public PlayerProgress {
  public:
@@ -181,6 +185,13 @@ class GameSave final : public PlayerProgress {
   int32_t dandelionsConsumed_ = 0;
   int32_t totalSouvenirCount_ = 0;
   int32_t visitorsCame_ = 0;
+  // The save file that could not be read when it was loaded. The player's progress may still be
+  // recoverable from it, so no write replaces it for the rest of the run.
+  static std::string unreadableFile_;
+  friend void ResetSaveStatics();
+  // Makes the next shutdown reset the statics above.
+  static void RegisterShutdown();
+
   // Members the stream this save came from lacked; written as lacking until the repair step.
   platform::MissingMembers missing_;
 };

@@ -14,13 +14,6 @@ namespace Aerivale {
 
 namespace {
 
-// The save file that could not be read when it was loaded. The player's progress may still be
-// recoverable from it, so no write replaces it for the rest of the run.
-std::string& UnreadableFile() {
-  static std::string path;
-  return path;
-}
-
 std::string Normal(const std::string& path) {
   std::error_code error;
   std::filesystem::path absolute = std::filesystem::absolute(path, error);
@@ -68,7 +61,7 @@ bool GameSave::Save(GameSave& save) {
   if (now > save.LastRunTime()) save.lastRunTime = ToStreamTime(now);
 
   const std::string file = SaveFile();
-  if (!UnreadableFile().empty() && UnreadableFile() == Normal(file)) {
+  if (!unreadableFile_.empty() && unreadableFile_ == Normal(file)) {
     engine::Log::Error("The save " + file + " could not be read; it is kept as it is and not overwritten.");
     return false;
   }
@@ -92,15 +85,16 @@ bool GameSave::Save(GameSave& save) {
 }
 
 std::shared_ptr<GameSave> GameSave::Load() {
+  RegisterShutdown();
   platform::MakeFolders(SaveFolder());
   const std::string file = SaveFile();
   std::error_code error;
   if (!std::filesystem::exists(file, error) && !error) {
-    UnreadableFile().clear();
+    unreadableFile_.clear();
     return New();
   }
   std::shared_ptr<GameSave> save = ReadSaveFile(file);
-  UnreadableFile() = save ? std::string() : Normal(file);
+  unreadableFile_ = save ? std::string() : Normal(file);
   return save;
 }
 
