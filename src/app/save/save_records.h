@@ -1,0 +1,259 @@
+// The records the save holds: owned items, souvenirs and memories, visiting friends, dandelion
+// slots, achievement stages, puzzle bests, friendships, the journey under way, the travel log and
+// song bests. Each states its stored members once for the object stream, under the class and
+// member names that every save file uses; members that are not stored are filled from the tables
+// after loading.
+#pragma once
+
+#include "app/save/save_time.h"
+#include "data/records/item_data.h"
+#include "data/records/memory_data.h"
+#include "platform/object_stream/object_stream.h"
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Aerivale {
+
+// Names the memory tree's branch enumeration in streams (the save's lastSavedMemoryType).
+constexpr platform::StreamEnumName StreamEnum(MemoryData::Type) { return {"Aerivale.MemoryData+Type"}; }
+
+// Text the stream may hold as null; kept apart from "" so that a file reads back as it was.
+using NullableText = std::optional<std::string>;
+
+inline constexpr int32_t kNoCap = std::numeric_limits<int32_t>::max();
+
+class Item {
+ public:
+  // Stored.
+  std::string id;
+  int32_t amount = 0;
+  // Filled from the item table by SetData.
+  std::string name;
+  std::string description;
+  int32_t maxCap = kNoCap;
+  ItemData::Type type = ItemData::Type::None;
+  int32_t price = 0;
+  ItemData::UnlockRequirement unlockRequirement;
+
+  Item() = default;
+  // The amount is clamped to 0 or more.
+  Item(std::string id, int32_t amount);
+  // The one record that stands for an item not owned; compared by identity, never changed.
+  static const std::shared_ptr<Item>& Empty();
+
+  // amount = clamp(amount + n, 0, maxCap).
+  void AddAmount(int32_t n);
+  bool Full() const { return amount >= maxCap; }
+  // Copies the item table's row; the cap is a crystal's limit and 1 for other kinds.
+  void SetData();
+
+  static void Describe(platform::ClassDescription<Item>& d);
+};
+
+class Souvenir {
+ public:
+  std::string id;
+  int32_t amount = 0;
+  std::string name;
+  std::string description;
+  int32_t limit = kNoCap;
+
+  Souvenir() = default;
+  Souvenir(std::string id, int32_t amount);
+  static const std::shared_ptr<Souvenir>& Empty();
+
+  // amount = clamp(amount + n, 0, limit).
+  void AddAmount(int32_t n);
+  void SetData();
+
+  static void Describe(platform::ClassDescription<Souvenir>& d);
+};
+
+class Memory {
+ public:
+  std::string id;
+  // Not yet looked at.
+  bool newTag = true;
+  std::string fromPlanet;
+  MemoryData::Rarity rarity = MemoryData::Rarity::N;
+  int32_t refund = 0;
+  MemoryData::Type type = MemoryData::Type::Origin;
+  Tabra::Shared<Tabra::IntMap> appearFriendWeights = Tabra::CSVUtility::EmptyIntDictionaryValue();
+  std::string costume;
+  MemoryData::DispelRequirement keyUnlockRequirements;
+  std::string startingDialogID;
+  std::string replayDialogID;
+  bool isEnding = false;
+
+  Memory() = default;
+  explicit Memory(std::string id) : id(std::move(id)) {}
+  static const std::shared_ptr<Memory>& Empty();
+
+  // Memories that the mainland-China edition treats apart.
+  static const std::vector<std::string> chinaList;
+  static bool InChinaList(std::string_view memoryID);
+  // The localisation key of a branch; "" for a value that names none.
+  static std::string GetTypeName(MemoryData::Type type);
+
+  void SetData();
+
+  static void Describe(platform::ClassDescription<Memory>& d);
+};
+
+class Friend {
+ public:
+  std::string id;
+  platform::StreamDateTime visitTime;  // arrival
+  platform::StreamDateTime lastGiveTime;
+  float cooldownTime = 0;  // hours until the next gift
+
+  Friend() = default;
+  Friend(std::string id, engine::DateTime visitTime);
+  // No friend: id "" and, as visit time, the guarded now of its first use.
+  static const std::shared_ptr<Friend>& Empty();
+
+  engine::DateTime VisitTime() const { return ToDateTime(visitTime); }
+  engine::DateTime LastGiveTime() const { return ToDateTime(lastGiveTime); }
+  // Hours from the visit to now on the device clock; negative after the clock was set back.
+  float GetTimePassedHours() const;
+
+  static void Describe(platform::ClassDescription<Friend>& d);
+};
+
+class Dandelion {
+ public:
+  std::string id;                            // the slot's row of the harvest table
+  platform::StreamDateTime lastHarvestTime;  // start of the current growth
+
+  Dandelion() = default;
+  Dandelion(std::string id, engine::DateTime lastHarvestTime);
+
+  // The share of growth time that dispelled key memories take off (0 to 1); the home island
+  // sets it, and without it nothing is taken off.
+  static std::function<float()> harvestReduction;
+
+  engine::DateTime LastHarvestTime() const { return ToDateTime(lastHarvestTime); }
+  // Minutes since the last harvest on the device clock.
+  float GetTimePassed() const;
+  // The slot has grown a yield above 0. The slot must be a row of the harvest table.
+  bool Harvestable() const;
+
+  static void Describe(platform::ClassDescription<Dandelion>& d);
+};
+
+class Achievement {
+ public:
+  static constexpr int32_t kStages = 4;
+
+  std::string id;
+  int32_t stagePassed = 0;
+
+  Achievement() = default;
+  Achievement(std::string id, int32_t stagePassed) : id(std::move(id)), stagePassed(stagePassed) {}
+  static const Achievement& Empty();
+
+  void AddStage();
+  std::string ToString() const;
+
+  // One record at stage 0 per row of the achievement table, in table order.
+  static std::vector<Achievement> GetInitialList();
+  static std::vector<std::string> GetDataList();
+  // Drops records the table lacks and appends one at stage 0 for each new row; true when
+  // nothing changed.
+  static bool CheckAndUpdateList(std::vector<Achievement>& list);
+
+  static void Describe(platform::ClassDescription<Achievement>& d);
+};
+
+class PuzzleRecord {
+ public:
+  std::string id;      // the memory of the puzzle
+  float bestTime = 0;  // seconds
+  int32_t bestStep = 0;
+  bool skipped = false;
+  bool extended = false;
+
+  static const PuzzleRecord& Empty();
+
+  static void Describe(platform::ClassDescription<PuzzleRecord>& d);
+};
+
+class Friendship {
+ public:
+  std::string id;        // friend id
+  float friendship = 0;  // 0 to 1; 1 is full
+
+  Friendship() = default;
+  Friendship(std::string id, float friendship) : id(std::move(id)), friendship(friendship) {}
+
+  // One record per row of the friend table, in table order, at 0.
+  static std::vector<Friendship> GetDefault();
+  // Appends a record at 0 for every friend of the table without one.
+  static void Update(std::vector<Friendship>& list);
+
+  static void Describe(platform::ClassDescription<Friendship>& d);
+};
+
+// The journey under way.
+class Travel {
+ public:
+  std::string targetPlanet;
+  std::string dandelionSlotUsed;
+  std::vector<NullableText> equipmentUsed;
+  std::string crystalUsed;                   // "" for none
+  platform::StreamDateTime travelStartTime;  // UTC
+  float duration = 0;                        // hours
+  bool timeJumpUsed = false;
+
+  engine::DateTime TravelStartTime() const { return ToDateTime(travelStartTime); }
+
+  static void Describe(platform::ClassDescription<Travel>& d);
+};
+
+// One entry of the travel log; its kind key is also the localisation key of its message.
+class TravelLog {
+ public:
+  std::string keyForLog;
+  NullableText planetID;
+  NullableText itemID;
+  NullableText musicID;
+  int32_t dandelionCount = 0;
+  int32_t totalDandelionCount = 0;
+  std::vector<std::string> memoryIDs;
+  std::vector<std::string> souvenirIDs;
+  std::vector<std::string> friendIDs;
+  std::vector<bool> extends;  // one per friend: the visit renewed a stay
+  platform::StreamDateTime timeCreated;
+  int32_t amount = 0;
+
+  TravelLog() = default;
+  TravelLog(std::string keyForLog, std::string planetID, engine::DateTime timeCreated);
+
+  static TravelLog FirstVisit(std::string planet);
+  static TravelLog EarnHome(std::string memoryID);
+
+  void AddMemory(std::string memoryID) { memoryIDs.push_back(std::move(memoryID)); }
+  void AddSouvenir(std::string souvenirID) { souvenirIDs.push_back(std::move(souvenirID)); }
+  void AddFriend(std::string friendID, bool extend);
+  engine::DateTime TimeCreated() const { return ToDateTime(timeCreated); }
+
+  static void Describe(platform::ClassDescription<TravelLog>& d);
+};
+
+// One song's best play.
+class MusicGameData {
+ public:
+  std::string name;        // song id
+  float completeRate = 0;  // 0 to 1
+
+  static void Describe(platform::ClassDescription<MusicGameData>& d);
+};
+
+}  // namespace Aerivale
