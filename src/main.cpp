@@ -1,12 +1,14 @@
 // Aerivale: the program. It reads the options and the configuration, keeps one copy per data
 // folder, opens the window, mounts the content and runs the island until the window closes.
 #include "engine/assets/assets.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/graphics/display.h"
 #include "engine/scene/world.h"
 #include "platform/config/config.h"
 #include "platform/config/options.h"
+#include "platform/desktop/local_services.h"
 #include "platform/files/instance_lock.h"
 #include "platform/files/paths.h"
 #include "scenes/home/island_view.h"
@@ -34,6 +36,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", lock.Message().c_str());
     return 1;
   }
+
+  // Every address the configuration leaves empty is served here on a loopback port, so that
+  // downloads always take the real network path without an account or the internet.
+  std::string serviceError;
+  auto services = platform::desktop::LocalServices::StartFor(
+      config, platform::Paths::Join({engine::Assets::DefaultPackageFolder(), "downloads"}), &serviceError);
+  if (!serviceError.empty()) engine::Log::Warningf("The local services did not start: {}", serviceError);
 
   engine::DisplayOptions window;
   if (options.size) {
