@@ -67,13 +67,13 @@ Manifest LoadManifest(const fs::path& content) {
   }
   static const std::regex kName("[A-Za-z0-9_-]+");
   for (auto&& [key, value] : root) {
-    PackageSpec spec;
-    spec.name = std::string(key.str());
-    spec.line = LineOf(value);
-    if (!std::regex_match(spec.name, kName))
-      reader.Fail(value, fmt::format("package name '{}' may hold only letters, digits, - and _", spec.name));
+    PackagePlan plan;
+    plan.name = std::string(key.str());
+    plan.line = LineOf(value);
+    if (!std::regex_match(plan.name, kName))
+      reader.Fail(value, fmt::format("package name '{}' may hold only letters, digits, - and _", plan.name));
     const toml::table* table = value.as_table();
-    if (!table) reader.Fail(value, fmt::format("package '{}' must be a table", spec.name));
+    if (!table) reader.Fail(value, fmt::format("package '{}' must be a table", plan.name));
     for (auto&& [option, node] : *table) {
       if (option == "include") {
         const toml::array* list = node.as_array();
@@ -127,7 +127,7 @@ Manifest LoadManifest(const fs::path& content) {
           }
           include.folder = fs::is_directory(include.path, ec);
           if (!include.atlas.empty() && !include.folder) reader.Fail(item, "only a folder can be an atlas");
-          spec.includes.push_back(std::move(include));
+          plan.includes.push_back(std::move(include));
         }
       } else if (option == "fonts") {
         const toml::array* list = node.as_array();
@@ -137,13 +137,13 @@ Manifest LoadManifest(const fs::path& content) {
           fs::path full = fs::path(path).is_absolute() ? fs::path(path) : content / path;
           if (!fs::is_regular_file(full, ec))
             reader.Fail(item, fmt::format("font file '{}' does not exist", path));
-          spec.fonts.push_back({full, LineOf(item)});
+          plan.fonts.push_back({full, LineOf(item)});
         }
       } else {
-        reader.Fail(node, fmt::format("unknown key '{}' in package '{}'", option.str(), spec.name));
+        reader.Fail(node, fmt::format("unknown key '{}' in package '{}'", option.str(), plan.name));
       }
     }
-    manifest.packages.push_back(std::move(spec));
+    manifest.packages.push_back(std::move(plan));
   }
   return manifest;
 }

@@ -28,7 +28,7 @@ struct FontFile {
   int line = 0;
 };
 
-struct PackageSpec {
+struct PackagePlan {
   std::string name;
   std::vector<Include> includes;
   std::vector<FontFile> fonts;
@@ -38,7 +38,7 @@ struct PackageSpec {
 struct Manifest {
   std::filesystem::path file;
   std::filesystem::path content;
-  std::vector<PackageSpec> packages;
+  std::vector<PackagePlan> packages;
 };
 
 // Reads `<content>/packages.toml`; throws BakeError naming the line of a fault, also of a folder,

@@ -51,7 +51,7 @@ struct Atlas {
 };
 
 struct Package {
-  const PackageSpec* spec = nullptr;
+  const PackagePlan* plan = nullptr;
   std::vector<Source> sources;
   std::vector<Atlas> atlases;
   std::vector<std::string> fontKeys;
@@ -250,10 +250,10 @@ class Baker {
 };
 
 void Baker::Gather() {
-  for (const PackageSpec& spec : manifest_.packages) {
+  for (const PackagePlan& plan : manifest_.packages) {
     Package package;
-    package.spec = &spec;
-    for (const Include& include : spec.includes) {
+    package.plan = &plan;
+    for (const Include& include : plan.includes) {
       int atlas = -1;
       if (!include.atlas.empty()) {
         atlas = static_cast<int>(package.atlases.size());
@@ -306,7 +306,7 @@ void Baker::Hash() {
   });
   for (auto& package : packages_) {
     try {
-      for (const FontFile& font : package.spec->fonts) package.fontKeys.push_back(hashes_.Of(font.path));
+      for (const FontFile& font : package.plan->fonts) package.fontKeys.push_back(hashes_.Of(font.path));
     } catch (const BakeError& e) {
       report_.problems.push_back(e.problem());
     }
@@ -314,21 +314,21 @@ void Baker::Hash() {
 }
 
 void Baker::Draw() {
-  std::vector<Source*> todo;
+  std::vector<Source*> pending;
   std::set<std::string> keys;  // a file included twice is drawn once
   for (auto& package : packages_) {
     for (auto& source : package.sources) {
       std::error_code ec;
       if (source.kind == Kind::Svg && !fs::exists(SvgCache(source) / "meta.json", ec) &&
           keys.insert(source.key).second)
-        todo.push_back(&source);
+        pending.push_back(&source);
     }
   }
-  if (todo.empty()) return;
-  Say(fmt::format("drawing {} pictures on {} threads", todo.size(), threads_));
+  if (pending.empty()) return;
+  Say(fmt::format("drawing {} pictures on {} threads", pending.size(), threads_));
   std::atomic<int> done{0};
-  ParallelFor(todo.size(), threads_, report_.problems, mutex_, [&](size_t i) {
-    Source& source = *todo[i];
+  ParallelFor(pending.size(), threads_, report_.problems, mutex_, [&](size_t i) {
+    Source& source = *pending[i];
     SvgOptions svgOptions;
     svgOptions.scale = source.include->scale;
     auto sprites = RasteriseSvg(source.file, svgOptions);
@@ -346,37 +346,37 @@ void Baker::Draw() {
     WriteFile(temporary / "meta.json", meta.dump(1));
     CommitFolder(temporary, final);
     int n = ++done;
-    Say(fmt::format("  [{}/{}] {}", n, todo.size(), fs::relative(source.file, options_.content).string()));
+    Say(fmt::format("  [{}/{}] {}", n, pending.size(), fs::relative(source.file, options_.content).string()));
   });
   report_.picturesDrawn = done;
 }
 
 void Baker::RenderSounds() {
-  std::vector<Source*> todo;
+  std::vector<Source*> pending;
   std::set<std::string> keys;
   for (auto& package : packages_) {
     for (auto& source : package.sources) {
       std::error_code ec;
       if (source.kind == Kind::Score && !fs::exists(SoundCache(source) / "sound.ogg", ec) &&
           keys.insert(source.key).second)
-        todo.push_back(&source);
+        pending.push_back(&source);
     }
   }
-  if (todo.empty()) return;
+  if (pending.empty()) return;
   // The long scores (the music) take longest: start them first so that they do not finish last.
   std::vector<std::pair<uintmax_t, Source*>> bySize;
-  for (Source* source : todo) {
+  for (Source* source : pending) {
     std::error_code ec;
     bySize.emplace_back(fs::file_size(source->file, ec), source);
   }
   std::sort(bySize.begin(), bySize.end(), [](const auto& a, const auto& b) {
     return a.first != b.first ? a.first > b.first : a.second->file < b.second->file;
   });
-  for (size_t i = 0; i < todo.size(); ++i) todo[i] = bySize[i].second;
-  Say(fmt::format("rendering {} sounds on {} threads", todo.size(), threads_));
+  for (size_t i = 0; i < pending.size(); ++i) pending[i] = bySize[i].second;
+  Say(fmt::format("rendering {} sounds on {} threads", pending.size(), threads_));
   std::atomic<int> done{0};
-  ParallelFor(todo.size(), threads_, report_.problems, mutex_, [&](size_t i) {
-    Source& source = *todo[i];
+  ParallelFor(pending.size(), threads_, report_.problems, mutex_, [&](size_t i) {
+    Source& source = *pending[i];
     BakedSound sound = BakeScoreFile(source.file, kSoundFont);
     fs::path final = SoundCache(source);
     fs::path temporary = TemporaryName(final);
@@ -389,7 +389,7 @@ void Baker::RenderSounds() {
     WriteFile(temporary / "meta.json", meta.dump(1));
     CommitFolder(temporary, final);
     int n = ++done;
-    Say(fmt::format("  [{}/{}] {}: {:.2f} s, peak {:.1f} dBFS, loudness {:.1f} dB{}", n, todo.size(),
+    Say(fmt::format("  [{}/{}] {}: {:.2f} s, peak {:.1f} dBFS, loudness {:.1f} dB{}", n, pending.size(),
                     fs::relative(source.file, options_.content).string(), sound.seconds, sound.levels.peak,
                     sound.levels.loudness, sound.loop ? fmt::format(", seam {:.2f}", sound.seam) : ""));
   });
@@ -397,7 +397,7 @@ void Baker::RenderSounds() {
 }
 
 void Baker::PackAtlases() {
-  std::vector<std::pair<Package*, Atlas*>> todo;
+  std::vector<std::pair<Package*, Atlas*>> pending;
   for (auto& package : packages_) {
     for (auto& atlas : package.atlases) {
       KeyBuilder key;
@@ -410,12 +410,12 @@ void Baker::PackAtlases() {
         key.Add(package.sources[member].entry).Add(package.sources[member].key);
       atlas.key = key.Key();
       std::error_code ec;
-      if (!fs::exists(AtlasCache(atlas) / "meta.json", ec)) todo.emplace_back(&package, &atlas);
+      if (!fs::exists(AtlasCache(atlas) / "meta.json", ec)) pending.emplace_back(&package, &atlas);
     }
   }
-  ParallelFor(todo.size(), threads_, report_.problems, mutex_, [&](size_t i) {
-    Package& package = *todo[i].first;
-    Atlas& atlas = *todo[i].second;
+  ParallelFor(pending.size(), threads_, report_.problems, mutex_, [&](size_t i) {
+    Package& package = *pending[i].first;
+    Atlas& atlas = *pending[i].second;
     struct Member {
       Image image;
       Json meta;
@@ -485,13 +485,13 @@ void Baker::PackAtlases() {
 void Baker::WritePackages() {
   for (auto& package : packages_) {
     KeyBuilder key;
-    key.Add(kBakerVersion).Add(package.spec->name);
+    key.Add(kBakerVersion).Add(package.plan->name);
     for (const Source& source : package.sources) {
       key.Add(source.entry).Add(source.key).Add(static_cast<double>(source.include->format));
     }
     for (const Atlas& atlas : package.atlases) key.Add(atlas.key);
     for (size_t f = 0; f < package.fontKeys.size(); ++f) {
-      key.Add(package.spec->fonts[f].path.filename().string()).Add(package.fontKeys[f]);
+      key.Add(package.plan->fonts[f].path.filename().string()).Add(package.fontKeys[f]);
     }
     package.key = key.Key();
   }
@@ -500,7 +500,7 @@ void Baker::WritePackages() {
 }
 
 void Baker::WritePackage(Package& package) {
-  const std::string& name = package.spec->name;
+  const std::string& name = package.plan->name;
   fs::path zip = options_.out / (name + ".zip");
   fs::path stamp = cache_ / "stamps" / name;
   std::error_code ec;
@@ -589,7 +589,7 @@ void Baker::WritePackage(Package& package) {
       }
     }
   }
-  for (const FontFile& font : package.spec->fonts) {
+  for (const FontFile& font : package.plan->fonts) {
     addEntry(font.path.filename().string(), ReadFile(font.path), true, font.path.string());
   }
   int spriteCount = static_cast<int>(sprites.size());

@@ -142,18 +142,22 @@ bool CSVUtility::CSVLineToEnumDictionary(std::string_view data, Shared<CSVMap<st
   return ok;
 }
 
-template <class T>
-bool CSVUtility::CSVLineToEnumKeyDictionary(std::string_view data, Shared<CSVMap<T, std::string>>& result,
-                                            const Shared<CSVMap<T, std::string>>& defaultValue) {
+namespace detail {
+// The dictionaries keyed by an enumeration: the key is converted first (an empty key is a failed
+// member), then checked for a repeat, then the value converted by `convert`, which logs its own
+// failure.
+template <class T, class V, class Convert>
+bool EnumKeyMap(std::string_view data, Shared<CSVMap<T, V>>& result, const Shared<CSVMap<T, V>>& defaultValue,
+                Convert&& convert) {
   result = defaultValue;
-  if (IsBlank(data)) return true;
-  std::string_view cell = Trim(data);
-  auto map = std::make_shared<CSVMap<T, std::string>>();
+  if (CSVUtility::IsBlank(data)) return true;
+  std::string_view cell = CSVUtility::Trim(data);
+  auto map = std::make_shared<CSVMap<T, V>>();
   bool ok = scan::Pairs(
       cell, false, false, [&](const std::string& key, const std::string& value, const std::string&) {
-        auto member = EnumForm<T>(key);
+        auto member = CSVUtility::EnumForm<T>(key);
         if (!member) {
-          scan::Error(detail::EnumError<T>(key, cell));
+          scan::Error(EnumError<T>(key, cell));
           return false;
         }
         if (map->count(*member)) {
@@ -162,45 +166,37 @@ bool CSVUtility::CSVLineToEnumKeyDictionary(std::string_view data, Shared<CSVMap
           scan::Note(scan::kDictionaryNote);
           return false;
         }
-        map->emplace(*member, value);
+        std::optional<V> converted = convert(value, cell);
+        if (!converted) return false;
+        map->emplace(*member, std::move(*converted));
         return true;
       });
   if (ok) result = std::move(map);
   return ok;
 }
+}  // namespace detail
+
+template <class T>
+bool CSVUtility::CSVLineToEnumKeyDictionary(std::string_view data, Shared<CSVMap<T, std::string>>& result,
+                                            const Shared<CSVMap<T, std::string>>& defaultValue) {
+  return detail::EnumKeyMap<T, std::string>(
+      data, result, defaultValue,
+      [](const std::string& value, std::string_view) { return std::optional<std::string>(value); });
+}
 
 template <class T>
 bool CSVUtility::CSVLineToEnumKeyIntDictionary(std::string_view data, Shared<CSVMap<T, int32_t>>& result,
                                                const Shared<CSVMap<T, int32_t>>& defaultValue) {
-  result = defaultValue;
-  if (IsBlank(data)) return true;
-  std::string_view cell = Trim(data);
-  auto map = std::make_shared<CSVMap<T, int32_t>>();
-  bool ok = scan::Pairs(
-      cell, false, false, [&](const std::string& key, const std::string& value, const std::string&) {
-        auto member = EnumForm<T>(key);
-        if (!member) {
-          scan::Error(detail::EnumError<T>(key, cell));
-          return false;
-        }
-        if (map->count(*member)) {
-          scan::Error("Error occurred when parsing csv line to dictionary: Duplicated Key: \"" + key +
-                      "\" detected. Error value: " + std::string(cell));
-          scan::Note(scan::kDictionaryNote);
-          return false;
-        }
-        auto number = IntegerForm(value);
+  return detail::EnumKeyMap<T, int32_t>(
+      data, result, defaultValue, [](const std::string& value, std::string_view cell) {
+        auto number = CSVUtility::IntegerForm(value);
         if (!number) {
           scan::Error("Error occurred when parsing csv line to dictionary: The value \"" + value +
                       "\" cannot be parsed to int. Error value: " + std::string(cell));
           scan::Note(scan::kDictionaryNote);
-          return false;
         }
-        map->emplace(*member, *number);
-        return true;
+        return number;
       });
-  if (ok) result = std::move(map);
-  return ok;
 }
 
 template <class T>

@@ -310,7 +310,7 @@ bool StartsWith(std::string_view text, size_t at, std::string_view prefix) {
   return text.substr(at, prefix.size()) == prefix;
 }
 
-// An exponent specification after 'E': "0...", "+0..." or "-0...". Returns the position past it, or
+// The exponent part after 'E': "0...", "+0..." or "-0...". Returns the position past it, or
 // 0 when the 'E' is plain text.
 size_t ExponentEnd(std::string_view section, size_t afterE) {
   size_t at = afterE;

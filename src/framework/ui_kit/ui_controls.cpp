@@ -12,17 +12,18 @@ namespace Tavrin::UI {
     if (SubmitAllowed()) Base::OnSubmit(e);            \
   }
 
-KIT_GATED_POINTER(UIToggle, Toggle, OnPointerEnter)
-KIT_GATED_POINTER(UIToggle, Toggle, OnPointerExit)
-KIT_GATED_POINTER(UIToggle, Toggle, OnPointerDown)
-KIT_GATED_POINTER(UIToggle, Toggle, OnPointerUp)
+// The four pointer handlers every gated control shares.
+#define KIT_GATED_PRESS(Control, Base)             \
+  KIT_GATED_POINTER(Control, Base, OnPointerEnter) \
+  KIT_GATED_POINTER(Control, Base, OnPointerExit)  \
+  KIT_GATED_POINTER(Control, Base, OnPointerDown)  \
+  KIT_GATED_POINTER(Control, Base, OnPointerUp)
+
+KIT_GATED_PRESS(UIToggle, Toggle)
 KIT_GATED_POINTER(UIToggle, Toggle, OnPointerClick)
 KIT_GATED_SUBMIT(UIToggle, Toggle)
 
-KIT_GATED_POINTER(UIDropdown, Dropdown, OnPointerEnter)
-KIT_GATED_POINTER(UIDropdown, Dropdown, OnPointerExit)
-KIT_GATED_POINTER(UIDropdown, Dropdown, OnPointerDown)
-KIT_GATED_POINTER(UIDropdown, Dropdown, OnPointerUp)
+KIT_GATED_PRESS(UIDropdown, Dropdown)
 KIT_GATED_POINTER(UIDropdown, Dropdown, OnPointerClick)
 KIT_GATED_SUBMIT(UIDropdown, Dropdown)
 
@@ -31,30 +32,22 @@ void UIDropdown::OnCreate() {
   onValueChanged.AddInScene(*this, [this](int) { SelectObject(); });
 }
 
-KIT_GATED_POINTER(UIInputField, InputField, OnPointerEnter)
-KIT_GATED_POINTER(UIInputField, InputField, OnPointerExit)
-KIT_GATED_POINTER(UIInputField, InputField, OnPointerDown)
-KIT_GATED_POINTER(UIInputField, InputField, OnPointerUp)
+KIT_GATED_PRESS(UIInputField, InputField)
 KIT_GATED_POINTER(UIInputField, InputField, OnPointerClick)
 KIT_GATED_POINTER(UIInputField, InputField, OnBeginDrag)
 KIT_GATED_POINTER(UIInputField, InputField, OnDrag)
 KIT_GATED_SUBMIT(UIInputField, InputField)
 
-KIT_GATED_POINTER(UIScrollBar, Scrollbar, OnPointerEnter)
-KIT_GATED_POINTER(UIScrollBar, Scrollbar, OnPointerExit)
-KIT_GATED_POINTER(UIScrollBar, Scrollbar, OnPointerDown)
-KIT_GATED_POINTER(UIScrollBar, Scrollbar, OnPointerUp)
+KIT_GATED_PRESS(UIScrollBar, Scrollbar)
 KIT_GATED_POINTER(UIScrollBar, Scrollbar, OnBeginDrag)
 KIT_GATED_POINTER(UIScrollBar, Scrollbar, OnDrag)
 
-KIT_GATED_POINTER(UISlider, Slider, OnPointerEnter)
-KIT_GATED_POINTER(UISlider, Slider, OnPointerExit)
-KIT_GATED_POINTER(UISlider, Slider, OnPointerDown)
-KIT_GATED_POINTER(UISlider, Slider, OnPointerUp)
+KIT_GATED_PRESS(UISlider, Slider)
 KIT_GATED_POINTER(UISlider, Slider, OnDrag)
 
 #undef KIT_GATED_POINTER
 #undef KIT_GATED_SUBMIT
+#undef KIT_GATED_PRESS
 
 void UIScrollRect::OnInitializePotentialDrag(const engine::PointerEvent& e) {
   if (Gates::Pointer(e)) ScrollView::OnInitializePotentialDrag(e);

@@ -28,9 +28,8 @@ class MixerDeviceTest : public audio_test::MixerTest {
 };
 
 TEST_F(MixerDeviceTest, DestroyingASourceWhileTheDeviceRunsEndsItsFilterForGood) {
-  if (mixer().Open({.bufferFrames = 512, .driver = "dummy"}) != Mixer::Mode::Device) {
-    GTEST_SKIP() << "no dummy sound driver";
-  }
+  // SDL always has its dummy driver, which runs a real device thread.
+  ASSERT_EQ(mixer().Open({.bufferFrames = 512, .driver = "dummy"}), Mixer::Mode::Device);
   auto& source = scene().AddRoot("Music").Add<engine::AudioSource>();
   source.SetClip(RampClip(48000));
   source.SetLoop(true);

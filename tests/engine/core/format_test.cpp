@@ -235,7 +235,8 @@ TEST(FormatNumber, TextDoesNotFollowTheProcessLocale) {
     if (std::system(("mkdir -p " + folder + " && " + command).c_str()) == 0) {
       ::setenv("LOCPATH", folder.c_str(), 1);
     }
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no locale with a decimal comma can be made";
+    ASSERT_TRUE(std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        << "no decimal-comma locale could be made; tools/setup/packages.txt installs locales";
   }
   char naive[16];
   std::snprintf(naive, sizeof naive, "%.1f", 2.5);

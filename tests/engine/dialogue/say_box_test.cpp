@@ -42,9 +42,7 @@ class SayBoxTest : public testing_support::CanvasHarness {
     writer->onType = [this] { ++sounds; };
   }
   ~SayBoxTest() override { engine::Time::SetTimeScale(1); }
-  void SetUp() override {
-    if (!font) GTEST_SKIP() << "Noto Sans is not installed";
-  }
+  void SetUp() override { ASSERT_TRUE(font) << "Noto Sans is missing; tools/setup/packages.txt installs it"; }
 
   // Says a line with the given options and counts its completions.
   void Say(std::string_view line, SayOptions options = {}) {

@@ -7,7 +7,7 @@ namespace {
 class TextCache : public TextTest {};
 
 TEST_F(TextCache, OneChangedLabelOfTwentyCostsOneShaping) {
-  RequireFaces();
+  ASSERT_NO_FATAL_FAILURE(RequireFaces());
   auto style = Style(28);
   std::vector<std::string> labels;
   for (int i = 0; i < 20; ++i) labels.push_back("Shells found: " + std::to_string(i * 7));
@@ -32,7 +32,7 @@ TEST_F(TextCache, OneChangedLabelOfTwentyCostsOneShaping) {
 }
 
 TEST_F(TextCache, ALayoutWhosePageWasReusedIsRedone) {
-  RequireFaces();
+  ASSERT_NO_FATAL_FAILURE(RequireFaces());
   engine::TextSystem small({.pageSize = 128, .maxPages = 1, .padding = 1});
   auto style = Style(40);
   auto first = small.Layout("Harbour", style, {600, 100}, 1);

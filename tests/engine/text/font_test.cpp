@@ -35,7 +35,7 @@ TEST_F(TextFont, DamagedBytesLogAnErrorNamingTheFontAndGiveNull) {
 
 TEST_F(TextFont, TruncatedFileNeverCrashesALayout) {
   std::vector<uint8_t> real = ReadFile("/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf");
-  if (real.empty()) GTEST_SKIP() << "NotoSans-Regular.ttf is not installed";
+  ASSERT_FALSE(real.empty()) << "NotoSans-Regular.ttf is missing; tools/setup/packages.txt installs it";
   // Cut inside the glyph outlines: the tables' directory is whole but their data is not.
   for (size_t keep : {real.size() / 2, real.size() / 8, size_t{2000}}) {
     std::vector<uint8_t> cut(real.begin(), real.begin() + static_cast<long>(keep));
@@ -62,7 +62,7 @@ TEST_F(TextFont, AFontOfNoReadableFacesIsNullAndLaysOutNothing) {
 }
 
 TEST_F(TextFont, CollectionFacesAndMetricsAreRead) {
-  if (!cjk || !latin) GTEST_SKIP() << "a Noto face is not installed";
+  ASSERT_TRUE(cjk && latin) << "a Noto face is missing; tools/setup/packages.txt installs it";
   auto korean = SystemFace("NotoSansCJK-Regular.ttc", 1);
   ASSERT_NE(korean, nullptr);
   EXPECT_EQ(korean->FaceIndex(), 1);

@@ -25,7 +25,7 @@ std::string Trim(std::string s) {
 class TextWrap : public TextTest {};
 
 TEST_F(TextWrap, LatinSentenceBreaksAtSpacesAndFillsEachLine) {
-  RequireFaces();
+  ASSERT_NO_FATAL_FAILURE(RequireFaces());
   const std::string text =
       "The tide comes in slowly over the warm sand while the island sleeps beneath a quiet sky.";
   auto style = Style(36);
@@ -53,7 +53,7 @@ TEST_F(TextWrap, LatinSentenceBreaksAtSpacesAndFillsEachLine) {
 }
 
 TEST_F(TextWrap, ChineseBreaksBetweenCharactersButNotBeforeClosingPunctuation) {
-  RequireFaces();
+  ASSERT_NO_FATAL_FAILURE(RequireFaces());
   const std::string text = "我们在安静的小岛上散步，看着海浪慢慢地拍打着沙滩。远处的灯塔亮了起来。";
   auto style = Style(36);
   const float width = 36 * 9.5f;  // nine characters a line
@@ -70,7 +70,7 @@ TEST_F(TextWrap, ChineseBreaksBetweenCharactersButNotBeforeClosingPunctuation) {
 }
 
 TEST_F(TextWrap, ThaiBreaksBetweenWordsWithoutSpaces) {
-  RequireFaces();
+  ASSERT_NO_FATAL_FAILURE(RequireFaces());
   // No spaces: the break iterator's dictionary finds the words.
   const std::vector<std::string> words = {"ฉัน", "ชอบ", "กิน", "ข้าว", "ผัด", "กับ", "ไข่", "ดาว", "ทุก", "วัน"};
   std::string text;
@@ -91,7 +91,7 @@ TEST_F(TextWrap, ThaiBreaksBetweenWordsWithoutSpaces) {
 }
 
 TEST_F(TextWrap, NewlinesAlwaysBreakAndWrapOffKeepsLinesWhole) {
-  RequireFaces();
+  ASSERT_NO_FATAL_FAILURE(RequireFaces());
   auto style = Style(30);
   struct Case {
     std::string text;
@@ -115,7 +115,7 @@ TEST_F(TextWrap, NewlinesAlwaysBreakAndWrapOffKeepsLinesWhole) {
 }
 
 TEST_F(TextWrap, AWordWiderThanTheBoxSplitsBetweenCharacters) {
-  RequireFaces();
+  ASSERT_NO_FATAL_FAILURE(RequireFaces());
   const std::string text = "Supercalifragilisticexpialidocious";
   auto layout = Layout(text, Style(36), {150, 1000});
   ASSERT_GE(layout.lineCount, 3);
@@ -127,7 +127,7 @@ TEST_F(TextWrap, AWordWiderThanTheBoxSplitsBetweenCharacters) {
 class TextAlign : public TextTest {};
 
 TEST_F(TextAlign, LinesSitWhereTheAlignmentPutsThem) {
-  RequireFaces();
+  ASSERT_NO_FATAL_FAILURE(RequireFaces());
   const std::string text = "Shells and driftwood line the shore of the little island";
   const glm::vec2 box{500, 400};
   for (auto align : {HorizontalAlign::Left, HorizontalAlign::Centre, HorizontalAlign::Right}) {
@@ -155,7 +155,7 @@ TEST_F(TextAlign, LinesSitWhereTheAlignmentPutsThem) {
 }
 
 TEST_F(TextAlign, JustifiedLinesReachBothEdgesExceptTheLast) {
-  RequireFaces();
+  ASSERT_NO_FATAL_FAILURE(RequireFaces());
   auto style = Style(36);
   style.align = HorizontalAlign::Justified;
   auto layout = Layout("Shells and driftwood line the shore of the little island", style, {500, 400});
@@ -168,7 +168,7 @@ TEST_F(TextAlign, JustifiedLinesReachBothEdgesExceptTheLast) {
 }
 
 TEST_F(TextAlign, VerticalAlignmentPlacesTheBlock) {
-  RequireFaces();
+  ASSERT_NO_FATAL_FAILURE(RequireFaces());
   const float height = 400;
   const auto& face = *latin;
   for (auto align : {VerticalAlign::Top, VerticalAlign::Middle, VerticalAlign::Bottom}) {
@@ -188,7 +188,7 @@ TEST_F(TextAlign, VerticalAlignmentPlacesTheBlock) {
 }
 
 TEST_F(TextAlign, LineSpacingScalesTheDistanceBetweenBaselines) {
-  RequireFaces();
+  ASSERT_NO_FATAL_FAILURE(RequireFaces());
   float gap[2];
   for (int i = 0; i < 2; ++i) {
     auto style = Style(40);
@@ -203,7 +203,7 @@ TEST_F(TextAlign, LineSpacingScalesTheDistanceBetweenBaselines) {
 class TextBestFit : public TextTest {};
 
 TEST_F(TextBestFit, PicksTheLargestWholeSizeThatFits) {
-  RequireFaces();
+  ASSERT_NO_FATAL_FAILURE(RequireFaces());
   const std::string text = "A gentle breeze carries the scent of salt across the meadow";
   const glm::vec2 box{500, 160};
   auto style = Style();
@@ -229,7 +229,7 @@ TEST_F(TextBestFit, PicksTheLargestWholeSizeThatFits) {
 }
 
 TEST_F(TextBestFit, TruncateDropsLinesThatDoNotFit) {
-  RequireFaces();
+  ASSERT_NO_FATAL_FAILURE(RequireFaces());
   auto style = Style(30);
   style.overflow = engine::TextOverflow::Truncate;
   const float twoLines = latin->Ascent() * 30 + latin->LineHeight() * 30 + latin->Descent() * 30 + 1;
@@ -243,7 +243,7 @@ TEST_F(TextBestFit, TruncateDropsLinesThatDoNotFit) {
 }
 
 TEST_F(TextBestFit, MeasureGivesTheLayoutsSize) {
-  RequireFaces();
+  ASSERT_NO_FATAL_FAILURE(RequireFaces());
   auto style = Style(32);
   const std::string text = "Lanterns glow along the harbour wall";
   auto size = system.Measure(text, style);
@@ -264,7 +264,7 @@ namespace {
 class TextRobust : public TextTest {};
 
 TEST_F(TextRobust, HostileTextAndStylesNeverCrash) {
-  RequireFaces();
+  ASSERT_NO_FATAL_FAILURE(RequireFaces());
   std::string marks = "a";
   for (int i = 0; i < 2000; ++i) marks += "\u0301";
   std::string nested;

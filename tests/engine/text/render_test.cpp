@@ -16,7 +16,7 @@ using engine::TextLayout;
 class TextRender : public TextTest {};
 
 TEST_F(TextRender, FiveScriptsLeaveInkOnTheirLines) {
-  RequireFaces();
+  ASSERT_NO_FATAL_FAILURE(RequireFaces());
   const std::string text =
       "Hello, calm island\n"
       "你好，安静的小岛\n"

@@ -19,7 +19,7 @@ class TextRich : public TextTest {
 };
 
 TEST_F(TextRich, ColourTagsColourTheGlyphsInside) {
-  RequireFaces();
+  ASSERT_NO_FATAL_FAILURE(RequireFaces());
   const std::string text =
       "sand <color=#FF0000>red</color> <color=green>grn</color> <color=#0000FF80>half</color> "
       "<color=red>o<color=#FFFF00>y</color>o</color>";
@@ -69,7 +69,7 @@ TEST_F(TextRich, ColourTagsColourTheGlyphsInside) {
 }
 
 TEST_F(TextRich, UnknownOrUnbalancedTagsShowAsText) {
-  RequireFaces();
+  ASSERT_NO_FATAL_FAILURE(RequireFaces());
   auto style = Style(30);
   auto plain = style;
   plain.richText = false;
@@ -104,7 +104,7 @@ TEST_F(TextRich, UnknownOrUnbalancedTagsShowAsText) {
 }
 
 TEST_F(TextRich, AColourInsideAnArabicWordKeepsItJoined) {
-  RequireFaces();
+  ASSERT_NO_FATAL_FAILURE(RequireFaces());
   auto style = Style(40);
   auto whole = Layout("بيتنا", style, {800, 100});
   auto tagged = Layout("بي<color=red>تن</color>ا", style, {800, 100});
@@ -118,7 +118,7 @@ TEST_F(TextRich, AColourInsideAnArabicWordKeepsItJoined) {
 }
 
 TEST_F(TextRich, SizeBoldAndItalicRestyleTheirGlyphs) {
-  RequireFaces();
+  ASSERT_NO_FATAL_FAILURE(RequireFaces());
   auto style = Style(30);
   auto layout = Layout("<size=60>H</size>H<b>l</b>l<i>l</i>l", style, {2000, 200});
   ASSERT_EQ(layout.quads.size(), 6u);

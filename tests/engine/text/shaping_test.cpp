@@ -31,7 +31,7 @@ class TextShaping : public TextTest {
 };
 
 TEST_F(TextShaping, ArabicLettersTakeJoinedFormsAndRunRightToLeft) {
-  RequireFaces();
+  ASSERT_NO_FATAL_FAILURE(RequireFaces());
   // Beh, yeh, teh, space, dal: the first three join (initial, medial, final); dal stands alone.
   const std::u16string word = u"بيت د";
   auto joined = Glyphs(word);
@@ -55,7 +55,7 @@ TEST_F(TextShaping, ArabicLettersTakeJoinedFormsAndRunRightToLeft) {
 }
 
 TEST_F(TextShaping, BidirectionalLinesKeepEachDirection) {
-  RequireFaces();
+  ASSERT_NO_FATAL_FAILURE(RequireFaces());
   auto style = Style();
   struct Case {
     std::string text;
@@ -86,7 +86,7 @@ TEST_F(TextShaping, BidirectionalLinesKeepEachDirection) {
 }
 
 TEST_F(TextShaping, DevanagariConjunctsDrawFewerGlyphsThanCodePoints) {
-  RequireFaces();
+  ASSERT_NO_FATAL_FAILURE(RequireFaces());
   // क्ष त्र ि य: eight code points, two of them virama joins.
   const std::string word = "क्षत्रिय";
   const std::u16string units = u"क्षत्रिय";
@@ -98,7 +98,7 @@ TEST_F(TextShaping, DevanagariConjunctsDrawFewerGlyphsThanCodePoints) {
 }
 
 TEST_F(TextShaping, MixedScriptsFallBackToTheFaceThatHasThem) {
-  RequireFaces();
+  ASSERT_NO_FATAL_FAILURE(RequireFaces());
   // Digits and spaces belong to no script: they stay with the face before them.
   const std::string text = "Hello 12 你好 34 สวัสดี مرحبا नमस्ते";
   auto layout = Layout(text, Style(), {1800, 100});

@@ -44,7 +44,8 @@ TextTest::TextTest() {
 }
 
 void TextTest::RequireFaces() {
-  if (!latin || !cjk || !arabic || !thai || !devanagari) GTEST_SKIP() << "a Noto face is not installed";
+  ASSERT_TRUE(latin && cjk && arabic && thai && devanagari)
+      << "a Noto face is missing; tools/setup/packages.txt installs it";
 }
 
 std::shared_ptr<const engine::Font> TextTest::Chain() {

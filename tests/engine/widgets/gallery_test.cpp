@@ -135,7 +135,7 @@ class GalleryTest : public testing_support::SceneHarness {
 TEST_F(GalleryTest, EveryWidgetInOneScene) {
   ASSERT_TRUE(HasDisplay());
   auto face = text_test::SystemFace("NotoSans-Regular.ttf");
-  if (!face) GTEST_SKIP() << "Noto Sans is not installed";
+  ASSERT_TRUE(face) << "Noto Sans is missing; tools/setup/packages.txt installs it";
   // Every other script falls back per character to its own face.
   font = Font::Create("Sans", {face, text_test::SystemFace("NotoSansCJK-Regular.ttc"),
                                text_test::SystemFace("NotoSansArabic-Regular.ttf"),

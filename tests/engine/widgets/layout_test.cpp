@@ -134,7 +134,7 @@ TEST_F(LayoutTest, AFitterSizesItsObjectToItsGroup) {
 
 TEST_F(LayoutTest, AWrappedTextGrowsTallerInANarrowerColumn) {
   auto face = text_test::SystemFace("NotoSans-Regular.ttf");
-  if (!face) GTEST_SKIP() << "Noto Sans is not installed";
+  ASSERT_TRUE(face) << "Noto Sans is missing; tools/setup/packages.txt installs it";
   auto& column = AddRect("Column", {960, 540}, {800, 100});
   column.transform.SetPivot({0.5f, 1});
   auto& layout = column.Add<engine::VerticalLayout>();
