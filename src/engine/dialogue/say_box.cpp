@@ -1,6 +1,8 @@
 #include "engine/dialogue/say_box.h"
 
 #include "engine/animation/tween.h"
+#include "engine/assets/asset_cache.h"
+#include "engine/assets/assets.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/scene/object.h"
@@ -89,8 +91,10 @@ void SayBoxInput::OnPointerClick(const PointerEvent&) {
 
 namespace {
 
-constexpr Color kPanel{0.07f, 0.08f, 0.11f, 0.9f};
-constexpr Color kInk{0.96f, 0.95f, 0.91f, 1};
+// The house look: warm paper, violet ink and a coral mark; never black.
+constexpr Color kPanel{1.0f, 0.98f, 0.94f, 0.97f};
+constexpr Color kInk{0x4a / 255.0f, 0x3f / 255.0f, 0x6b / 255.0f, 1};
+constexpr Color kMark{0xf2 / 255.0f, 0x69 / 255.0f, 0x5c / 255.0f, 1};
 constexpr float kPanelHeight = 300, kPanelSide = 160, kPanelBottom = 40, kInset = 48;
 
 Object& AddRect(Object& parent, const char* name) {
@@ -116,14 +120,20 @@ SayBox& BuildSayBox(Object& parent, std::shared_ptr<const Font> font) {
   panel.transform.SetPivot({0.5f, 0});
   panel.transform.SetSizeDelta({-2 * kPanelSide, kPanelHeight});
   panel.transform.SetAnchoredPosition({0, kPanelBottom});
-  panel.Add<Image>().color = kPanel;
+  auto& paper = panel.Add<Image>();
+  paper.color = kPanel;
+  // The interface kit's paper panel when its package is mounted; a flat sheet otherwise.
+  if (Assets::Instance().Sprite("panel")) {
+    paper.sprite = AssetCache::LoadSprite("panel");
+    paper.type = Image::Type::Sliced;
+  }
 
   Object& story = AddRect(panel, "Story Text");
   story.transform.Stretch({kInset, kInset * 0.75f, kInset * 1.5f, kInset * 0.75f});
   story.Add<CanvasGroup>();
   auto& text = story.Add<TypewriterText>();
   text.font = std::move(font);
-  text.fontSize = 44;
+  text.fontSize = 38;
   text.lineSpacing = 1.15f;
   text.color = kInk;
   text.overflow = TextOverflow::Truncate;
@@ -133,7 +143,7 @@ SayBox& BuildSayBox(Object& parent, std::shared_ptr<const Font> font) {
   mark.transform.SetPivot({1, 0});
   mark.transform.SetSizeDelta({22, 22});
   mark.transform.SetAnchoredPosition({-kInset * 0.6f, kInset * 0.6f});
-  mark.Add<Image>().color = kInk;
+  mark.Add<Image>().color = kMark;
   mark.SetActive(false);
 
   typewriter.target = &text;

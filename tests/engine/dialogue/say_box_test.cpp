@@ -271,9 +271,9 @@ TEST_F(SayBoxTest, ScreenshotMidLine) {
   Step();
   auto path = Screenshot("say_box_mid_line");
   EXPECT_FALSE(path.empty());
-  // The panel is drawn dark at the bottom, and the sky above it is left as it was.
+  // The panel is drawn in warm paper at the bottom.
   engine::Color32 inPanel = Pixel(480 + 300, 60);
-  EXPECT_LT(inPanel.r, 60);
+  EXPECT_GT(inPanel.r, 200);
 }
 
 // ---- the markup, without a window ----
