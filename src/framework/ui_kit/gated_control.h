@@ -88,6 +88,20 @@ class GatedControl : public Base, public UIInterface, public GatedNavigation {
     Base::OnSelect(e);
   }
 
+  // Hover and press pass on to the plain control only under mouse and touch input.
+  void OnPointerEnter(const engine::PointerEvent& e) override {
+    if (PointerAllowed(e)) Base::OnPointerEnter(e);
+  }
+  void OnPointerExit(const engine::PointerEvent& e) override {
+    if (PointerAllowed(e)) Base::OnPointerExit(e);
+  }
+  void OnPointerDown(const engine::PointerEvent& e) override {
+    if (PointerAllowed(e)) Base::OnPointerDown(e);
+  }
+  void OnPointerUp(const engine::PointerEvent& e) override {
+    if (PointerAllowed(e)) Base::OnPointerUp(e);
+  }
+
  protected:
   virtual bool CanSelectObject() const { return this->interactable; }
   void RememberInWindow() {

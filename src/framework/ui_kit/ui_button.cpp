@@ -8,14 +8,6 @@ void UIButton::StateTransition(std::string_view state, bool instant) {
   DoStateTransition(engine::SelectionStateFromName(state), instant);
 }
 
-void UIButton::OnPointerDown(const engine::PointerEvent& e) {
-  if (PointerAllowed(e)) Button::OnPointerDown(e);
-}
-
-void UIButton::OnPointerUp(const engine::PointerEvent& e) {
-  if (PointerAllowed(e)) Button::OnPointerUp(e);
-}
-
 void UIButton::OnPointerEnter(const engine::PointerEvent& e) {
   if (!PointerAllowed(e)) return;
   onHighlight.Invoke();

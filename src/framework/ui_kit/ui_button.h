@@ -29,8 +29,6 @@ class UIButton : public GatedControl<engine::Button> {
   // "Disabled"; any other text is "Normal").
   void StateTransition(std::string_view state, bool instant);
 
-  void OnPointerDown(const engine::PointerEvent& e) override;
-  void OnPointerUp(const engine::PointerEvent& e) override;
   void OnPointerEnter(const engine::PointerEvent& e) override;
   void OnPointerExit(const engine::PointerEvent& e) override;
   void OnPointerClick(const engine::PointerEvent& e) override;

@@ -12,18 +12,9 @@ namespace Tavrin::UI {
     if (SubmitAllowed()) Base::OnSubmit(e);            \
   }
 
-// The four pointer handlers every gated control shares.
-#define KIT_GATED_PRESS(Control, Base)             \
-  KIT_GATED_POINTER(Control, Base, OnPointerEnter) \
-  KIT_GATED_POINTER(Control, Base, OnPointerExit)  \
-  KIT_GATED_POINTER(Control, Base, OnPointerDown)  \
-  KIT_GATED_POINTER(Control, Base, OnPointerUp)
-
-KIT_GATED_PRESS(UIToggle, Toggle)
 KIT_GATED_POINTER(UIToggle, Toggle, OnPointerClick)
 KIT_GATED_SUBMIT(UIToggle, Toggle)
 
-KIT_GATED_PRESS(UIDropdown, Dropdown)
 KIT_GATED_POINTER(UIDropdown, Dropdown, OnPointerClick)
 KIT_GATED_SUBMIT(UIDropdown, Dropdown)
 
@@ -32,22 +23,18 @@ void UIDropdown::OnCreate() {
   onValueChanged.AddInScene(*this, [this](int) { SelectObject(); });
 }
 
-KIT_GATED_PRESS(UIInputField, InputField)
 KIT_GATED_POINTER(UIInputField, InputField, OnPointerClick)
 KIT_GATED_POINTER(UIInputField, InputField, OnBeginDrag)
 KIT_GATED_POINTER(UIInputField, InputField, OnDrag)
 KIT_GATED_SUBMIT(UIInputField, InputField)
 
-KIT_GATED_PRESS(UIScrollBar, Scrollbar)
 KIT_GATED_POINTER(UIScrollBar, Scrollbar, OnBeginDrag)
 KIT_GATED_POINTER(UIScrollBar, Scrollbar, OnDrag)
 
-KIT_GATED_PRESS(UISlider, Slider)
 KIT_GATED_POINTER(UISlider, Slider, OnDrag)
 
 #undef KIT_GATED_POINTER
 #undef KIT_GATED_SUBMIT
-#undef KIT_GATED_PRESS
 
 void UIScrollRect::OnInitializePotentialDrag(const engine::PointerEvent& e) {
   if (Gates::Pointer(e)) ScrollView::OnInitializePotentialDrag(e);

@@ -1,7 +1,8 @@
 // The rest of the kit's control family: the platform's toggle, dropdown, text field, scroll bar
 // and slider under the kit's rule (pointer events only under mouse and touch input, submit and
 // navigation only under keys), and a scroll view whose dragging and wheel follow the same rule.
-// Each differs from the plain control only in the handlers listed here.
+// Hover and press are gated for all of them; each differs from the plain control otherwise
+// only in the handlers listed here.
 #pragma once
 
 #include "engine/widgets/dropdown.h"
@@ -16,10 +17,6 @@ namespace Tavrin::UI {
 
 class UIToggle : public GatedControl<engine::Toggle> {
  public:
-  void OnPointerEnter(const engine::PointerEvent& e) override;
-  void OnPointerExit(const engine::PointerEvent& e) override;
-  void OnPointerDown(const engine::PointerEvent& e) override;
-  void OnPointerUp(const engine::PointerEvent& e) override;
   void OnPointerClick(const engine::PointerEvent& e) override;
   void OnSubmit(const engine::EventData& e) override;
 };
@@ -27,10 +24,6 @@ class UIToggle : public GatedControl<engine::Toggle> {
 // Picking an option selects the dropdown again, so that keys go on from it.
 class UIDropdown : public GatedControl<engine::Dropdown> {
  public:
-  void OnPointerEnter(const engine::PointerEvent& e) override;
-  void OnPointerExit(const engine::PointerEvent& e) override;
-  void OnPointerDown(const engine::PointerEvent& e) override;
-  void OnPointerUp(const engine::PointerEvent& e) override;
   void OnPointerClick(const engine::PointerEvent& e) override;
   void OnSubmit(const engine::EventData& e) override;
 
@@ -41,10 +34,6 @@ class UIDropdown : public GatedControl<engine::Dropdown> {
 // A selected text field keeps its selection across a change of input method.
 class UIInputField : public GatedControl<engine::InputField> {
  public:
-  void OnPointerEnter(const engine::PointerEvent& e) override;
-  void OnPointerExit(const engine::PointerEvent& e) override;
-  void OnPointerDown(const engine::PointerEvent& e) override;
-  void OnPointerUp(const engine::PointerEvent& e) override;
   void OnPointerClick(const engine::PointerEvent& e) override;
   void OnBeginDrag(const engine::PointerEvent& e) override;
   void OnDrag(const engine::PointerEvent& e) override;
@@ -53,20 +42,12 @@ class UIInputField : public GatedControl<engine::InputField> {
 
 class UIScrollBar : public GatedControl<engine::Scrollbar> {
  public:
-  void OnPointerEnter(const engine::PointerEvent& e) override;
-  void OnPointerExit(const engine::PointerEvent& e) override;
-  void OnPointerDown(const engine::PointerEvent& e) override;
-  void OnPointerUp(const engine::PointerEvent& e) override;
   void OnBeginDrag(const engine::PointerEvent& e) override;
   void OnDrag(const engine::PointerEvent& e) override;
 };
 
 class UISlider : public GatedControl<engine::Slider> {
  public:
-  void OnPointerEnter(const engine::PointerEvent& e) override;
-  void OnPointerExit(const engine::PointerEvent& e) override;
-  void OnPointerDown(const engine::PointerEvent& e) override;
-  void OnPointerUp(const engine::PointerEvent& e) override;
   void OnDrag(const engine::PointerEvent& e) override;
 };
 
