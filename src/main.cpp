@@ -1,5 +1,6 @@
 // Aerivale: the program. It reads the options and the configuration, keeps one copy per data
 // folder, opens the window, mounts the content and runs the island until the window closes.
+#include "app/shell/global_manager.h"
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -11,7 +12,8 @@
 #include "platform/desktop/local_services.h"
 #include "platform/files/instance_lock.h"
 #include "platform/files/paths.h"
-#include "scenes/home/island_view.h"
+#include "platform/settings/settings_store.h"
+#include "scenes/home/home_scene.h"
 
 #include <cstdio>
 #include <string>
@@ -55,11 +57,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  engine::Time::SetTargetFrameRate(45);
-  for (const char* package : {"home", "characters", "ui", "fonts"}) engine::Assets::Instance().Mount(package);
+  platform::SettingsStore::Instance().Open(
+      platform::Paths::Join({platform::Paths::Config(), "settings.json"}));
+  GlobalManager::Configuration() = config;
+  for (const char* package : {"home", "characters", "ui", "fonts", "tables", "music", "resources"})
+    engine::Assets::Instance().Mount(package);
 
   auto& world = engine::World::Instance();
-  world.RegisterScene("MainScene", scenes::BuildIslandView);
+  world.RegisterScene("MainScene", scenes::BuildHomeScene);
   world.LoadScene("MainScene");
   double quitAt = options.quitAfter.value_or(0);
   int hook = world.AddHook(engine::FrameStage::Events, [&] {

@@ -79,6 +79,10 @@ std::shared_ptr<const engine::Sprite> AssetCache::LoadSprite(std::string_view na
   return sprite;
 }
 
+std::shared_ptr<const engine::Sprite> AssetCache::SpriteOf(const SpriteInfo& info) {
+  return MakeSprite(info);
+}
+
 std::shared_ptr<const engine::Sprite> AssetCache::LoadResourceSprite(std::string_view path) {
   std::string key = "resources:" + std::string(path);
   auto& sprites = Store().sprites;

@@ -15,12 +15,16 @@ class Font;
 class SkeletonData;
 class Texture;
 struct Sprite;
+struct SpriteInfo;
 
 class AssetCache {
  public:
   // A sprite by address or name in mount order, or a built-in resource by path.
   static std::shared_ptr<const Sprite> LoadSprite(std::string_view nameOrAddress);
   static std::shared_ptr<const Sprite> LoadResourceSprite(std::string_view path);
+  // The sprite of a manifest entry of a mounted package, not kept by name (two packages may use
+  // one name).
+  static std::shared_ptr<const Sprite> SpriteOf(const SpriteInfo& info);
   // The picture entry of a package as a texture.
   static std::shared_ptr<Texture> LoadTexture(const std::string& package, const std::string& entry);
   // A font chain: the first face file is the primary, the rest are fallbacks, all by asset name.

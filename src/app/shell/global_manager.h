@@ -1,0 +1,255 @@
+// The one manager that lives for the whole run of the game. It comes with the home scene, keeps
+// itself across scene changes, and owns the way from a cold start to a playable island (splash,
+// language, title page, loading the tables and the save), the scene changes with their fades and
+// input blocking, music and sound effects, the writes at pause and quit, the debounced save and
+// the local notifications, and where the game keeps its files.
+//
+// One header, spread over files by concern: global_manager.cpp (creation and start-up),
+// global_manager_loading.cpp (the loading routine and its preloads), global_manager_fades.cpp
+// (blocking, fades, scene loads, camera tweens, themes), global_manager_audio.cpp,
+// global_manager_pause.cpp and global_manager_paths.cpp.
+#pragma once
+
+#include "engine/animation/tween.h"
+#include "engine/core/callback.h"
+#include "engine/core/routine.h"
+#include "engine/core/weak.h"
+#include "engine/graphics/color.h"
+#include "engine/scene/component.h"
+#include "framework/pools/object_pool.h"
+#include "platform/config/config.h"
+#include "ui/controls/edition.h"
+#include "ui/localisation/localization_manager.h"
+
+#include <glm/glm.hpp>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class AssetPackage;
+class AudioClip;
+class AudioSource;
+class Button;
+class CanvasGroup;
+class Image;
+class Object;
+class ParticleSystem;
+class SkeletonGraphic;
+class Slider;
+struct Sprite;
+class Text;
+}  // namespace engine
+namespace Tabra {
+class CSVFactory;
+}
+class UIWindow;
+class LanguageLoader;
+namespace Aerivale {
+class GameSave;
+}
+
+class GlobalManager final : public engine::Component, public LocalizationHost, public EditionHost {
+ public:
+  enum class TeleportEffect { Flashing = 0, Darkening = 1 };
+  enum class EndingFlow { Unavailable = 0, Started = 1 };
+  using OnLoadingProgress = std::function<void(float)>;
+
+  static GlobalManager* Instance() { return instance_.Get(); }
+
+  static const engine::Color normalLoadingThemeColor;
+  static const engine::Color darkLoadingThemeColor;
+  static const engine::Color normalLoadingTextColor;
+  static const engine::Color darkLoadingTextColor;
+
+  // ---- start-up panels and title (set in the scene) ----
+  engine::Weak<engine::Object> titlePage;
+  engine::Weak<engine::Button> titleButton;  // covers the title page; its click is LoginAndLoad
+  engine::Weak<engine::CanvasGroup> titleCanvasGroup;
+  engine::Weak<UIWindow> loadingWindow;
+  engine::Weak<LanguageLoader> languageLoader;
+  engine::Weak<engine::Object> globalCanvas, dialogCanvas;
+  engine::Weak<engine::Object> uiBlock, raycastBlock;
+  engine::Weak<engine::Object> chooseLanguage;
+  engine::Weak<engine::CanvasGroup> chooseLanguageCanvas;
+  // The chooser's buttons, each with the language code it sets.
+  std::vector<std::pair<engine::Weak<engine::Button>, std::string>> languageButtons;
+  engine::Weak<engine::Image> fullScreenCover;
+  engine::Weak<engine::CanvasGroup> fullScreenCoverCG;
+  engine::Weak<engine::SkeletonGraphic> loadIcon;
+  engine::Weak<engine::Text> loadText;
+
+  // ---- splash (set in the scene) ----
+  engine::Weak<engine::Object> chinaGroup;
+  engine::Weak<engine::Object> splashScreen;
+  engine::Weak<engine::Image> splashPicture;  // the splash's full-screen picture
+  engine::Weak<engine::CanvasGroup> healthCare, gameLogo, peloraLogo;
+  engine::Weak<engine::Image> gameLogoImg;
+  engine::Weak<engine::Object> healthCareUnderLogo;
+  std::string gameLogoNonChina = "logo-aerivale", gameLogoChina = "logo-aerivale-china";
+  engine::Weak<engine::Text> healthCareChina;
+
+  // ---- the data tables, by table name; the loading routine reads them in its fixed order ----
+  std::map<std::string, std::string> tables;
+
+  // ---- audio (set in the scene) ----
+  engine::Weak<engine::Slider> bgmSlider, sfxSlider;
+  engine::Weak<engine::AudioSource> sePlayer, bgmPlayer;
+  engine::Weak<engine::Object> audioLibrary;
+  std::shared_ptr<engine::AudioClip> mainBGM, darkBGM;
+  // Templates of the two global pools' objects.
+  Tavrin::ObjectPool::CreateObjectDetails memorySeedPrefab, dandelionPrefab;
+
+  // ---- numbers and edition flags ----
+  float autoSavingThreshold = 1;
+  float autoSavingTimer = 0;
+  float originalCameraSize = 0;
+  bool liteVersion = false;
+  bool forChina = false;
+  bool chinaTest = false;
+  bool unlockAllMemories = false;
+
+  // ---- shared assets and state ----
+  TeleportEffect effect = TeleportEffect::Flashing;
+  std::shared_ptr<engine::AssetPackage> characterBundle, cvBundle, prefabBundle, audioBundle,
+      memoryPhotoBundle, musicHeaderBundle;
+  std::map<std::string, std::shared_ptr<const engine::Sprite>> preloadedCGImages, preloadedMemoryIcons,
+      preloadedReviewTutorial;
+  std::map<std::string, std::shared_ptr<engine::AudioClip>> preloadedBGM;
+  std::map<std::string, engine::Weak<engine::AudioSource>> soundEffectsLibrary;
+  // Effect name to its name in the low-latency player, which keys its sounds by name.
+  std::map<std::string, std::string> soundEffectsLibraryNative;
+  bool loadCompleted = false;
+  engine::Weak<engine::ParticleSystem> mouseClickParticle;
+  bool sceneInitialized = false;
+  bool travelBackReminded = false;
+  bool blockInput = false;
+  std::string versionCode, zendoVersionCode;
+  std::string currentLanguage = "NOTSET";
+  EndingFlow endingFlow = EndingFlow::Unavailable;
+  bool cancelBGMFading = false;
+  engine::Color colorToFade = normalLoadingThemeColor;
+  engine::Color textColorToFade = normalLoadingTextColor;
+  std::string errorReport;
+  engine::RoutineRef asyncSave;
+  bool fading = false;
+  bool loadingScene = false;
+
+  // ---- start-up (global_manager.cpp, global_manager_loading.cpp) ----
+  engine::Routine ShowSplashScreen();
+  engine::Routine SetAndLoadLanguage();
+  void LoginAndLoad();
+  engine::Routine StartToLoad();
+  void PreloadGameObjects();
+  void PreloadCharacterSprites();
+  void PreloadMemoryIcons();
+  void PreloadMemoryPhotos();
+  void PreloadReviewTutorial();
+  void PreloadCGImages();
+  void PreloadBGM();
+  engine::Routine UnloadBundle(float delay, std::shared_ptr<engine::AssetPackage> package);
+  // Opens the mail link of the start-up error report.
+  void SendErrorReport() const;
+
+  // ---- input, fades, scenes, camera, themes (global_manager_fades.cpp) ----
+  void BlockInput();
+  void UnblockInput();
+  bool InputIsBlocked() const { return blockInput; }
+  void ScreenFadeInColor(engine::Color toColor, float duration, engine::Action onComplete, bool withLoading);
+  void ScreenFadeOutColor(engine::Color fromColor, float duration, engine::Action onComplete,
+                          bool withLoading);
+  void ScreenFadeColor(engine::Color fromColor, engine::Color toColor, float duration,
+                       engine::Action onComplete, bool withLoading);
+  void LoadScene(const std::string& sceneName, OnLoadingProgress onLoadingProgress,
+                 engine::Action onComplete);
+  engine::Routine LoadSceneAsync(std::string sceneName, OnLoadingProgress onLoadingProgress,
+                                 engine::Action onComplete);
+  void ChangedActiveScene(const std::string& current, const std::string& next);
+  void LerpCameraPosition(glm::vec3 target, float duration, engine::Action onComplete);
+  void LerpCameraSize(float target, float duration, engine::Action onComplete);
+  void SetLoadingTheme(const std::string& theme);
+  void SetTeleportEffect(const std::string& effect);
+  void OpenLoadingWindow();
+
+  // ---- music and sound effects (global_manager_audio.cpp) ----
+  void PlayAudio(const std::string& name);
+  void ChangeBGMVolume(float amount);
+  void ChangeSEVolume(float amount);
+  void ApplySettings();
+  void OnBGMChange();
+  void OnSFXChange();
+  engine::Routine FadeInBGM(engine::Action onEnd);
+  engine::Routine FadeOutBGM(engine::Action onEnd);
+  void FadeInDark();
+  void FadeInMain();
+  engine::Routine FadeInSFX();
+  engine::Routine FadeOutSFX();
+  engine::Routine PreloadSFX();
+  void LoadSFX();
+  void UnloadSFX();
+  void UpdateAudioLibraryVolume() {}
+
+  // ---- pause, quit, saving, notifications, ending, rating (global_manager_pause.cpp) ----
+  void AsyncSave(std::shared_ptr<Aerivale::GameSave> save);
+  engine::Routine StartAsyncSave(std::shared_ptr<Aerivale::GameSave> save);
+  void OnApplicationPause(bool pause);
+  void TryCancelTravelNotification();
+  void StartEndingFlow();
+  void OpenRatingURL();
+
+  // ---- paths (global_manager_paths.cpp) ----
+  static std::string GetPersistenDataPath();
+  static std::string GetTemporaryCachePath();
+  static std::string GetPlatformName();
+  static bool CheckHasDLC(const std::string& name);
+  static bool HasCV(const std::string& locale);
+  // Opens and mounts a built-in package by its path under the platform folder
+  // ("sprites/characters"); none, logged, when it cannot.
+  static std::shared_ptr<engine::AssetPackage> OpenPlatformPackage(const std::string& path);
+  void RemoveOldFiles();
+
+  // ---- LocalizationHost, EditionHost ----
+  const std::string& CurrentLanguage() const override { return currentLanguage; }
+  void SetCurrentLanguage(const std::string& code) override { currentLanguage = code; }
+  bool ForChina() const override { return forChina; }
+  bool ChinaTest() const override { return chinaTest; }
+  LanguageLoader* Loader() override;
+
+  // Clears the instance; part of the engine's shutdown.
+  static void ResetAll();
+  // The game's configuration, read by the program before the first scene.
+  static platform::Config& Configuration();
+
+ protected:
+  void OnCreate() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Routine StartUp();
+  void ShowLanguageChooser();
+  void InitialiseNativeAudio();
+  void ChangeTheme(const std::shared_ptr<engine::AudioClip>& theme);
+  void RegisterNotificationChannel();
+  void ErrorPath(const std::string& failure);
+  void ShowErrorDialog();
+  void ApplyCoverColor(engine::Color color);
+  void SetLoadingDisplay(bool shown);
+  // Writes the save now; a failure is logged by the save and the game goes on.
+  void SaveNow(const char* moment);
+
+  static inline engine::Weak<GlobalManager> instance_;
+  bool copy_ = false;  // a later copy that destroyed itself
+  std::vector<int> hooks_;
+  engine::TweenRef coverTween_;
+  // Music fades are numbered; a theme change cancels every fade numbered up to its moment.
+  int bgmFadeGeneration_ = 0;
+  int bgmFadeCancelledUpTo_ = 0;
+  std::map<std::string, std::string> unloadedEffects_;  // library player -> its clip's name
+  float sceneReadyTimer_ = 0;
+};

@@ -1,0 +1,216 @@
+// Music and sound effects that live across scenes: the music player with its fades and the two
+// themes, the effect player, and the named effects on the low-latency player (or, for an effect
+// the effect package lacks, on an audio player of the scene's library).
+#include "app/shell/global_manager.h"
+
+#include "engine/assets/asset_cache.h"
+#include "engine/assets/asset_package.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/low_latency_player.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/scene/object.h"
+#include "engine/widgets/slider.h"
+#include "framework/debugging/easy_log.h"
+#include "platform/settings/settings_store.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+constexpr float kOnVolume = 0.5f;
+
+bool SettingOn(const char* key) { return platform::SettingsStore::Instance().GetString(key, "y") == "y"; }
+
+engine::LowLatencyPlayer& NativePlayer() {
+  static engine::LowLatencyPlayer player;
+  return player;
+}
+
+}  // namespace
+
+void GlobalManager::InitialiseNativeAudio() {
+  if (NativePlayer().Tracks() == 0) NativePlayer().Initialise(3);
+}
+
+void GlobalManager::PlayAudio(const std::string& name) {
+  if (auto native = soundEffectsLibraryNative.find(name); native != soundEffectsLibraryNative.end()) {
+    const float volume = (sePlayer ? sePlayer->Volume() : 0) + 0.01f;
+    NativePlayer().Play(native->second, volume);
+    return;
+  }
+  if (auto source = soundEffectsLibrary.find(name); source != soundEffectsLibrary.end() && source->second)
+    source->second->Play();
+}
+
+void GlobalManager::ChangeBGMVolume(float amount) {
+  if (bgmPlayer) bgmPlayer->SetVolume(amount);
+}
+
+void GlobalManager::ChangeSEVolume(float amount) {
+  if (sePlayer) sePlayer->SetVolume(amount);
+}
+
+void GlobalManager::ApplySettings() {
+  auto& settings = platform::SettingsStore::Instance();
+  settings.SetString("BGM_ON", bgmPlayer && bgmPlayer->Volume() == 0 ? "n" : "y");
+  settings.SetString("SFX_ON", sePlayer && sePlayer->Volume() == 0 ? "n" : "y");
+  settings.Save();
+}
+
+void GlobalManager::OnBGMChange() {
+  if (bgmSlider) ChangeBGMVolume(bgmSlider->Value());
+}
+
+void GlobalManager::OnSFXChange() {
+  if (sfxSlider) ChangeSEVolume(sfxSlider->Value());
+}
+
+// ---- fades ---------------------------------------------------------------------------------------
+
+// A music fade checks the cancellation mark before each step; the mark it was started under is
+// its own, so a later theme change stops it and the fades that change starts run on.
+engine::Routine GlobalManager::FadeInBGM(engine::Action onEnd) {
+  const int generation = ++bgmFadeGeneration_;
+  cancelBGMFading = false;
+  if (!bgmPlayer) co_return;
+  bgmPlayer->Stop();
+  bgmPlayer->Play();
+  const float target = SettingOn("BGM_ON") ? kOnVolume : 0;
+  bgmPlayer->SetVolume(0);
+  double elapsed = 0;
+  while (bgmPlayer && bgmPlayer->Volume() < target && elapsed < 1) {
+    if (generation <= bgmFadeCancelledUpTo_) co_return;
+    bgmPlayer->SetVolume(bgmPlayer->Volume() + target * engine::Time::DeltaTime());
+    elapsed += engine::Time::DeltaTime();
+    co_await engine::NextFrame();
+  }
+  if (generation <= bgmFadeCancelledUpTo_) co_return;
+  if (bgmPlayer) bgmPlayer->SetVolume(target);
+  if (onEnd) onEnd();
+}
+
+engine::Routine GlobalManager::FadeOutBGM(engine::Action onEnd) {
+  const int generation = ++bgmFadeGeneration_;
+  cancelBGMFading = false;
+  if (!bgmPlayer) co_return;
+  const float amount = SettingOn("BGM_ON") ? kOnVolume : 0;
+  bgmPlayer->SetVolume(amount);
+  while (bgmPlayer && bgmPlayer->Volume() > 0) {
+    if (generation <= bgmFadeCancelledUpTo_) co_return;
+    bgmPlayer->SetVolume(bgmPlayer->Volume() - amount * engine::Time::DeltaTime());
+    co_await engine::NextFrame();
+  }
+  if (generation <= bgmFadeCancelledUpTo_) co_return;
+  if (bgmPlayer) bgmPlayer->SetVolume(0);
+  if (onEnd) onEnd();
+}
+
+void GlobalManager::FadeInDark() { ChangeTheme(darkBGM); }
+void GlobalManager::FadeInMain() { ChangeTheme(mainBGM); }
+
+void GlobalManager::ChangeTheme(const std::shared_ptr<engine::AudioClip>& theme) {
+  if (!bgmPlayer || bgmPlayer->Clip() == theme) return;
+  cancelBGMFading = true;
+  bgmFadeCancelledUpTo_ = bgmFadeGeneration_;
+  StartRoutine(FadeOutBGM([this, theme] {
+    if (!bgmPlayer) return;
+    bgmPlayer->SetClip(theme);
+    StartRoutine(FadeInBGM(nullptr));
+  }));
+}
+
+engine::Routine GlobalManager::FadeInSFX() {
+  if (!sePlayer) co_return;
+  sePlayer->Play();
+  const float target = SettingOn("SFX_ON") ? kOnVolume : 0;
+  sePlayer->SetVolume(0);
+  double elapsed = 0;
+  while (sePlayer && sePlayer->Volume() < target && elapsed < 1) {
+    sePlayer->SetVolume(sePlayer->Volume() + target * engine::Time::DeltaTime());
+    UpdateAudioLibraryVolume();
+    elapsed += engine::Time::DeltaTime();
+    co_await engine::NextFrame();
+  }
+  if (sePlayer) sePlayer->SetVolume(target);
+}
+
+engine::Routine GlobalManager::FadeOutSFX() {
+  if (!sePlayer) co_return;
+  const float amount = SettingOn("SFX_ON") ? kOnVolume : 0;
+  sePlayer->SetVolume(amount);
+  double elapsed = 0;
+  while (sePlayer && sePlayer->Volume() >= 0 && elapsed < 1) {
+    sePlayer->SetVolume(sePlayer->Volume() - amount * engine::Time::DeltaTime());
+    UpdateAudioLibraryVolume();
+    elapsed += engine::Time::DeltaTime();
+    co_await engine::NextFrame();
+  }
+  if (sePlayer) sePlayer->SetVolume(0);
+}
+
+// ---- the effect libraries ------------------------------------------------------------------------
+
+engine::Routine GlobalManager::PreloadSFX() {
+  EasyLog::EasyLogger::RecordTime();
+  audioBundle = OpenPlatformPackage("audio");
+  std::vector<std::shared_ptr<const engine::Asset>> sounds;
+  if (audioBundle) sounds = audioBundle->LoadAll(engine::AssetType::Sound);
+  EasyLog::EasyLogger::LogUsedTimeSinceRecorded("Load Audio Bundle");
+
+  // Decoding is the clips' loading of their audio data; it runs off the main thread and each
+  // frame the routine looks whether all have arrived.
+  EasyLog::EasyLogger::RecordTime();
+  auto clips = std::make_shared<std::vector<std::shared_ptr<engine::AudioClip>>>();
+  auto arrived = std::make_shared<size_t>(0);
+  for (const auto& sound : sounds) {
+    engine::AudioClip::DecodeAsync(sound->bytes, sound->name, *this,
+                                   [clips, arrived](std::shared_ptr<engine::AudioClip> clip) {
+                                     ++*arrived;
+                                     if (clip) clips->push_back(std::move(clip));
+                                   });
+  }
+  while (*arrived < sounds.size()) co_await engine::NextFrame();
+  EasyLog::EasyLogger::LogUsedTimeSinceRecorded("Clip Loading");
+
+  EasyLog::EasyLogger::RecordTime();
+  soundEffectsLibrary.clear();
+  soundEffectsLibraryNative.clear();
+  if (audioLibrary) {
+    for (const auto& child : audioLibrary->Children()) {
+      auto* source = child->Get<engine::AudioSource>();
+      if (!source) continue;
+      if (!soundEffectsLibrary.emplace(child->name, engine::Weak<engine::AudioSource>(source)).second)
+        throw std::runtime_error("The sound effect " + child->name + " is in the library twice.");
+    }
+  }
+  for (auto& clip : *clips) {
+    if (soundEffectsLibraryNative.count(clip->Name()))
+      throw std::runtime_error("The sound effect " + clip->Name() + " is in the effect package twice.");
+    // The player holds the samples from here on; our reference goes with this routine.
+    NativePlayer().Load(clip->Name(), clip);
+    soundEffectsLibraryNative.emplace(clip->Name(), clip->Name());
+  }
+  EasyLog::EasyLogger::LogUsedTimeSinceRecorded("Native Loading");
+}
+
+// The library's players give their clips up before a song, which needs the memory, and take
+// them again from the packages afterwards.
+void GlobalManager::LoadSFX() {
+  for (auto& [name, source] : soundEffectsLibrary) {
+    if (!source || source->Clip()) continue;
+    auto clip = unloadedEffects_.find(name);
+    if (clip != unloadedEffects_.end()) source->SetClip(engine::AssetCache::LoadClip(clip->second));
+  }
+  unloadedEffects_.clear();
+}
+
+void GlobalManager::UnloadSFX() {
+  for (auto& [name, source] : soundEffectsLibrary) {
+    if (!source || !source->Clip()) continue;
+    unloadedEffects_[name] = source->Clip()->Name();
+    source->SetClip(nullptr);
+  }
+}

@@ -1,0 +1,35 @@
+// What the shell asks of the scenes and features above it. The home scene's hub and the tutorial
+// trigger register themselves here while they stand; with none registered the shell does what
+// the game does outside the home scene: it waits for nothing and hands over to nobody.
+#pragma once
+
+class ConfirmationWindow;
+
+// The home scene's hub, as the start-up and the services see it.
+class HomeLink {
+ public:
+  virtual ~HomeLink() = default;
+  // The home scene's tilt control has calibrated.
+  virtual bool TiltReady() const = 0;
+  // The home scene's one shared yes/no dialog.
+  virtual ConfirmationWindow& SharedDialog() = 0;
+  // The two start effects of the home screen, played once when the start-up hands over.
+  virtual void PlayStartEffects() = 0;
+  // The once-a-second check: the new-day reset, then a finished journey.
+  virtual void CheckReturnOfTravel() = 0;
+
+  static inline HomeLink* current = nullptr;
+};
+
+// The tutorial's trigger of the home scene.
+class GuidanceLink {
+ public:
+  virtual ~GuidanceLink() = default;
+  virtual void PreTrigger() = 0;
+  // Each starts its guidance when due and reports whether it did.
+  virtual bool RestoreDarkMemoryTutorial() = 0;
+  virtual bool Trigger() = 0;
+  virtual bool TriggerByPurchase() = 0;
+
+  static inline GuidanceLink* current = nullptr;
+};

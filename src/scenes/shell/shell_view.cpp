@@ -1,0 +1,296 @@
+#include "scenes/shell/shell_view.h"
+
+#include "app/shell/global_manager.h"
+#include "engine/animation/skeleton_renderer.h"
+#include "engine/animation/tween.h"
+#include "engine/assets/asset_cache.h"
+#include "engine/assets/assets.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/graphics/particle_system.h"
+#include "engine/scene/scene.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/canvas.h"
+#include "engine/widgets/canvas_group.h"
+#include "engine/widgets/event_system.h"
+#include "engine/widgets/image.h"
+#include "engine/widgets/layout.h"
+#include "engine/widgets/text.h"
+#include "framework/pools/object_pool_manager.h"
+#include "scenes/kit/builder.h"
+#include "scenes/kit/theme.h"
+#include "ui/localisation/language_loader.h"
+#include "ui/localisation/localization_manager.h"
+#include "ui/localisation/localized_text.h"
+#include "ui/windows/ui_window.h"
+
+namespace scenes {
+
+const ShippedLanguage kShippedLanguages[3] = {
+    {"ENG", "English"},
+    {"SC", "简体中文"},
+    {"TC", "繁體中文"},
+};
+
+namespace {
+
+// The canvases of the shell lie above every scene's interface; the cover's canvas above all.
+constexpr int kDialogCanvasOrder = 900;
+constexpr int kGlobalCanvasOrder = 1000;
+
+// The health notice the China edition shows at start, in the form the edition requires.
+constexpr const char* kHealthNotice =
+    "抵制不良游戏，拒绝盗版游戏。\n注意自我保护，谨防受骗上当。\n适度游戏益脑，沉迷游戏伤身。\n合理安排时间，"
+    "享受健康生活。";
+
+TextLook Look(float size, engine::Color color, bool bold = false) {
+  return {bold ? Kit::Bold() : Kit::Medium(), size, color, engine::HorizontalAlign::Centre, true};
+}
+
+// A text bound to a localisation key, refreshed whenever the language's table loads.
+void Localized(const Node& node, const char* key) {
+  auto& bound = node.Add<LocalizedText>();
+  bound.key = key;
+}
+
+Node Canvas(engine::Object& root, const char* name, int order) {
+  auto& object = root.AddChild(name);
+  auto& canvas = object.Add<engine::Canvas>();
+  canvas.sortOrder = order;
+  return Node(object);
+}
+
+void BuildSplash(GlobalManager& manager, const Node& canvas) {
+  Node splash = canvas.Child("Splash").Fill();
+  manager.splashScreen = &splash.Object();
+  splash.Flat(Palette::paper, &manager.splashPicture);
+  splash.Child("Game Logo", [&](Node logo) {
+    logo.Centre(1000, 560).Group(&manager.gameLogo);
+    logo.Child("Picture",
+               [&](Node n) { n.Pin({0.5f, 0.62f}, 900, 420).Picture("logo-game", &manager.gameLogoImg); });
+    logo.Child("Health Notice Under Logo", [&](Node n) {
+      manager.healthCareUnderLogo = &n.Object();
+      n.Pin({0.5f, 0.08f}, 1000, 60)
+          .Label(Look(Type::note, Palette::quietInk), nullptr, "本游戏适合8岁以上的玩家进入");
+    });
+  });
+  splash.Child("Publisher Logo", [&](Node logo) {
+    logo.Centre(900, 420).Group(&manager.peloraLogo);
+    logo.Child("Picture", [](Node n) { n.Fill().Picture("logo-studio"); });
+  });
+  splash.Child("Health Notice", [&](Node notice) {
+    notice.Centre(1200, 520).Group(&manager.healthCare);
+    notice.Child("Title", [](Node n) {
+      n.Pin({0.5f, 1}, 1200, 90).Label(Look(Type::title, Palette::ink, true), nullptr, "健康游戏忠告");
+    });
+    notice.Child("Text", [](Node n) {
+      n.Pin({0.5f, 0}, 1200, 380).Label(Look(Type::dialogue, Palette::ink), nullptr, kHealthNotice);
+    });
+  });
+}
+
+void BuildTitlePage(GlobalManager& manager, const Node& canvas) {
+  Node title = canvas.Child("Title Page").Fill().Group(&manager.titleCanvasGroup);
+  manager.titlePage = &title.Object();
+  // The whole page is the button: a tap anywhere begins.
+  title.Flat(engine::Color::Clear()).Button(&manager.titleButton);
+  title.Child("Logo", [](Node n) { n.Pin({0.5f, 0.72f}, 820, 390).Picture("logo-game"); });
+  title.Child("Tap To Begin", [](Node pill) {
+    pill.Pin({0.5f, 0.09f}, 620, Metrics::buttonHeight).Picture("button-secondary");
+    pill.Child("Caption", [](Node n) {
+      n.Fill().Label(Look(Type::button, Palette::ink, true));
+      Localized(n, "Title_TapToBegin");
+    });
+    // A slow breath, so the page says it waits for a touch.
+    auto& group = pill.Add<engine::CanvasGroup>();
+    engine::Weak<engine::CanvasGroup> weak(&group);
+    engine::Tweens::Value(group, 1, 0.55f, 1.4f,
+                          [weak](float alpha) {
+                            if (weak) weak->alpha = alpha;
+                          })
+        ->SetLoops(-1, engine::LoopKind::Yoyo)
+        .SetEase(engine::Ease::InOutSine);
+  });
+}
+
+void BuildLanguageChooser(GlobalManager& manager, const Node& canvas) {
+  Node chooser = canvas.Child("Choose Language").Fill().Group(&manager.chooseLanguageCanvas);
+  manager.chooseLanguage = &chooser.Object();
+  // The island's own sky stands behind the choice: the island is not awake yet.
+  // The sky picture overflows the view with its glow; it is placed as the island's camera
+  // frames it: its pivot, the view's centre, at the screen's centre, one art pixel per unit.
+  chooser.Child("Sky", [](Node n) {
+    n.Picture("home-sky");
+    const auto sky = Kit::Picture("home-sky");
+    const glm::vec2 size = sky ? glm::vec2(sky->width, sky->height) : glm::vec2(1920, 1080);
+    const glm::vec2 pivot = sky ? sky->pivot : glm::vec2(0.5f);
+    n.Pin({0.5f, 0.5f}, size.x, size.y, (glm::vec2(0.5f) - pivot) * size);
+  });
+  chooser.Child("Veil", [](Node n) { n.Fill().Flat(engine::Color{1, 0.98f, 0.94f, 0.25f}); });
+  chooser.Child("Frame", [&](Node frame) {
+    frame.Centre(760, 560).Picture("panel").Column(Metrics::gap, Metrics::padding);
+    frame.Child("Title", [](Node n) {
+      n.Prefer(640, 80).Label(Look(Type::title, Palette::ink, true), nullptr, "Language · 语言");
+    });
+    for (const auto& language : kShippedLanguages) {
+      frame.Child(language.code, [&](Node button) {
+        engine::Weak<engine::Button> weak;
+        button.Prefer(520, Metrics::buttonHeight).Picture("button-secondary").Button(&weak);
+        button.Child("Caption", [&](Node n) {
+          n.Fill().Label(Look(Type::button, Palette::ink, true), nullptr, language.name);
+        });
+        manager.languageButtons.emplace_back(weak, language.code);
+      });
+    }
+  });
+}
+
+void BuildCover(GlobalManager& manager, const Node& canvas) {
+  Node cover = canvas.Child("Full Screen Cover").Fill().Group(&manager.fullScreenCoverCG);
+  cover.Flat(engine::Color::White(), &manager.fullScreenCover);
+  manager.fullScreenCover->raycastTarget = false;
+  manager.fullScreenCoverCG->blocksRaycasts = false;
+  cover.Child("Load Icon", [&](Node n) {
+    n.Pin({1, 0}, 220, 220, {-120, 90});
+    auto& figure = n.Add<engine::SkeletonGraphic>();
+    figure.skeleton.SetData(engine::AssetCache::LoadSkeleton("veyla"));
+    if (auto* state = figure.State()) state->SetAnimation(0, "walk", true);
+    figure.raycastTarget = false;
+    manager.loadIcon = &figure;
+    n.Hidden();
+  });
+  cover.Child("Load Text", [&](Node n) {
+    n.Pin({1, 0}, 640, 70, {-300, 40})
+        .Label(Look(Type::label, GlobalManager::normalLoadingTextColor), &manager.loadText);
+    manager.loadText->alignment = engine::HorizontalAlign::Right;
+    Localized(n, "GoingWorld");
+    n.Hidden();
+  });
+  cover.Child("China Group", [&](Node group) {
+    manager.chinaGroup = &group.Object();
+    group.Pin({0.5f, 0}, 1400, 120, {0, 30})
+        .Label(Look(Type::note, engine::Color::Black()), &manager.healthCareChina, kHealthNotice);
+    group.Hidden();
+  });
+}
+
+void BuildBlockers(GlobalManager& manager, const Node& canvas) {
+  for (auto [name, out] :
+       {std::pair{"UI Block", &manager.uiBlock}, std::pair{"Raycast Block", &manager.raycastBlock}}) {
+    Node blocker = canvas.Child(name).Fill().Flat(engine::Color::Clear());
+    *out = &blocker.Object();
+    blocker.Hidden();
+  }
+}
+
+void BuildLoadingWindow(GlobalManager& manager, const Node& canvas) {
+  Node root = canvas.Child("Loading Window").Fill();
+  auto& window = root.Add<UIWindow>();
+  window.inAnimation = window.outAnimation = UIWindow::InOutAnimation::Custom;
+  window.inAnimationDuration = Motion::windowIn;
+  window.outAnimationDuration = Motion::windowOut;
+  window.fadeEffectForInAnimation = window.fadeEffectForOutAnimation = true;
+  root.Group(&window.windowCanvasGroup);
+  root.Child("Dimmer", [](Node n) { n.Fill().Flat(Palette::dimmer); });
+  root.Child("Frame", [&](Node frame) {
+    window.windowFrame = &frame.Centre(480, 300).Picture("panel").Rect();
+    frame.Child("Figure", [](Node n) {
+      n.Pin({0.5f, 0.62f}, 180, 180);
+      auto& figure = n.Add<engine::SkeletonGraphic>();
+      figure.skeleton.SetData(engine::AssetCache::LoadSkeleton("veyla"));
+      if (auto* state = figure.State()) state->SetAnimation(0, "walk", true);
+    });
+    frame.Child("Text", [](Node n) {
+      n.Pin({0.5f, 0.16f}, 420, 60).Label(Look(Type::label, Palette::ink));
+      Localized(n, "Loading_Wait");
+    });
+  });
+  manager.loadingWindow = &window;
+}
+
+void BuildClickParticle(GlobalManager& manager, engine::Object& root) {
+  auto& object = root.AddChild("Click Particle");
+  auto& particles = object.Add<engine::ParticleSystem>();
+  particles.looping = false;
+  particles.playOnStart = false;
+  particles.duration = 0.4f;
+  particles.rateOverTime = 0;
+  particles.bursts = {{0, 7}};
+  particles.startLifetime = {0.35f, 0.55f};
+  particles.startSpeed = {1.2f, 2.2f};
+  particles.startSize = {0.08f, 0.16f};
+  particles.startColor = {{1, 0.97f, 0.86f, 0.95f}, {0.98f, 0.85f, 0.62f, 0.9f}};
+  particles.shape = engine::ParticleSystem::Shape::Circle;
+  particles.radius = 0.05f;
+  particles.simulationSpace = engine::ParticleSystem::Space::World;
+  particles.sortingLayer = engine::Canvas::kSortingLayer + 1;
+  manager.mouseClickParticle = &particles;
+}
+
+}  // namespace
+
+GlobalManager& BuildShell(engine::Scene& scene) {
+  auto& root = scene.AddRoot("Global Manager");
+  auto& manager = root.Add<GlobalManager>();
+  auto& config = GlobalManager::Configuration();
+  manager.forChina = config.forChina;
+  manager.chinaTest = config.chinaTest;
+  manager.liteVersion = config.liteVersion;
+  manager.unlockAllMemories = config.unlockAllMemories;
+  manager.versionCode = manager.zendoVersionCode = AERIVALE_VERSION;
+  manager.gameLogoNonChina = manager.gameLogoChina = "logo-game";
+
+  root.AddChild("Event System").Add<engine::EventSystem>();
+  root.Add<Tavrin::ObjectPoolManager>();
+  auto& localization = root.Add<LocalizationManager>();
+  localization.otherFont = Kit::Medium();
+  localization.tcFont = localization.zendoFont = Kit::Medium();
+  auto& loader = root.AddChild("Language Loader").Add<LanguageLoader>();
+  manager.languageLoader = &loader;
+
+  // A copy that comes with a reloaded home scene destroys itself at once: it loads nothing.
+  const bool copy = GlobalManager::Instance() != nullptr;
+  // Every data table, by name, from the tables package.
+  if (auto tables = copy ? nullptr : engine::Assets::Instance().Package("tables"); tables) {
+    for (const auto& name : tables->Names(engine::AssetType::Text)) {
+      if (auto asset = tables->Load(name, engine::AssetType::Text))
+        manager.tables[name] = std::string(asset->Text());
+    }
+  }
+
+  auto& bgm = root.AddChild("BGM Player").Add<engine::AudioSource>();
+  bgm.SetGroup(engine::AudioGroup::Music);
+  bgm.SetLoop(true);
+  manager.bgmPlayer = &bgm;
+  manager.sePlayer = &root.AddChild("SE Player").Add<engine::AudioSource>();
+  manager.audioLibrary = &root.AddChild("Audio Library");
+  // The themes are long: they decode off the main thread and arrive a few frames later.
+  for (auto [name, slot] :
+       {std::pair{"MainBGM", &GlobalManager::mainBGM}, std::pair{"DarkBGM", &GlobalManager::darkBGM}}) {
+    auto asset = copy ? nullptr : engine::Assets::Instance().Find(name, engine::AssetType::Sound);
+    if (!asset) continue;
+    engine::Weak<GlobalManager> weak(&manager);
+    engine::AudioClip::DecodeAsync(asset->bytes, name, manager,
+                                   [weak, slot](std::shared_ptr<engine::AudioClip> clip) {
+                                     if (weak) weak.Get()->*slot = std::move(clip);
+                                   });
+  }
+  BuildClickParticle(manager, root);
+
+  Node dialog = Canvas(root, "Dialog Canvas", kDialogCanvasOrder);
+  manager.dialogCanvas = &dialog.Object();
+  BuildLoadingWindow(manager, dialog);
+
+  Node global = Canvas(root, "Global Canvas", kGlobalCanvasOrder);
+  manager.globalCanvas = &global.Object();
+  BuildTitlePage(manager, global);
+  BuildCover(manager, global);
+  BuildSplash(manager, global);
+  BuildBlockers(manager, global);
+  BuildLanguageChooser(manager, global);
+  if (manager.titleButton)
+    manager.titleButton->onClick.AddInScene(manager, [&manager] { manager.LoginAndLoad(); });
+  return manager;
+}
+
+}  // namespace scenes

@@ -1,0 +1,175 @@
+// From a cold start to the island, as a player goes through it: the splash, the language choice,
+// the title page, the loading, and the error dialog when the tables or the save are broken.
+#include "app/save/game_save.h"
+#include "app/shell/global_manager.h"
+#include "engine/core/time.h"
+#include "engine/scene/object.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/canvas_group.h"
+#include "engine/widgets/text.h"
+#include "home/main_ui.h"
+#include "platform/files/durable_file.h"
+#include "platform/files/paths.h"
+#include "platform/settings/settings_store.h"
+#include "support/game/game_harness.h"
+#include "ui/windows/confirmation_window.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+
+class StartUpTest : public testing_support::GameHarness {
+ protected:
+  platform::SettingsStore& Settings() { return platform::SettingsStore::Instance(); }
+  bool Shown(const engine::Weak<engine::Object>& object) { return object && object->ActiveInHierarchy(); }
+  bool ChooserReady() {
+    return Shown(Manager().chooseLanguage) && Manager().chooseLanguageCanvas->interactable;
+  }
+  engine::Object& LanguageButton(const std::string& code) {
+    for (auto& [button, language] : Manager().languageButtons)
+      if (language == code) return button->GetObject();
+    throw std::runtime_error("no button for " + code);
+  }
+  bool TitleShown() {
+    return Shown(Manager().titlePage) && Manager().fullScreenCoverCG->alpha <= 0 && !Manager().fading;
+  }
+  // Taps the title page and runs until the island is handed over.
+  void EnterIsland() {
+    ASSERT_TRUE(RunUntil([&] { return TitleShown(); }));
+    TapWidget(*Manager().titlePage);
+    ASSERT_TRUE(RunUntilIsland());
+  }
+};
+
+TEST_F(StartUpTest, ANewPlayerChoosesALanguageAndReachesTheIsland) {
+  Start();
+  RunFor(1);
+  EXPECT_TRUE(Shown(Manager().splashScreen));
+  EXPECT_FALSE(Shown(Manager().chooseLanguage));
+  Screenshot("start-splash");
+
+  ASSERT_TRUE(RunUntil([&] { return ChooserReady(); }));
+  Screenshot("start-language");
+  TapWidget(LanguageButton("ENG"));
+  ASSERT_TRUE(RunUntil([&] { return TitleShown(); }));
+  EXPECT_FALSE(Shown(Manager().chooseLanguage));
+  EXPECT_EQ(Settings().GetString("Language"), "ENG");
+  EXPECT_EQ(Manager().currentLanguage, "ENG");
+  Screenshot("start-title");
+
+  TapWidget(*Manager().titlePage);
+  ASSERT_TRUE(RunUntilIsland());
+  Screenshot("start-island");
+  ASSERT_TRUE(Aerivale::GameSave::currentSave);
+  EXPECT_TRUE(fs::exists(fs::path(DataFolder()) / "files" / "Saves" / "Game.sav"));
+  EXPECT_FALSE(Shown(Manager().titlePage));
+  EXPECT_THAT(Manager().errorReport, HasSubstr("Save Path: " + Aerivale::GameSave::savePath));
+}
+
+TEST_F(StartUpTest, AStoredLanguageSkipsTheChooserAndOldCodesAreMended) {
+  Settings().SetString("Language", "PT");
+  Start();
+  ASSERT_TRUE(RunUntil([&] { return TitleShown(); }));
+  EXPECT_FALSE(Shown(Manager().chooseLanguage));
+  EXPECT_EQ(Manager().currentLanguage, "PTBRAZIL");
+  EXPECT_EQ(Settings().GetString("Language"), "PTBRAZIL");
+}
+
+TEST_F(StartUpTest, TheSplashLastsThreeSecondsInTheStoreEditionAndEightAndAHalfInChina) {
+  for (bool china : {false, true}) {
+    SCOPED_TRACE(china ? "china" : "store");
+    if (china) {
+      world().Shutdown();
+      config.forChina = true;
+    } else {
+      Settings().SetString("Language", "SC");
+    }
+    Start();
+    const double started = engine::Time::Now();
+    ASSERT_TRUE(RunUntil([&] { return !Shown(Manager().splashScreen); }));
+    // The splash picture fades for its last second; the routine then waits one second more.
+    EXPECT_NEAR(engine::Time::Now() - started, china ? 8.5 : 3.0, 0.1);
+    ASSERT_TRUE(RunUntil([&] { return TitleShown(); }));
+    EXPECT_FALSE(Shown(Manager().chooseLanguage));
+    if (china) {
+      EXPECT_EQ(Settings().GetString("Language"), "ZENDO");
+      Screenshot("start-title-china");
+    }
+  }
+}
+
+// The opener the game runs for a mail link, replaced by a script that writes down its address.
+class MailLinkTest : public StartUpTest {
+ protected:
+  MailLinkTest() {
+    fs::path bin = fs::path(DataFolder()) / "bin";
+    fs::create_directories(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > '" << (bin / "opened").string()
+                                    << "'\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    oldPath_ = std::getenv("PATH");
+    setenv("PATH", (bin.string() + ":" + oldPath_).c_str(), 1);
+    config.makerMail = "letters@aerivale.example";
+  }
+  ~MailLinkTest() override { setenv("PATH", oldPath_.c_str(), 1); }
+  std::string Opened() {
+    fs::path file = fs::path(DataFolder()) / "bin" / "opened";
+    RunUntil([&] { return fs::exists(file) && fs::file_size(file) > 0; }, 5);
+    return platform::ReadWholeFile(file.string()).value_or("");
+  }
+  ConfirmationWindow& Dialog() { return *MainUI::Instance()->confirmation; }
+  bool DialogOpen() { return Dialog().open && !Dialog().animating; }
+
+ private:
+  std::string oldPath_;
+};
+
+TEST_F(MailLinkTest, ABrokenTableEndsInTheErrorDialogWhoseMailCarriesTheReport) {
+  Settings().SetString("Language", "ENG");
+  Start();
+  // A table that lacks the columns its loader defines.
+  Manager().tables["planets"] = "ID,Name\nPlanet_01,Fluffwood\n";
+  ASSERT_TRUE(RunUntil([&] { return TitleShown(); }));
+  TapWidget(*Manager().titlePage);
+  ASSERT_TRUE(RunUntil([&] { return DialogOpen(); }));
+  Screenshot("start-error-dialog");
+  EXPECT_FALSE(Manager().loadCompleted);
+  EXPECT_EQ(Dialog().content->text, LocalizationManager::GetValue("SomeShitHappened"));
+  EXPECT_EQ(Dialog().yesName->text, "Send the report by mail");
+
+  TapWidget(Dialog().yesButton->GetObject());
+  const std::string link = Opened();
+  EXPECT_THAT(link, HasSubstr("mailto:letters@aerivale.example?subject=Error%20Report%20from%20"));
+  EXPECT_THAT(link, HasSubstr("&body=Save%20Path%3A%20"));
+  EXPECT_THAT(link, testing::Not(HasSubstr("+")));
+  EXPECT_TRUE(DialogOpen()) << "the dialog stays, so the report can be sent again";
+}
+
+TEST_F(MailLinkTest, ASaveThatCannotBeReadIsReportedAndKept) {
+  Settings().SetString("Language", "ENG");
+  const fs::path saves = fs::path(DataFolder()) / "files" / "Saves";
+  fs::create_directories(saves);
+  // The first bytes of a stream, cut off.
+  const char bytes[] = "\x00\x01\x00\x00\x00\xff\xff\xff\xff\x01\x00\x00\x00\x00\x00\x00\x00\x0c\x02\x00";
+  const std::string cut(bytes, sizeof bytes - 1);
+  std::ofstream(saves / "Game.sav", std::ios::binary) << cut;
+  Start();
+  ASSERT_TRUE(RunUntil([&] { return TitleShown(); }));
+  TapWidget(*Manager().titlePage);
+  ASSERT_TRUE(RunUntil([&] { return DialogOpen(); }));
+  EXPECT_FALSE(Manager().loadCompleted);
+  const auto& report = Manager().errorReport;
+  ASSERT_THAT(report, HasSubstr("Save Path: "));
+  EXPECT_LT(report.find("Save Path: "), report.find("The save file could not be read."));
+  EXPECT_EQ(platform::ReadWholeFile((saves / "Game.sav").string()).value_or(""), cut)
+      << "an unreadable save is never overwritten";
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+#include "support/game/game_harness.h"
+
+#include "app/shell/global_manager.h"
+#include "engine/assets/assets.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/widgets/canvas.h"
+#include "engine/widgets/canvas_group.h"
+#include "platform/files/paths.h"
+#include "platform/settings/settings_store.h"
+#include "scenes/home/home_scene.h"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <random>
+
+namespace testing_support {
+
+GameHarness::GameHarness(int width, int height) : SceneHarness(width, height) {
+  std::random_device seed;
+  folder_ = (std::filesystem::path(OutputFolder()) / ("game-" + std::to_string(seed()))).string();
+  std::filesystem::remove_all(folder_);
+  std::filesystem::create_directories(folder_);
+  platform::Paths::Configure(folder_);
+  platform::SettingsStore::Instance().Open(
+      platform::Paths::Join({platform::Paths::Config(), "settings.json"}));
+}
+
+GameHarness::~GameHarness() {
+  world().Shutdown();
+  platform::SettingsStore::Instance().Reset();
+  platform::Paths::Configure(std::nullopt);
+  std::error_code error;
+  std::filesystem::remove_all(folder_, error);
+}
+
+void GameHarness::Start() {
+  GlobalManager::Configuration() = config;
+  for (const char* package : {"home", "characters", "ui", "fonts", "tables", "music", "resources"})
+    engine::Assets::Instance().Mount(package);
+  world().RegisterScene("MainScene", scenes::BuildHomeScene);
+  world().LoadScene("MainScene");
+  Step();
+}
+
+GlobalManager& GameHarness::Manager() const { return *GlobalManager::Instance(); }
+
+glm::vec2 GameHarness::CentreOf(const engine::Object& widget) {
+  auto* canvas = engine::Canvas::Of(widget);
+  canvas->RootCanvas().UpdateLayout();
+  return canvas->ScreenRect(widget.transform).Center();
+}
+
+bool GameHarness::RunUntilIsland(double limit) {
+  const bool reached = RunUntil(
+      [&] {
+        // Sounds decode on a worker that the drawing threads of the tests starve; a player's
+        // frames are slower than the decoding, so the wait is the test's, not the game's.
+        engine::AudioClip::WaitForDecodes();
+        auto* manager = GlobalManager::Instance();
+        return manager && manager->loadCompleted && manager->sceneInitialized && !manager->fading &&
+               !manager->blockInput && manager->fullScreenCoverCG && manager->fullScreenCoverCG->alpha <= 0;
+      },
+      limit);
+  if (!reached) {
+    auto* manager = GlobalManager::Instance();
+    ADD_FAILURE() << "the island was not handed over: "
+                  << (manager ? fmt::format(
+                                    "loadCompleted {} sceneInitialized {} fading {} blockInput {} cover {}",
+                                    manager->loadCompleted, manager->sceneInitialized, manager->fading,
+                                    manager->blockInput,
+                                    manager->fullScreenCoverCG ? manager->fullScreenCoverCG->alpha : -1.f)
+                              : std::string("no global manager"));
+  }
+  return reached;
+}
+
+}  // namespace testing_support
