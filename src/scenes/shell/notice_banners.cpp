@@ -2,6 +2,7 @@
 
 #include "app/notices/notification_controller.h"
 #include "engine/scene/world.h"
+#include "engine/widgets/graphic.h"
 #include "engine/widgets/image.h"
 #include "scenes/kit/theme.h"
 
@@ -23,6 +24,12 @@ constexpr glm::vec4 kText{kTextLeft, kPill.y + 8, kPill.z + Metrics::gap + 8, kP
 
 // Anchored at the centre of its left side, `size` across, centred on the badge's place.
 void Badge(const Node& n, float size) { n.Pin({0, 0.5f}, size, size, {kBadgeCentre - size / 2, kPillRaise}); }
+
+// A notice only tells: taps go through its banner to whatever lies behind.
+void PassTaps(engine::Object& object) {
+  if (auto* graphic = object.Get<engine::Graphic>()) graphic->raycastTarget = false;
+  for (const auto& child : object.Children()) PassTaps(*child);
+}
 
 }  // namespace
 
@@ -63,6 +70,7 @@ Aerivale::NotificationController& BuildNoticeBanners(const Node& canvas) {
       });
     });
   });
+  PassTaps(layer.Object());
   return controller;
 }
 

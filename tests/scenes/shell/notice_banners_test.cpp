@@ -9,6 +9,7 @@
 #include "engine/assets/assets.h"
 #include "engine/core/format.h"
 #include "engine/text/font.h"
+#include "engine/widgets/button.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
 #include "scenes/kit/theme.h"
@@ -139,6 +140,26 @@ TEST_F(NoticeBannersTest, TheMedalFliesIntoTheAchievementButton) {
   EXPECT_NEAR(at.x, home.AchievementButtonPosition().x, 0.01f);
   EXPECT_NEAR(at.y, home.AchievementButtonPosition().y, 0.01f);
   EXPECT_EQ(home.dots, 1);
+}
+
+TEST_F(NoticeBannersTest, TapsGoThroughABanner) {
+  // A button under where the achievement banner rests, built before the banners as the home
+  // screen's canvas would be.
+  engine::Object* under = nullptr;
+  {
+    engine::World::Build build;
+    scenes::Node(canvasObject()).Child("Under", [&](scenes::Node n) {
+      n.Fill().Flat(scenes::Palette::white).Button();
+      under = &n.Object();
+    });
+    under->SetSiblingIndex(0);
+  }
+  int clicks = 0;
+  under->Get<engine::Button>()->onClick.Add(*under->Get<engine::Button>(), [&] { ++clicks; });
+  controller->AddAchievementNotification(Notification("Achievement Done!", "medal", 3));
+  RunFor(0.6);
+  Tap(ScreenRect(*controller->achievementNotification).Center());
+  EXPECT_EQ(clicks, 1);
 }
 
 struct Shape {
