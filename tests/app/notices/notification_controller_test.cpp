@@ -271,6 +271,16 @@ TEST_F(NoticesTest, OneControllerServesAndALaterCopyDestroysItself) {
   GameSave::currentSave->TotalTravelCount(5);  // nobody to tell, and nothing breaks
 }
 
+TEST_F(NoticesTest, ANoticeQueuedBeforeTheControllerStartsIsKept) {
+  engine::DestroyNow(&controller->GetObject());
+  auto& fresh = Build("Fresh Notices");
+  fresh.AddNotification(Notification("TravelBack", "early", 1));
+  Step(kFrame);  // starts, then takes the notice
+  ASSERT_TRUE(fresh.currentNotification);
+  EXPECT_EQ(fresh.currentNotification->content, "early");
+  EXPECT_TRUE(fresh.notification->ActiveSelf());
+}
+
 TEST_F(NoticesTest, AControllerWithoutItsBannersSaysWhatIsMissingAndStaysOff) {
   engine::DestroyNow(&controller->GetObject());
   auto& bare = Build("Bare Notices", false);
