@@ -17,6 +17,9 @@ TextLook Looks::Caption() {
 TextLook Looks::CaptionOnPrimary() {
   return {Kit::Bold(), Type::button, Palette::onPrimary, engine::HorizontalAlign::Centre, false};
 }
+TextLook Looks::Notice() {
+  return {Kit::Bold(), Type::label, Palette::ink, engine::HorizontalAlign::Left, true};
+}
 
 Node::Node(engine::Object& object) : object_(&object) { object.transform.MakeRect(); }
 

@@ -40,6 +40,7 @@ struct Looks {
   static TextLook Body();
   static TextLook Caption();           // on a quiet button
   static TextLook CaptionOnPrimary();  // on the teal button
+  static TextLook Notice();            // on a notice banner
 };
 
 class Node {

@@ -39,6 +39,19 @@ struct Metrics {
   static constexpr float slot = 132;
 };
 
+// The notice banners: paper pills that slide in from the screen's sides below the HUD's corners.
+struct NoticeMetrics {
+  // The pictures, their shadows included; stage texts run longer than the general notices.
+  static constexpr float generalWidth = 760, achievementWidth = 960;
+  static constexpr float height = 152;
+  static constexpr float shadow = 17;  // how far the picture's shadow reaches past the pill's ends
+  // From the top of the screen, clear of the corner buttons. The achievement banner rests below
+  // the general one, so that the two never meet however narrow the screen.
+  static constexpr float generalTop = 168, achievementTop = 320;
+  static constexpr float badge = 88;   // the general notice's spark
+  static constexpr float medal = 104;  // the achievement notice's medal, which flies to its button
+};
+
 struct Motion {
   static constexpr float windowIn = 0.28f;  // fade and rise
   static constexpr float windowOut = 0.18f;
