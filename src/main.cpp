@@ -2,6 +2,7 @@
 // folder, opens the window, mounts the content and runs the island until the window closes.
 #include "app/shell/global_manager.h"
 #include "engine/assets/assets.h"
+#include "engine/audio/mixer.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
+  // Without a sound device the game runs silently, its audio clock driven by the frames.
+  engine::Mixer::Instance().Open();
   platform::SettingsStore::Instance().Open(
       platform::Paths::Join({platform::Paths::Config(), "settings.json"}));
   GlobalManager::Configuration() = config;

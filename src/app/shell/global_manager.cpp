@@ -7,6 +7,7 @@
 #include "engine/animation/skeleton_renderer.h"
 #include "engine/assets/asset_cache.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/low_latency_player.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/graphics/camera.h"
@@ -57,6 +58,9 @@ void GlobalManager::ResetAll() {
   EditionHost::current = nullptr;
   WindowGates::inputBlocked = nullptr;
 }
+
+GlobalManager::GlobalManager() = default;
+GlobalManager::~GlobalManager() = default;
 
 LanguageLoader* GlobalManager::Loader() { return languageLoader.Get(); }
 

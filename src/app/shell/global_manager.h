@@ -34,6 +34,7 @@ namespace engine {
 class AssetPackage;
 class AudioClip;
 class AudioSource;
+class LowLatencyPlayer;
 class Button;
 class CanvasGroup;
 class Image;
@@ -220,6 +221,8 @@ class GlobalManager final : public engine::Component, public LocalizationHost, p
   LanguageLoader* Loader() override;
 
   // Clears the instance; part of the engine's shutdown.
+  GlobalManager();
+  ~GlobalManager() override;
   static void ResetAll();
   // The game's configuration, read by the program before the first scene.
   static platform::Config& Configuration();
@@ -250,6 +253,7 @@ class GlobalManager final : public engine::Component, public LocalizationHost, p
   // Music fades are numbered; a theme change cancels every fade numbered up to its moment.
   int bgmFadeGeneration_ = 0;
   int bgmFadeCancelledUpTo_ = 0;
-  std::map<std::string, std::string> unloadedEffects_;  // library player -> its clip's name
+  std::map<std::string, std::string> unloadedEffects_;
+  std::unique_ptr<engine::LowLatencyPlayer> nativePlayer_;  // library player -> its clip's name
   float sceneReadyTimer_ = 0;
 };

@@ -24,21 +24,17 @@ constexpr float kOnVolume = 0.5f;
 
 bool SettingOn(const char* key) { return platform::SettingsStore::Instance().GetString(key, "y") == "y"; }
 
-engine::LowLatencyPlayer& NativePlayer() {
-  static engine::LowLatencyPlayer player;
-  return player;
-}
-
 }  // namespace
 
 void GlobalManager::InitialiseNativeAudio() {
-  if (NativePlayer().Tracks() == 0) NativePlayer().Initialise(3);
+  nativePlayer_ = std::make_unique<engine::LowLatencyPlayer>();
+  nativePlayer_->Initialise(3);
 }
 
 void GlobalManager::PlayAudio(const std::string& name) {
   if (auto native = soundEffectsLibraryNative.find(name); native != soundEffectsLibraryNative.end()) {
     const float volume = (sePlayer ? sePlayer->Volume() : 0) + 0.01f;
-    NativePlayer().Play(native->second, volume);
+    if (nativePlayer_) nativePlayer_->Play(native->second, volume);
     return;
   }
   if (auto source = soundEffectsLibrary.find(name); source != soundEffectsLibrary.end() && source->second)
@@ -82,12 +78,11 @@ engine::Routine GlobalManager::FadeInBGM(engine::Action onEnd) {
   bgmPlayer->SetVolume(0);
   double elapsed = 0;
   while (bgmPlayer && bgmPlayer->Volume() < target && elapsed < 1) {
-    if (generation <= bgmFadeCancelledUpTo_) co_return;
+    co_await engine::NextFrame();
+    if (generation <= bgmFadeCancelledUpTo_ || !bgmPlayer) co_return;
     bgmPlayer->SetVolume(bgmPlayer->Volume() + target * engine::Time::DeltaTime());
     elapsed += engine::Time::DeltaTime();
-    co_await engine::NextFrame();
   }
-  if (generation <= bgmFadeCancelledUpTo_) co_return;
   if (bgmPlayer) bgmPlayer->SetVolume(target);
   if (onEnd) onEnd();
 }
@@ -99,11 +94,10 @@ engine::Routine GlobalManager::FadeOutBGM(engine::Action onEnd) {
   const float amount = SettingOn("BGM_ON") ? kOnVolume : 0;
   bgmPlayer->SetVolume(amount);
   while (bgmPlayer && bgmPlayer->Volume() > 0) {
-    if (generation <= bgmFadeCancelledUpTo_) co_return;
-    bgmPlayer->SetVolume(bgmPlayer->Volume() - amount * engine::Time::DeltaTime());
     co_await engine::NextFrame();
+    if (generation <= bgmFadeCancelledUpTo_ || !bgmPlayer) co_return;
+    bgmPlayer->SetVolume(bgmPlayer->Volume() - amount * engine::Time::DeltaTime());
   }
-  if (generation <= bgmFadeCancelledUpTo_) co_return;
   if (bgmPlayer) bgmPlayer->SetVolume(0);
   if (onEnd) onEnd();
 }
@@ -129,10 +123,11 @@ engine::Routine GlobalManager::FadeInSFX() {
   sePlayer->SetVolume(0);
   double elapsed = 0;
   while (sePlayer && sePlayer->Volume() < target && elapsed < 1) {
+    co_await engine::NextFrame();
+    if (!sePlayer) co_return;
     sePlayer->SetVolume(sePlayer->Volume() + target * engine::Time::DeltaTime());
     UpdateAudioLibraryVolume();
     elapsed += engine::Time::DeltaTime();
-    co_await engine::NextFrame();
   }
   if (sePlayer) sePlayer->SetVolume(target);
 }
@@ -143,10 +138,11 @@ engine::Routine GlobalManager::FadeOutSFX() {
   sePlayer->SetVolume(amount);
   double elapsed = 0;
   while (sePlayer && sePlayer->Volume() >= 0 && elapsed < 1) {
+    co_await engine::NextFrame();
+    if (!sePlayer) co_return;
     sePlayer->SetVolume(sePlayer->Volume() - amount * engine::Time::DeltaTime());
     UpdateAudioLibraryVolume();
     elapsed += engine::Time::DeltaTime();
-    co_await engine::NextFrame();
   }
   if (sePlayer) sePlayer->SetVolume(0);
 }
@@ -190,7 +186,7 @@ engine::Routine GlobalManager::PreloadSFX() {
     if (soundEffectsLibraryNative.count(clip->Name()))
       throw std::runtime_error("The sound effect " + clip->Name() + " is in the effect package twice.");
     // The player holds the samples from here on; our reference goes with this routine.
-    NativePlayer().Load(clip->Name(), clip);
+    if (nativePlayer_) nativePlayer_->Load(clip->Name(), clip);
     soundEffectsLibraryNative.emplace(clip->Name(), clip->Name());
   }
   EasyLog::EasyLogger::LogUsedTimeSinceRecorded("Native Loading");

@@ -290,12 +290,13 @@ VoiceHandle Mixer::StartVoice(BusHandle bus, std::shared_ptr<AudioClip> clip, co
       std::isfinite(start.position) ? std::clamp(start.position, 0.0, static_cast<double>(v.frames)) : 0.0;
   v.startSample = start.startSample;
   v.bus = bus.index;
+  v.generation.store(record.generation, std::memory_order_release);
   v.stopping = false;
   v.fade = 1;
   v.shownPosition.store(v.position);
   v.phase.store(VoicePhase::Scheduled);
   record.clip = std::move(clip);
-  Send(s, {MixerCommand::StartVoice, index, 0});
+  Send(s, {MixerCommand::StartVoice, index, 0, record.generation});
   return {index, record.generation};
 }
 
@@ -313,7 +314,9 @@ void Mixer::StopVoice(VoiceHandle voice) {
   MixerState& s = *state_;
   if (!Live(s, voice) || s.voiceRecords[static_cast<size_t>(voice.index)].stopped) return;
   s.voiceRecords[static_cast<size_t>(voice.index)].stopped = true;
-  Send(s, {MixerCommand::StopVoice, voice.index, 0});
+  // A voice that has ended is on its way back; a stop sent now could reach the slot's next voice.
+  if (s.voices[static_cast<size_t>(voice.index)].phase.load() == VoicePhase::Ended) return;
+  Send(s, {MixerCommand::StopVoice, voice.index, 0, voice.generation});
 }
 
 void Mixer::StopBusVoices(BusHandle bus) {
@@ -331,12 +334,12 @@ void Mixer::SeekVoice(VoiceHandle voice, double frame) {
   if (!Live(s, voice) || !std::isfinite(frame)) return;
   frame = std::max(frame, 0.0);
   s.voices[static_cast<size_t>(voice.index)].shownPosition.store(frame);
-  Send(s, {MixerCommand::SeekVoice, voice.index, frame});
+  Send(s, {MixerCommand::SeekVoice, voice.index, frame, voice.generation});
 }
 
 void Mixer::SetVoiceLoop(VoiceHandle voice, bool loop) {
   MixerState& s = *state_;
-  if (Live(s, voice)) Send(s, {MixerCommand::SetLoop, voice.index, loop ? 1.0 : 0.0});
+  if (Live(s, voice)) Send(s, {MixerCommand::SetLoop, voice.index, loop ? 1.0 : 0.0, voice.generation});
 }
 
 bool Mixer::VoiceActive(VoiceHandle voice) const {

@@ -30,6 +30,12 @@ void EndVoice(MixerState& s, int index) {
 void ApplyCommands(MixerState& s) {
   MixerCommand c;
   while (s.commands.Pop(c)) {
+    const bool forVoice = c.kind == MixerCommand::StopVoice || c.kind == MixerCommand::SeekVoice ||
+                          c.kind == MixerCommand::SetLoop;
+    // A command for a voice the slot no longer holds.
+    if (forVoice &&
+        s.voices[static_cast<size_t>(c.index)].generation.load(std::memory_order_acquire) != c.generation)
+      continue;
     switch (c.kind) {
       case MixerCommand::StartVoice: {
         Voice& v = s.voices[static_cast<size_t>(c.index)];

@@ -17,6 +17,9 @@ struct MixerCommand {
   Kind kind;
   int index;
   double value;
+  // For a voice: the generation of the slot it was meant for. A slot handed back and started
+  // again before the audio thread reads an older command must not take that command.
+  uint32_t generation = 0;
 };
 
 struct MixerReturn {
@@ -36,6 +39,8 @@ struct Voice {
   double position = 0;
   int64_t startSample = -1;
   int bus = -1;
+  // The slot's generation, set before its start is sent; commands for an older one are dropped.
+  std::atomic<uint32_t> generation{0};
   // The audio thread's alone.
   bool stopping = false;
   float fade = 1;

@@ -19,6 +19,7 @@
 #include "framework/pools/object_pool_manager.h"
 #include "scenes/kit/builder.h"
 #include "scenes/kit/theme.h"
+#include "scenes/shell/notice_banners.h"
 #include "ui/localisation/language_loader.h"
 #include "ui/localisation/localization_manager.h"
 #include "ui/localisation/localized_text.h"
@@ -279,6 +280,7 @@ GlobalManager& BuildShell(engine::Scene& scene) {
 
   Node dialog = Canvas(root, "Dialog Canvas", kDialogCanvasOrder);
   manager.dialogCanvas = &dialog.Object();
+  BuildNoticeBanners(dialog);
   BuildLoadingWindow(manager, dialog);
 
   Node global = Canvas(root, "Global Canvas", kGlobalCanvasOrder);

@@ -42,4 +42,17 @@ TEST_F(LowLatencyPlayerTest, PlaysByNameFromTheNextBufferOnTheNextFreeTrack) {
   EXPECT_TRUE(weakTap.expired());
 }
 
+// The track of a sound that ended is taken again before the main thread has had its frame to take
+// the ended voice back: the stop of the old voice must not silence the new one in the same slot.
+TEST_F(LowLatencyPlayerTest, ASoundPlayedAgainRightAfterItEndedIsHeard) {
+  LowLatencyPlayer player;
+  player.Initialise(1);
+  ASSERT_TRUE(player.Load("tap", RampClip(2000, "tap")));
+  player.Play("tap");
+  Pull(4000);  // it ends within the pull; no frame runs afterwards
+  ASSERT_EQ(player.Play("tap", 0.5f), 0);
+  auto out = Pull(64);
+  EXPECT_NE(out[2], 0.0f);
+}
+
 }  // namespace

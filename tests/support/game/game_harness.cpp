@@ -3,6 +3,7 @@
 #include "app/shell/global_manager.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/mixer.h"
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/canvas_group.h"
 #include "platform/files/paths.h"
@@ -22,6 +23,8 @@ GameHarness::GameHarness(int width, int height) : SceneHarness(width, height) {
   std::filesystem::remove_all(folder_);
   std::filesystem::create_directories(folder_);
   platform::Paths::Configure(folder_);
+  // No sound card: the tests pull the mix by hand.
+  engine::Mixer::Instance().OpenManual();
   platform::SettingsStore::Instance().Open(
       platform::Paths::Join({platform::Paths::Config(), "settings.json"}));
 }
