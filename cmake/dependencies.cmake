@@ -25,6 +25,8 @@ pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0 cairo)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 pkg_check_modules(FLUIDSYNTH REQUIRED IMPORTED_TARGET fluidsynth)
+# Only the bake tool converts simplified Chinese texts into traditional ones.
+pkg_check_modules(OPENCC REQUIRED IMPORTED_TARGET opencc)
 
 if(AERIVALE_TESTS)
   find_package(GTest REQUIRED)

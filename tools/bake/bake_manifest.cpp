@@ -1,6 +1,7 @@
 #include "bake_manifest.h"
 
 #include "bake_problem.h"
+#include "bake_text.h"
 
 #include <fmt/format.h>
 #include <toml++/toml.h>
@@ -138,6 +139,35 @@ Manifest LoadManifest(const fs::path& content) {
           if (!fs::is_regular_file(full, ec))
             reader.Fail(item, fmt::format("font file '{}' does not exist", path));
           plan.fonts.push_back({full, LineOf(item)});
+        }
+      } else if (option == "derive") {
+        const toml::array* list = node.as_array();
+        if (!list) reader.Fail(node, "derive must be a list of tables");
+        static const std::regex kCode("[A-Za-z0-9]+");
+        for (const toml::node& item : *list) {
+          const toml::table* options = item.as_table();
+          if (!options) reader.Fail(item, "derive takes tables of language, from and opencc");
+          DerivedLanguage derived;
+          derived.line = LineOf(item);
+          for (auto&& [name, setting] : *options) {
+            if (name == "language" || name == "from") {
+              std::string code = reader.String(setting, name.str());
+              if (!std::regex_match(code, kCode))
+                reader.Fail(setting, fmt::format("{} may hold only letters and digits", name.str()));
+              (name == "language" ? derived.language : derived.from) = code;
+            } else if (name == "opencc") {
+              derived.opencc = reader.String(setting, "opencc");
+              if (!std::regex_match(derived.opencc, kName) ||
+                  !fs::is_regular_file(OpenccConfig(derived.opencc), ec))
+                reader.Fail(setting, fmt::format("OpenCC has no conversion '{}'", derived.opencc));
+            } else {
+              reader.Fail(setting, fmt::format("unknown option '{}'", name.str()));
+            }
+          }
+          if (derived.language.empty() || derived.from.empty())
+            reader.Fail(item, "a derived language needs a language and the one it comes from");
+          if (derived.language == derived.from) reader.Fail(item, "a language cannot come from itself");
+          plan.derived.push_back(std::move(derived));
         }
       } else {
         reader.Fail(node, fmt::format("unknown key '{}' in package '{}'", option.str(), plan.name));

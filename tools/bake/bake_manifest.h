@@ -28,10 +28,21 @@ struct FontFile {
   int line = 0;
 };
 
+// A language the package gets from another: every file copied as it is whose name ends in "_"
+// + from (as TEXT_SC.csv) also goes in under "_" + language (TEXT_TC.csv), through the OpenCC
+// conversion when one is named.
+struct DerivedLanguage {
+  std::string language;
+  std::string from;
+  std::string opencc;  // a conversion of the system's OpenCC ("s2twp"); empty to copy
+  int line = 0;
+};
+
 struct PackagePlan {
   std::string name;
   std::vector<Include> includes;
   std::vector<FontFile> fonts;
+  std::vector<DerivedLanguage> derived;
   int line = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "bake_render.h"
 #include "bake_sound.h"
 #include "bake_svg.h"
+#include "bake_text.h"
 #include "bake_zip.h"
 
 #include <fmt/format.h>
@@ -32,7 +33,8 @@ namespace {
 
 constexpr int kAtlasPadding = 2;
 
-enum class Kind { Svg, Picture, Json, Toml, Score, Copy };
+// Convert: a text of a derived language, through OpenCC.
+enum class Kind { Svg, Picture, Json, Toml, Score, Copy, Convert };
 
 struct Source {
   fs::path file;
@@ -40,8 +42,9 @@ struct Source {
   std::string folder;  // the entry's folder inside the package, "" at the root
   const Include* include = nullptr;
   Kind kind = Kind::Copy;
-  int atlas = -1;   // index into the package's atlases
-  std::string key;  // content key
+  int atlas = -1;                            // index into the package's atlases
+  std::string key;                           // content key
+  const DerivedLanguage* derived = nullptr;  // the rule that made this entry from another
 };
 
 struct Atlas {
@@ -225,9 +228,11 @@ class Baker {
   bool Failed() const { return !report_.problems.empty(); }
 
   void Gather();
+  static void AddDerived(Package& package);
   void Hash();
   void Draw();
   void RenderSounds();
+  void ConvertTexts();
   void PackAtlases();
   void WritePackages();
   void WritePackage(Package& package);
@@ -236,6 +241,7 @@ class Baker {
   fs::path SvgCache(const Source& source) const { return cache_ / "svg" / source.key; }
   fs::path AtlasCache(const Atlas& atlas) const { return cache_ / "atlas" / atlas.key; }
   fs::path SoundCache(const Source& source) const { return cache_ / "sound" / source.key; }
+  fs::path TextCache(const Source& source) const { return cache_ / "text" / source.key; }
 
   const BakeOptions& options_;
   fs::path cache_;
@@ -269,7 +275,29 @@ void Baker::Gather() {
         package.sources.push_back(std::move(source));
       }
     }
+    AddDerived(package);
     packages_.push_back(std::move(package));
+  }
+}
+
+// A derived language's entries follow the package's own: each file copied as it is whose name ends
+// in the written language's suffix goes in again under the derived one.
+void Baker::AddDerived(Package& package) {
+  const size_t own = package.sources.size();
+  for (const DerivedLanguage& rule : package.plan->derived) {
+    const std::string suffix = "_" + rule.from;
+    for (size_t i = 0; i < own; ++i) {
+      const Source& written = package.sources[i];
+      fs::path entry(written.entry);
+      std::string stem = entry.stem().string();
+      if (written.kind != Kind::Copy || !stem.ends_with(suffix)) continue;
+      Source source = written;
+      source.entry = Join(written.folder, stem.substr(0, stem.size() - suffix.size()) + "_" + rule.language +
+                                              entry.extension().string());
+      source.kind = rule.opencc.empty() ? Kind::Copy : Kind::Convert;
+      source.derived = &rule;
+      package.sources.push_back(std::move(source));
+    }
   }
 }
 
@@ -302,6 +330,10 @@ void Baker::Hash() {
       for (const fs::path& reference : SvgFileReferences(source.file)) key.Add(hashes_.Of(reference));
     }
     if (source.kind == Kind::Score) key.Add(kSoundStepVersion).Add(soundFont);
+    if (source.kind == Kind::Convert) {
+      key.Add(kTextStepVersion).Add(source.derived->opencc);
+      for (const fs::path& file : OpenccFiles(source.derived->opencc)) key.Add(hashes_.Of(file));
+    }
     source.key = key.Key();
   });
   for (auto& package : packages_) {
@@ -394,6 +426,35 @@ void Baker::RenderSounds() {
                     sound.levels.loudness, sound.loop ? fmt::format(", seam {:.2f}", sound.seam) : ""));
   });
   report_.soundsRendered = done;
+}
+
+void Baker::ConvertTexts() {
+  std::vector<Source*> pending;
+  std::set<std::string> keys;
+  for (auto& package : packages_) {
+    for (auto& source : package.sources) {
+      std::error_code ec;
+      if (source.kind == Kind::Convert && !fs::exists(TextCache(source) / "text", ec) &&
+          keys.insert(source.key).second)
+        pending.push_back(&source);
+    }
+  }
+  if (pending.empty()) return;
+  Say(fmt::format("converting {} texts on {} threads", pending.size(), threads_));
+  std::atomic<int> done{0};
+  ParallelFor(pending.size(), threads_, report_.problems, mutex_, [&](size_t i) {
+    Source& source = *pending[i];
+    std::string text = ConvertText(source.derived->opencc, ReadFile(source.file), source.file.string());
+    fs::path final = TextCache(source);
+    fs::path temporary = TemporaryName(final);
+    fs::create_directories(temporary);
+    WriteFile(temporary / "text", text);
+    CommitFolder(temporary, final);
+    int n = ++done;
+    Say(fmt::format("  [{}/{}] {} as {}", n, pending.size(),
+                    fs::relative(source.file, options_.content).string(), source.entry));
+  });
+  report_.textsConverted = done;
 }
 
 void Baker::PackAtlases() {
@@ -576,6 +637,7 @@ void Baker::WritePackage(Package& package) {
       case Kind::Score:
         addEntry(source.entry, ReadFile(SoundCache(source) / "sound.ogg"), false, from);
         break;
+      case Kind::Convert: addEntry(source.entry, ReadFile(TextCache(source) / "text"), true, from); break;
       case Kind::Json:
       case Kind::Toml:
       case Kind::Copy: {
@@ -612,10 +674,11 @@ void Baker::Prune() {
     for (const auto& source : package.sources) {
       if (source.kind == Kind::Svg) used.insert(SvgCache(source));
       if (source.kind == Kind::Score) used.insert(SoundCache(source));
+      if (source.kind == Kind::Convert) used.insert(TextCache(source));
     }
     for (const auto& atlas : package.atlases) used.insert(AtlasCache(atlas));
   }
-  for (const char* kind : {"svg", "atlas", "sound"}) {
+  for (const char* kind : {"svg", "atlas", "sound", "text"}) {
     std::error_code ec;
     if (!fs::is_directory(cache_ / kind, ec)) continue;
     for (const auto& entry : fs::directory_iterator(cache_ / kind)) {
@@ -638,6 +701,7 @@ BakeReport Baker::Run() {
   if (!Failed()) Hash();
   if (!Failed()) Draw();
   if (!Failed()) RenderSounds();
+  if (!Failed()) ConvertTexts();
   if (!Failed()) PackAtlases();
   if (!Failed()) WritePackages();
   try {

@@ -30,6 +30,7 @@ struct BakeReport {
   int picturesDrawn = 0;  // SVG files rasterised in this run
   int atlasesPacked = 0;
   int soundsRendered = 0;  // scores rendered in this run
+  int textsConverted = 0;  // derived-language texts converted in this run
   int sprites = 0;
   double seconds = 0;
   bool Ok() const { return problems.empty(); }

@@ -65,9 +65,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::cout << fmt::format(
-      "aerivale-bake: {} packages ({} written), {} pictures drawn, {} atlases packed, {} sounds rendered in "
-      "{:.2f} s\n",
+      "aerivale-bake: {} packages ({} written), {} pictures drawn, {} atlases packed, {} sounds rendered, {} "
+      "texts converted in {:.2f} s\n",
       report.packages, report.packagesWritten, report.picturesDrawn, report.atlasesPacked,
-      report.soundsRendered, report.seconds);
+      report.soundsRendered, report.textsConverted, report.seconds);
   return 0;
 }

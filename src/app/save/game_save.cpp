@@ -233,6 +233,10 @@ std::optional<int32_t> GameSave::AchievementStagesPassed(std::string_view achiev
   return std::nullopt;
 }
 
+bool GameSave::RequireTutorial(std::string_view checkpoint) const {
+  return unlockAllMemories || Contains(tutorialCheckpoints, checkpoint);
+}
+
 bool GameSave::AchievementNotified(std::string_view stageIdentifier) const {
   return Contains(achievementDoneNotified, stageIdentifier);
 }

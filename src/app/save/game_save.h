@@ -171,6 +171,8 @@ class GameSave final : public PlayerProgress {
   std::optional<int32_t> AchievementStagesPassed(std::string_view achievementID) const override;
   bool AchievementNotified(std::string_view stageIdentifier) const override;
   int32_t Statistic(PlayerStatistic statistic) const override;
+  // True for every checkpoint under the unlock-all flag.
+  bool RequireTutorial(std::string_view checkpoint) const override;
   bool UnlockAllMemories() const override { return unlockAllMemories; }
 
   static void Describe(platform::ClassDescription<GameSave>& d);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/save/save_time.h"
+#include "data/csv/csv_factory.h"
 #include "data/records/item_data.h"
 #include "data/records/memory_data.h"
 #include "platform/object_stream/object_stream.h"
@@ -247,11 +248,39 @@ class TravelLog {
   static void Describe(platform::ClassDescription<TravelLog>& d);
 };
 
-// One song's best play.
+// One song's best play; and the song-pricing table, which is not stored.
 class MusicGameData {
  public:
+  // One row of the pricing table.
+  struct MusicGamePricing {
+    std::string songID;
+    // Sold for dandelions: the "Price" cell is a whole number.
+    bool useDandelionToPurchase = false;
+    int32_t requireDandelion = 0;  // list price
+    int32_t defaultSorting = 0;    // position in the default sorting
+    float discount = 0;            // the share taken off the list price
+
+    // The list price less the discount, truncated.
+    int32_t GetFinalDandelion() const;
+  };
+
+  static constexpr const char* keySongName = "SongID";
+  static constexpr const char* keyPrice = "Price";
+  static constexpr const char* keySorting = "Sorting";
+  static constexpr const char* keyDiscount = "Discount";
+
+  // Song id to its row, read once at start-up.
+  static Tabra::CSVMap<std::string, MusicGamePricing> musicPricing;
+
   std::string name;        // song id
   float completeRate = 0;  // 0 to 1
+
+  // Reads the pricing table; a repeated song id or a column the header lacks raises.
+  static void LoadPricing(std::string_view csvData, Tabra::CSVFactory& csvFactory);
+  // The final dandelion price; the largest integer for a song that is not sold for dandelions.
+  static int32_t GetPrice(std::string_view projectName);
+  // The row's position in the default sorting; the largest integer for a song without a row.
+  static int32_t GetDefaultSorting(std::string_view projectName);
 
   static void Describe(platform::ClassDescription<MusicGameData>& d);
 };

@@ -16,6 +16,8 @@
 #include "data/records/memory_puzzle_data.h"
 #include "data/records/planet_data.h"
 #include "data/records/preparation_data.h"
+#include "data/records/random_dialog.h"
+#include "data/records/review_tutorial_data.h"
 #include "data/records/souvenir_data.h"
 #include "engine/assets/asset_cache.h"
 #include "engine/assets/asset_package.h"
@@ -79,12 +81,12 @@ engine::Routine GlobalManager::StartToLoad() {
         {"achievements", &Aerivale::AchievementData::LoadAchievementCSV},
         {"friends", &Aerivale::FriendData::LoadFriendCSV},
         {"light_speed", &Aerivale::LightSpeedTravelData::LoadLightSpeedTravelCSV},
-        // TODO-MERGE {"random_dialogues", &RandomDialog::LoadRandomDialogCSV},
+        {"random_dialogues", &Aerivale::RandomDialog::LoadRandomDialogCSV},
         // TODO-MERGE {"dispel_bonuses", &DispelBonusData::LoadDispelBonusCSV},
         {"puzzles", &Aerivale::MemoryPuzzleData::LoadMemoryPuzzleCSV},
         {"login_bonus", &Aerivale::LoginBonusData::LoadLoginBonusCSV},
-        // TODO-MERGE {"tutorial_review", &ReviewTutorialData::LoadReviewTutorialCSV},
-        // TODO-MERGE {"song_prices", &Aerivale::MusicGameData::LoadPricing},
+        {"tutorial_review", &Aerivale::ReviewTutorialData::LoadReviewTutorialCSV},
+        {"song_prices", &Aerivale::MusicGameData::LoadPricing},
     };
     for (const auto& [name, load] : order) {
       auto table = tables.find(name);

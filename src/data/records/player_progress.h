@@ -1,5 +1,6 @@
 // What the static tables ask of the player's progress: owned memories and items, dispelled key
-// memories, friendships, achievement records and the statistics the achievements measure. The
+// memories, friendships, achievement records, the statistics the achievements measure and the
+// tutorial checkpoints passed. The
 // save implements it and registers itself; without a registration every query answers as for a
 // player who owns nothing.
 #pragma once
@@ -42,6 +43,8 @@ class PlayerProgress {
   // The stage's notice has been shown already.
   virtual bool AchievementNotified(std::string_view stageIdentifier) const = 0;
   virtual int32_t Statistic(PlayerStatistic statistic) const = 0;
+  // The tutorial checkpoint has been passed (every one while the unlock-all debug flag is set).
+  virtual bool RequireTutorial(std::string_view checkpoint) const = 0;
   // The shell's debug flag that makes every memory count as unlocked.
   virtual bool UnlockAllMemories() const = 0;
 

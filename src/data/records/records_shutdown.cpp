@@ -11,6 +11,8 @@
 #include "data/records/planet_data.h"
 #include "data/records/player_progress.h"
 #include "data/records/preparation_data.h"
+#include "data/records/random_dialog.h"
+#include "data/records/review_tutorial_data.h"
 #include "data/records/souvenir_data.h"
 #include "data/records/table_records.h"
 #include "engine/scene/world.h"
@@ -31,6 +33,8 @@ void RegisterRecordsShutdown() {
       AchievementData::ResetAll();
       LoginBonusData::ResetAll();
       MemoryPuzzleData::ResetAll();
+      RandomDialog::ResetAll();
+      ReviewTutorialData::ResetAll();
       // The save that registered itself is gone with the shutdown; the next one registers anew.
       PlayerProgress::Register(nullptr);
     });

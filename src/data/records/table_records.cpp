@@ -55,6 +55,7 @@ class NoProgress final : public PlayerProgress {
   std::optional<int32_t> AchievementStagesPassed(std::string_view) const override { return std::nullopt; }
   bool AchievementNotified(std::string_view) const override { return false; }
   int32_t Statistic(PlayerStatistic) const override { return 0; }
+  bool RequireTutorial(std::string_view) const override { return false; }
   bool UnlockAllMemories() const override { return false; }
 };
 

@@ -92,6 +92,15 @@ TEST_F(SaveTest, TheCurrentSaveAnswersTheTablesUnlockChecks) {
   save.dispeledKeyMemories.push_back("Memory_001");
   EXPECT_TRUE(dispel.CanClaim());
 
+  // Tutorial checkpoints: those passed, and every one under the unlock-all flag.
+  const Aerivale::PlayerProgress& progress = Aerivale::PlayerProgress::Current();
+  save.tutorialCheckpoints = {"003"};
+  EXPECT_TRUE(progress.RequireTutorial("003"));
+  EXPECT_FALSE(progress.RequireTutorial("Ending_Watched"));
+  GameSave::unlockAllMemories = true;
+  EXPECT_TRUE(progress.RequireTutorial("Ending_Watched"));
+  GameSave::unlockAllMemories = false;
+
   int raised = 0;
   GameSave::onAchievementProgress = [&] { ++raised; };
   save.TotalTravelCount(5);

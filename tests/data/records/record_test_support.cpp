@@ -10,6 +10,8 @@
 #include "data/records/memory_puzzle_data.h"
 #include "data/records/planet_data.h"
 #include "data/records/preparation_data.h"
+#include "data/records/random_dialog.h"
+#include "data/records/review_tutorial_data.h"
 #include "data/records/souvenir_data.h"
 #include "data/records/table_text.h"
 
@@ -32,6 +34,8 @@ void ResetRecords() {
   AchievementData::ResetAll();
   LoginBonusData::ResetAll();
   MemoryPuzzleData::ResetAll();
+  RandomDialog::ResetAll();
+  ReviewTutorialData::ResetAll();
   MemoryData::onMemoryListLoaded = nullptr;
   MemoryData::photoSource = nullptr;
   TableText::SetLookup(nullptr);

@@ -29,6 +29,7 @@ class FakeProgress : public Aerivale::PlayerProgress {
   std::map<std::string, int32_t, std::less<>> achievementStages;
   std::set<std::string, std::less<>> notified;
   std::map<Aerivale::PlayerStatistic, int32_t> statistics;
+  std::set<std::string, std::less<>> checkpoints;
   bool unlockAll = false;
 
   int32_t TotalMemoryCount() const override {
@@ -52,6 +53,9 @@ class FakeProgress : public Aerivale::PlayerProgress {
   int32_t Statistic(Aerivale::PlayerStatistic statistic) const override {
     auto it = statistics.find(statistic);
     return it == statistics.end() ? 0 : it->second;
+  }
+  bool RequireTutorial(std::string_view checkpoint) const override {
+    return unlockAll || checkpoints.count(checkpoint) > 0;
   }
   bool UnlockAllMemories() const override { return unlockAll; }
 };

@@ -1,5 +1,6 @@
 // The baker on small content in a temporary folder: sprites cut from SVG, the colour bleed,
-// atlas packing, the cache that skips unchanged work, and faults named by file and line.
+// atlas packing, derived languages, the cache that skips unchanged work, and faults named by file
+// and line.
 #include "bake_atlas.h"
 #include "bake_hash.h"
 #include "bake_image.h"
@@ -308,6 +309,104 @@ TEST_F(BakeTest, BrokenSourcesAndMissingReferencesFailNamingFileAndLine) {
     EXPECT_THAT(report.problems[0].Text(), HasSubstr(expected));
     EXPECT_THAT(report.problems[0].Text(), HasSubstr(c.mention));
     EXPECT_FALSE(fs::exists(root / "out" / "art.zip"));
+  }
+}
+
+const char* kLanguages = R"(
+[languages]
+include = ["text"]
+derive = [
+  { language = "TC", from = "SC", opencc = "s2twp" },
+  { language = "ZENDO", from = "SC" },
+]
+)";
+
+TEST_F(BakeTest, DerivedLanguagesAreConvertedOnceAndFollowTheirSource) {
+  Write("packages.toml", kLanguages);
+  const std::string text = "key,value\nSoftware,\"软件, 头发\"\nWhere,这里\n";
+  Write("text/TEXT_SC.csv", text);
+  Write("text/Dialog_SC.csv", "ID,Content\nD_01,着急\n");
+  Write("text/TEXT_ENG.csv", "key,value\nWhere,here\n");
+  auto open = [&] {
+    engine::Log::SetEchoToStandardError(false);
+    auto package = engine::AssetPackage::Open((root / "out" / "languages.zip").string());
+    engine::Log::SetEchoToStandardError(true);
+    return package;
+  };
+
+  auto first = Run();
+  ASSERT_TRUE(first.Ok()) << first.problems[0].Text();
+  EXPECT_EQ(first.textsConverted, 2);
+  auto package = open();
+  ASSERT_NE(package, nullptr);
+  EXPECT_EQ(package->Names(engine::AssetType::Text),
+            (std::vector<std::string>{"Dialog_SC", "TEXT_ENG", "TEXT_SC", "Dialog_TC", "TEXT_TC",
+                                      "Dialog_ZENDO", "TEXT_ZENDO"}));
+  // Traditional characters with Taiwan's words (software, memory), the table itself untouched.
+  EXPECT_EQ(package->Load("TEXT_TC")->Text(), "key,value\nSoftware,\"軟體, 頭髮\"\nWhere,這裡\n");
+  EXPECT_EQ(package->Load("Dialog_TC")->Text(), "ID,Content\nD_01,著急\n");
+  EXPECT_EQ(package->Load("TEXT_ZENDO")->Text(), text);
+
+  auto second = Run();
+  ASSERT_TRUE(second.Ok());
+  EXPECT_EQ(second.textsConverted, 0);
+  EXPECT_EQ(second.packagesWritten, 0);
+
+  // A tutorial table appears: it alone is converted, and the package gains both its languages.
+  Write("text/Tutorial_SC.csv", "ID,Content\nT_01,欢迎\n");
+  auto third = Run();
+  ASSERT_TRUE(third.Ok());
+  EXPECT_EQ(third.textsConverted, 1);
+  EXPECT_EQ(third.packagesWritten, 1);
+  package = open();
+  EXPECT_EQ(package->Load("Tutorial_TC")->Text(), "ID,Content\nT_01,歡迎\n");
+  EXPECT_EQ(package->Load("Tutorial_ZENDO")->Text(), "ID,Content\nT_01,欢迎\n");
+
+  // The written text changes: its converted copy follows.
+  Write("text/TEXT_SC.csv", "key,value\nWhere,那里\n");
+  auto fourth = Run();
+  ASSERT_TRUE(fourth.Ok());
+  EXPECT_EQ(fourth.textsConverted, 1);
+  EXPECT_EQ(open()->Load("TEXT_TC")->Text(), "key,value\nWhere,那裡\n");
+}
+
+TEST_F(BakeTest, FaultsOfDerivedLanguagesNameTheManifestLineOrTheClash) {
+  struct Case {
+    const char* what;
+    std::string manifest;
+    std::string file;  // the file named in the fault
+    int line;
+    std::string mention;
+  };
+  const std::vector<Case> cases{
+      {"a conversion OpenCC lacks",
+       "[languages]\ninclude = [\"text\"]\nderive = [\n  { language = \"TC\", from = \"SC\", opencc = "
+       "\"s2xx\" },\n]\n",
+       "packages.toml", 4, "s2xx"},
+      {"a rule without its source language",
+       "[languages]\ninclude = [\"text\"]\nderive = [{ language = \"TC\" }]\n", "packages.toml", 3,
+       "needs a language"},
+      {"an unknown option",
+       "[languages]\ninclude = [\"text\"]\nderive = [{ language = \"TC\", from = \"SC\", into = \"x\" }]\n",
+       "packages.toml", 3, "unknown option 'into'"},
+      {"a derived table that is also written by hand",
+       "[languages]\ninclude = [\"text\"]\nderive = [{ language = \"ENG\", from = \"SC\" }]\n",
+       "text/TEXT_SC.csv", 0, "makes entry 'TEXT_ENG.csv'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(root / "content");
+    fs::remove_all(root / "out");
+    Write("packages.toml", c.manifest);
+    Write("text/TEXT_SC.csv", "key,value\nA,这里\n");
+    Write("text/TEXT_ENG.csv", "key,value\nA,here\n");
+    auto report = Run();
+    ASSERT_FALSE(report.Ok());
+    std::string expected =
+        (root / "content" / c.file).string() + (c.line ? ":" + std::to_string(c.line) : "") + ":";
+    EXPECT_THAT(report.problems[0].Text(), HasSubstr(expected));
+    EXPECT_THAT(report.problems[0].Text(), HasSubstr(c.mention));
+    EXPECT_FALSE(fs::exists(root / "out" / "languages.zip"));
   }
 }
 

@@ -1,5 +1,7 @@
-// The game's own tables under content/tables/ load through the game's loaders, in the start-up
-// order, without one logged error.
+// The game's own tables under content/tables/ load through the game's loaders, in the order of
+// start-up and with one factory, without one logged error. The song pricing belongs to the save's
+// records, so the check lives with the layer that sees every loader.
+#include "app/save/save_records.h"
 #include "data/csv/csv_factory.h"
 #include "data/records/achievement_data.h"
 #include "data/records/friend_data.h"
@@ -11,6 +13,8 @@
 #include "data/records/memory_puzzle_data.h"
 #include "data/records/planet_data.h"
 #include "data/records/preparation_data.h"
+#include "data/records/random_dialog.h"
+#include "data/records/review_tutorial_data.h"
 #include "data/records/souvenir_data.h"
 #include "engine/core/log.h"
 #include "platform/files/durable_file.h"
@@ -18,12 +22,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 
 namespace {
 
 namespace fs = std::filesystem;
 const fs::path kTables = fs::path(AERIVALE_TEST_DATA).parent_path().parent_path() / "content" / "tables";
 
+// The fixture's shutdown empties every table again.
 class ShippedTablesTest : public testing_support::WorldFixture {};
 
 TEST_F(ShippedTablesTest, LoadWithoutOneLoggedError) {
@@ -40,8 +46,12 @@ TEST_F(ShippedTablesTest, LoadWithoutOneLoggedError) {
       {"achievements", Aerivale::AchievementData::LoadAchievementCSV},
       {"friends", Aerivale::FriendData::LoadFriendCSV},
       {"light_speed", Aerivale::LightSpeedTravelData::LoadLightSpeedTravelCSV},
+      {"random_dialogues", Aerivale::RandomDialog::LoadRandomDialogCSV},
+      // The dispel bonuses come here once their loader exists.
       {"puzzles", Aerivale::MemoryPuzzleData::LoadMemoryPuzzleCSV},
       {"login_bonus", Aerivale::LoginBonusData::LoadLoginBonusCSV},
+      {"tutorial_review", Aerivale::ReviewTutorialData::LoadReviewTutorialCSV},
+      {"song_prices", Aerivale::MusicGameData::LoadPricing},
   };
   Tabra::CSVFactory factory;  // one factory for every table, as at start-up
   for (const auto& [name, load] : order) {
@@ -54,6 +64,12 @@ TEST_F(ShippedTablesTest, LoadWithoutOneLoggedError) {
     EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
   }
   EXPECT_EQ(Aerivale::MemoryData::memoryList.size(), 402u);
+  EXPECT_EQ(Aerivale::RandomDialog::randomDialogs.size(), 58u);
+  EXPECT_EQ(Aerivale::ReviewTutorialData::reviewTutorialList.size(), 21u);
+  EXPECT_EQ(Aerivale::MusicGameData::musicPricing.size(), 12u);
+  // The free songs are not sold; the ones numbered 06 are, at their discount.
+  EXPECT_EQ(Aerivale::MusicGameData::GetPrice("Tobiq01"), std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(Aerivale::MusicGameData::GetPrice("Muvo06"), 640);
 }
 
 }  // namespace
