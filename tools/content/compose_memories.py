@@ -36,6 +36,7 @@ ATLASES = [
 
 PLANETS = {f"Planet_{n:02d}": f"p{n:02d}" for n in range(1, 14)}
 DARK_PLANETS = {"Planet_07", "Planet_12"}
+WATER_PLANETS = {"Planet_02", "Planet_08"}  # their ground is water, which mirrors the sky
 
 # Times of day: the sky gradient of kit/lights.svg, the light's colour over the scene, and what
 # hangs in the sky.
@@ -51,7 +52,7 @@ LIGHTS = {
 # Framings as camera placements: where the horizon lies, how large things stand, how the camera
 # turns, where Veyla stands (a third of the width in), and the zoom about her.
 FRAMINGS = {
-    "wide shot": dict(horizon=430, veyla=0.72, landmark=0.95, zoom=1.0, turn=0),
+    "wide shot": dict(horizon=430, veyla=0.72, landmark=1.1, zoom=1.0, turn=0),
     "medium shot": dict(horizon=470, veyla=0.95, landmark=1.1, zoom=1.18, turn=0),
     "close-up": dict(horizon=500, veyla=1.15, landmark=1.25, zoom=1.5, turn=0),
     "low angle": dict(horizon=590, veyla=1.0, landmark=1.35, zoom=1.0, turn=0),
@@ -238,7 +239,11 @@ class Photo:
             self.add(f'<circle cx="{bx}" cy="{by}" r="160" fill="url(#glow-pale)" opacity=".5"/>')
             self.add(f'<use href="#moon" transform="translate({bx} {by})scale({rng.uniform(.8, 1.2):.2f})"/>')
         cloud = self.light["cloud"]
-        for _ in range(rng.randint(3, 6)):
+        if self.time in ("morning", "noon", "afternoon") and rng.random() < 0.6:
+            bx, by = rng.uniform(200, W - 200), rng.uniform(60, 200)
+            for k in range(rng.randint(3, 5)):
+                self.add(f'<use href="#bird" transform="translate({f(bx + rng.uniform(-60, 60))} {f(by + rng.uniform(-30, 30))})scale({rng.uniform(.5, 1):.2f})" fill="#fffaf0" opacity=".9"/>')
+        for _ in range(rng.randint(5, 9)):
             x = rng.uniform(-60, W + 60)
             y = rng.uniform(40, self.frame["horizon"] * 0.75)
             s = rng.uniform(0.45, 1.1)
@@ -268,6 +273,9 @@ class Photo:
         flip = rng.choice([True, False])
         t = f"translate({W} {hz})scale(-1 1)" if flip else f"translate(0 {hz})"
         dx = rng.uniform(-120, 120)
+        # A paler copy further off gives the distance a second layer.
+        self.add(f'<g transform="translate({f(-dx * 2)} {hz - 40})scale(1 .8)" opacity=".45"><use href="#{key}-far" '
+                 f'transform="{"translate(1280 0)scale(-1 1)" if not flip else ""}"/></g>')
         self.add(f'<g transform="translate({f(dx)} 0)"><use href="#{self.need(key + "-far")}" transform="{t}"/></g>')
         if self.kit.has(key + "-mid"):
             s = rng.uniform(.85, 1.15)
@@ -284,7 +292,7 @@ class Photo:
         if self.row["framing"] == "over the shoulder":
             x = W * 0.62 + rng.uniform(-40, 40)
         y = fr["horizon"] + 40 + rng.uniform(0, 30)
-        s = fr["landmark"] * rng.uniform(0.92, 1.08)
+        s = fr["landmark"] * rng.uniform(0.92, 1.08) * (1.2 if self.dark else 1)
         flip = -1 if (x < W / 2 and rng.random() < 0.5) else 1
         self.landmark_at = (x, y, s)
         self.add(f'<use href="#{name}" transform="translate({f(x)} {f(y)})scale({f(s * flip)} {f(s)})"/>')
@@ -294,8 +302,33 @@ class Photo:
         flip = rng.choice([True, False])
         t = f"translate({W} {hz})scale(-1 1)" if flip else f"translate(0 {hz})"
         self.add(f'<use href="#{self.need(key + "-ground")}" transform="{t}"/>')
+        if self.planet in WATER_PLANETS:
+            bx, depth = self.body_x, hz + (hz - self.body_y) * 0.6
+            self.add(f'<ellipse cx="{f(bx)}" cy="{f(depth)}" rx="70" ry="{f(min(160, H - hz))}" fill="url(#glow-pale)" opacity=".55"/>')
+            glints = "".join(f"M{f(bx + rng.uniform(-90, 90))} {f(hz + rng.uniform(8, H - hz))}h{f(rng.uniform(14, 50))}"
+                             for _ in range(26))
+            self.add(f'<path d="{glints}" fill="none" stroke="#fffaf0" stroke-width="2.4" opacity=".6"/>')
+        # A band of the planet's small things along the horizon, far off and faded.
+        far_details = [d for d in (f"{key}-d{n}" for n in range(1, 7)) if self.kit.has(d)]
+        band = []
+        for _ in range(16):
+            x, s = rng.uniform(-40, W + 40), rng.uniform(.3, .6)
+            band.append(f'<use href="#{rng.choice(far_details)}" transform="translate({f(x)} {f(hz + rng.uniform(2, 14))})scale({f(s)})"/>')
+        self.add('<g opacity=".7">' + "".join(band) + "</g>")
+        # Texture over the whole ground, so that no stretch of it is flat: short strokes of light
+        # and shade, closer together towards the horizon.
+        light, shade = [], []
+        for _ in range(140):
+            y = hz + 6 + (H + 40 - hz) * rng.random() ** 1.3
+            x = rng.uniform(-60, W + 60)
+            depth = 0.3 + 1.4 * (y - hz) / max(1.0, H - hz)
+            w = rng.uniform(8, 26) * depth
+            stroke = f"M{f(x)} {f(y)}q{f(w / 2)} {f(-3 * depth)} {f(w)} 0"
+            (light if rng.random() < 0.5 else shade).append(stroke)
+        self.add(f'<path d="{"".join(light)}" fill="none" stroke="#fffaf0" stroke-width="2.2" opacity=".22"/>')
+        self.add(f'<path d="{"".join(shade)}" fill="none" stroke="#2c2868" stroke-width="2.4" opacity=".14"/>')
         details = [d for d in (f"{key}-d{n}" for n in range(1, 7)) if self.kit.has(d)]
-        count = 46 if self.row["framing"] == "high angle" else 30
+        count = 80 if self.row["framing"] == "high angle" else 56
         items = []
         for _ in range(count):
             y = hz + 14 + (H + 60 - hz) * rng.random() ** 0.8
@@ -367,10 +400,10 @@ class Photo:
                 out.append(f'<use href="#{prop}" transform="translate({f(x + face * hx * s)} {f(y + hy * s)})scale({f(s)})"/>')
             elif place in ("ground", "hand"):
                 gx = x + face * rng.choice([-1, 1]) * rng.uniform(100, 150) * s
-                out.append(f'<use href="#{prop}" transform="translate({f(gx)} {f(y + 6)})scale({f(s * 1.1)})"/>')
+                out.append(f'<use href="#{prop}" transform="translate({f(gx)} {f(y + 6)})scale({f(s * 1.4)})"/>')
             elif place == "sky":
                 sx = x + face * rng.uniform(60, 200) * s
-                out.append(f'<use href="#{prop}" transform="translate({f(sx)} {f(y - 260 * s)})scale({f(s)})"/>')
+                out.append(f'<use href="#{prop}" transform="translate({f(sx)} {f(y - 260 * s)})scale({f(s * 1.3)})"/>')
             else:
                 for _ in range(rng.randint(5, 9)):
                     px = x + rng.uniform(-260, 260) * s
@@ -432,10 +465,17 @@ class Photo:
             ax, ay = (self.veyla_at[0] + self.veyla_at[3] * 70 * self.veyla_at[2], self.veyla_at[1] - 40 * self.veyla_at[2])
             if row["framing"] == "over the shoulder":
                 ax, ay = W * 0.5, fr["horizon"] + 100
-            scene = (f'<g filter="url(#let-go)">\n{scene}\n</g>\n'
-                     f'<rect width="{W}" height="{H}" fill="url(#dark-fog)"/>\n'
-                     f'<circle cx="{f(ax)}" cy="{f(ay)}" r="70" fill="url(#glow-warm)" opacity=".8"/>\n'
-                     f'<use href="#warm-seed" transform="translate({f(ax)} {f(ay)})scale({rng.uniform(1, 1.4):.2f})"/>')
+            motifs = []
+            for _ in range(rng.randint(3, 5)):
+                motifs.append(f'<use href="#dark-wisp" transform="translate({f(rng.uniform(0, W))} {f(rng.uniform(H * .25, H * .9))})'
+                              f'scale({rng.uniform(1.2, 2.6):.2f} {rng.uniform(.6, 1.2):.2f})" fill="#dfe4f0" opacity="{rng.uniform(.08, .18):.2f}"/>')
+            for _ in range(rng.randint(3, 6)):
+                motifs.append(f'<use href="#dark-scrap" transform="translate({f(rng.uniform(0, W))} {f(rng.uniform(30, H - 30))})'
+                              f'rotate({rng.randint(-50, 50)})scale({rng.uniform(1, 2):.2f})"/>')
+            scene = (f'<g filter="url(#let-go-{self.key})">\n{scene}\n</g>\n'
+                     f'<rect width="{W}" height="{H}" fill="url(#dark-fog)"/>\n' + "\n".join(motifs) + "\n"
+                     + f'<circle cx="{f(ax)}" cy="{f(ay)}" r="70" fill="url(#glow-warm)" opacity=".8"/>\n'
+                     f'<use href="#{rng.choice(["warm-seed", "warm-seed", "prop-lantern", "prop-spark"])}" transform="translate({f(ax)} {f(ay)})scale({rng.uniform(1, 1.4):.2f})"/>')
         defs = self.kit.common + self.kit.veyla + self.kit.planets[self.planet]
         for file in COMPANIONS.get(row["companion"], []):
             figure_defs, figure = self.kit.figures[file]
