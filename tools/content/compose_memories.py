@@ -169,6 +169,8 @@ class Kit:
                 prefix = "c-" + Path(file).stem
                 self.figures[file] = figure_of(art / file, prefix)
         self.ids = set(re.findall(r'\bid="([^"]+)"', self.common + self.veyla + "".join(self.planets.values())))
+        # Landmarks that lie flat on the ground (pools, dunes, stones) are placed nearer the camera.
+        self.near = set(re.findall(r'<g id="([^"]+)" data-near="1"', "".join(self.planets.values())))
 
     def has(self, name):
         return name in self.ids
@@ -256,6 +258,37 @@ class Photo:
             self.add(f'<use href="#cloud-streak" transform="translate({f(x)} {f(y)})scale({rng.uniform(.6, 1.6):.2f} .6)" '
                      f'fill="url(#{cloud})" opacity=".5"/>')
 
+    def weather(self):
+        """A memory let go keeps one mood of its own; consecutive ids never share one."""
+        rng = self.rng
+        mood = ("rain", "ash", "big moon", "aurora", "mist")[int(self.id.split("_")[1]) % 5]
+        # Each mood tints the whole picture after it is let go: a wet teal, a dusty brown, a moonlit
+        # silver, a green shimmer, a pale haze.
+        self.tint = {"rain": ("#1c3a58", .22), "ash": ("#7a6458", .22), "big moon": ("#e8ecf8", .12),
+                     "aurora": ("#2c7c78", .18), "mist": ("#f0f2f8", .22)}[mood]
+        hz = self.frame["horizon"]
+        if mood == "rain":
+            d = "".join(f"M{f(rng.uniform(-100, W))} {f(rng.uniform(-40, H))}l-14 46" for _ in range(220))
+            self.add(f'<path d="{d}" fill="none" stroke="#dfe8f8" stroke-width="1.6" opacity=".32"/>')
+            rings = "".join(f'<ellipse cx="{f(rng.uniform(0, W))}" cy="{f(rng.uniform(hz + 20, H))}" rx="{f(rng.uniform(10, 26))}" ry="4"/>' for _ in range(18))
+            self.add(f'<g fill="none" stroke="#dfe8f8" stroke-width="1.4" opacity=".35">{rings}</g>')
+        elif mood == "ash":
+            flakes = "".join(f'<use href="#leaf" transform="translate({f(rng.uniform(0, W))} {f(rng.uniform(0, H))})rotate({rng.randint(0, 360)})scale({rng.uniform(.25, .6):.2f})"/>' for _ in range(70))
+            self.add(f'<g fill="#c8ccd8" opacity=".5">{flakes}</g>')
+        elif mood == "big moon":
+            x, y = rng.uniform(W * .2, W * .8), rng.uniform(90, 170)
+            self.add(f'<circle cx="{f(x)}" cy="{f(y)}" r="320" fill="url(#glow-pale)" opacity=".6"/>'
+                     f'<use href="#moon" transform="translate({f(x)} {f(y)})scale(3.2)"/>')
+        elif mood == "aurora":
+            for k in range(3):
+                y = rng.uniform(60, hz * .7)
+                self.add(f'<path d="M-80 {f(y)}Q{f(W * .3)} {f(y - 90)} {f(W * .55)} {f(y - 10)}T{W + 80} {f(y - 40)}" fill="none" '
+                         f'stroke="{("#8fe8e0", "#b8a4f0", "#d9fff6")[k]}" stroke-width="{rng.randint(26, 50)}" opacity=".22"/>')
+        else:
+            for k in range(4):
+                y = hz - 60 + k * (H - hz + 60) / 4 + rng.uniform(-20, 20)
+                self.add(f'<use href="#dark-wisp" transform="translate({f(rng.uniform(0, W))} {f(y)})scale({rng.uniform(4, 7):.2f} {rng.uniform(1.2, 2):.2f})" fill="#dfe4f0" opacity=".2"/>')
+
     def world_open(self):
         fr = self.frame
         turn = fr["turn"] * self.rng.choice([1, -1])
@@ -292,9 +325,19 @@ class Photo:
         if self.row["framing"] == "over the shoulder":
             x = W * 0.62 + rng.uniform(-40, 40)
         y = fr["horizon"] + 40 + rng.uniform(0, 30)
-        s = fr["landmark"] * rng.uniform(0.92, 1.08) * (1.2 if self.dark else 1)
+        s = fr["landmark"] * rng.uniform(0.92, 1.08) * (1.45 if self.dark else 1) * (0.85 if self.silhouette else 1)
+        high = self.row["framing"] == "high angle"
+        if high:
+            y = fr["horizon"] + (H - fr["horizon"]) * 0.3
+            s *= 1.25
+        if name in self.kit.near:
+            y = fr["horizon"] + (H - fr["horizon"]) * (0.42 if high else 0.3)
+            s *= 1.5
         flip = -1 if (x < W / 2 and rng.random() < 0.5) else 1
         self.landmark_at = (x, y, s)
+        if self.dark:
+            # A cold halo sets the landmark off the dim hollow behind it.
+            self.add(f'<ellipse cx="{f(x)}" cy="{f(y - 150 * s)}" rx="{f(300 * s)}" ry="{f(220 * s)}" fill="url(#glow-cool)" opacity=".35"/>')
         self.add(f'<use href="#{name}" transform="translate({f(x)} {f(y)})scale({f(s * flip)} {f(s)})"/>')
 
     def ground(self):
@@ -455,6 +498,8 @@ class Photo:
         if self.silhouette:
             self.add("</g>")
         self.add("</g>")
+        if self.dark:
+            self.weather()
         self.particles()
         self.grade()
         self.add(f'<rect width="{W}" height="{H}" fill="url(#vignette)"/>')
@@ -469,10 +514,15 @@ class Photo:
             for _ in range(rng.randint(3, 5)):
                 motifs.append(f'<use href="#dark-wisp" transform="translate({f(rng.uniform(0, W))} {f(rng.uniform(H * .25, H * .9))})'
                               f'scale({rng.uniform(1.2, 2.6):.2f} {rng.uniform(.6, 1.2):.2f})" fill="#dfe4f0" opacity="{rng.uniform(.08, .18):.2f}"/>')
-            for _ in range(rng.randint(3, 6)):
+            # Memories let go drift away as grey seeds, and a few torn scraps of pictures.
+            for _ in range(rng.randint(6, 10)):
+                motifs.append(f'<use href="#dark-seed" transform="translate({f(rng.uniform(0, W))} {f(rng.uniform(20, H * .8))})'
+                              f'rotate({rng.randint(-25, 25)})scale({rng.uniform(.8, 1.8):.2f})"/>')
+            for _ in range(rng.randint(1, 3)):
                 motifs.append(f'<use href="#dark-scrap" transform="translate({f(rng.uniform(0, W))} {f(rng.uniform(30, H - 30))})'
                               f'rotate({rng.randint(-50, 50)})scale({rng.uniform(1, 2):.2f})"/>')
             scene = (f'<g filter="url(#let-go-{self.key})">\n{scene}\n</g>\n'
+                     f'<rect width="{W}" height="{H}" fill="{self.tint[0]}" opacity="{self.tint[1]}"/>\n'
                      f'<rect width="{W}" height="{H}" fill="url(#dark-fog)"/>\n' + "\n".join(motifs) + "\n"
                      + f'<circle cx="{f(ax)}" cy="{f(ay)}" r="70" fill="url(#glow-warm)" opacity=".8"/>\n'
                      f'<use href="#{rng.choice(["warm-seed", "warm-seed", "prop-lantern", "prop-spark"])}" transform="translate({f(ax)} {f(ay)})scale({rng.uniform(1, 1.4):.2f})"/>')
