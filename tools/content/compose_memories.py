@@ -579,8 +579,12 @@ def main():
     out = args.out.resolve()
     stamp = out / "memories" / "inputs.sha256"
     key = inputs_key(content, Path(__file__).resolve())
-    if not args.only and stamp.exists() and stamp.read_text() == key:
-        return 0
+    # The stamp holds the inputs' key and how many pictures they made; a picture removed by hand
+    # is made again.
+    if not args.only and stamp.exists():
+        made = len(list((out / "memories").rglob("*.svg")))
+        if stamp.read_text() == f"{key} {made}":
+            return 0
     kit = Kit(content)
     rows = list(csv.DictReader(open(content / "tables" / "memory_pictures.csv", encoding="utf-8")))
     only = set(args.only.split(",")) if args.only else None
@@ -618,7 +622,7 @@ def main():
         for _, _, name in ATLASES:
             (out / "memories" / "icons" / name).mkdir(parents=True, exist_ok=True)
         (out / "memories" / "photos").mkdir(parents=True, exist_ok=True)
-        stamp.write_text(key)
+        stamp.write_text(f"{key} {len(expected)}")
     print(f"compose_memories: {len(expected)} pictures, {len(written)} written")
     return 0
 
