@@ -324,7 +324,7 @@ class Photo:
         x = W - self.veyla_x + rng.uniform(-60, 60)
         if self.row["framing"] == "over the shoulder":
             x = W * 0.62 + rng.uniform(-40, 40)
-        y = fr["horizon"] + 40 + rng.uniform(0, 30)
+        y = fr["horizon"] + 12 + rng.uniform(0, 24)
         s = fr["landmark"] * rng.uniform(0.92, 1.08) * (1.45 if self.dark else 1) * (0.85 if self.silhouette else 1)
         high = self.row["framing"] == "high angle"
         if high:
@@ -361,7 +361,7 @@ class Photo:
         # Texture over the whole ground, so that no stretch of it is flat: short strokes of light
         # and shade, closer together towards the horizon.
         light, shade = [], []
-        for _ in range(140):
+        for _ in range(240 if self.row["framing"] == "high angle" else 150):
             y = hz + 6 + (H + 40 - hz) * rng.random() ** 1.3
             x = rng.uniform(-60, W + 60)
             depth = 0.3 + 1.4 * (y - hz) / max(1.0, H - hz)
@@ -370,6 +370,9 @@ class Photo:
             (light if rng.random() < 0.5 else shade).append(stroke)
         self.add(f'<path d="{"".join(light)}" fill="none" stroke="#fffaf0" stroke-width="2.2" opacity=".22"/>')
         self.add(f'<path d="{"".join(shade)}" fill="none" stroke="#2c2868" stroke-width="2.4" opacity=".14"/>')
+
+    def ground_details(self):
+        rng, key, hz = self.rng, self.key, self.frame["horizon"]
         details = [d for d in (f"{key}-d{n}" for n in range(1, 7)) if self.kit.has(d)]
         count = 80 if self.row["framing"] == "high angle" else 56
         items = []
@@ -484,12 +487,13 @@ class Photo:
         self.sky()
         self.world_open()
         self.backdrop()
+        self.ground()
         if self.silhouette:
             self.add('<g filter="url(#silhouette)">')
         self.landmark()
         if self.silhouette:
             self.add("</g>")
-        self.ground()
+        self.ground_details()
         self.figures()
         self.props()
         if self.silhouette:
