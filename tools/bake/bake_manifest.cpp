@@ -53,7 +53,7 @@ fs::path Resolve(const Reader& reader, const fs::path& content, const toml::node
 
 }  // namespace
 
-Manifest LoadManifest(const fs::path& content) {
+Manifest LoadManifest(const fs::path& content, const fs::path& composed) {
   Manifest manifest;
   manifest.content = content;
   manifest.file = content / "packages.toml";
@@ -87,8 +87,12 @@ Manifest LoadManifest(const fs::path& content) {
           } else if (const toml::table* options = item.as_table()) {
             bool hasPath = false;
             for (auto&& [name, setting] : *options) {
-              if (name == "path") {
-                include.path = Resolve(reader, content, setting, reader.String(setting, "path"), false);
+              if (name == "path" || name == "composed") {
+                if (hasPath) reader.Fail(setting, "an include takes one of path and composed");
+                // Composed pictures are made anew by every bake, so they are never content.
+                const fs::path& base = name == "path" ? content : composed;
+                if (base.empty()) reader.Fail(setting, "this bake composes nothing");
+                include.path = Resolve(reader, base, setting, reader.String(setting, name.str()), false);
                 hasPath = true;
               } else if (name == "into") {
                 include.into = reader.String(setting, "into");
@@ -122,7 +126,7 @@ Manifest LoadManifest(const fs::path& content) {
                 reader.Fail(setting, fmt::format("unknown option '{}'", name.str()));
               }
             }
-            if (!hasPath) reader.Fail(item, "an include table needs a path");
+            if (!hasPath) reader.Fail(item, "an include table needs a path (or composed)");
           } else {
             reader.Fail(item, "include takes folders, files or tables");
           }

@@ -10,6 +10,12 @@ namespace bake {
 
 enum class PictureFormat { Png, Jpeg };
 
+// The folder, under the bake's output, where the content composer writes the pictures it builds
+// from recipes (the memory photos); an include reaches it with `composed = "..."`.
+inline std::filesystem::path ComposedFolder(const std::filesystem::path& out) {
+  return out / ".bake" / "composed";
+}
+
 // One folder or file of a package, with its options.
 struct Include {
   std::filesystem::path path;  // absolute
@@ -53,7 +59,7 @@ struct Manifest {
 };
 
 // Reads `<content>/packages.toml`; throws BakeError naming the line of a fault, also of a folder,
-// file or font that does not exist.
-Manifest LoadManifest(const std::filesystem::path& content);
+// file or font that does not exist. Composed includes lie in `composed`.
+Manifest LoadManifest(const std::filesystem::path& content, const std::filesystem::path& composed = {});
 
 }  // namespace bake

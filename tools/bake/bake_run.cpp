@@ -690,7 +690,7 @@ void Baker::Prune() {
 BakeReport Baker::Run() {
   auto start = std::chrono::steady_clock::now();
   try {
-    manifest_ = LoadManifest(options_.content);
+    manifest_ = LoadManifest(options_.content, ComposedFolder(options_.out));
     Gather();
   } catch (const BakeError& e) {
     report_.problems.push_back(e.problem());

@@ -4,6 +4,7 @@
 #include "bake_atlas.h"
 #include "bake_hash.h"
 #include "bake_image.h"
+#include "bake_manifest.h"
 #include "bake_run.h"
 #include "bake_svg.h"
 #include "engine/assets/asset_package.h"
@@ -243,6 +244,40 @@ TEST_F(BakeTest, BakesPackagesTheEngineReadsAndRedoesOnlyWhatChanged) {
   EXPECT_EQ(third.picturesDrawn, 1);
   EXPECT_EQ(third.atlasesPacked, 1);
   EXPECT_EQ(third.packagesWritten, 1);
+}
+
+// Pictures the bake composes itself (the memory photos) lie in its own output, not in content/:
+// a composed include reads them there, as JPEG pictures or as an atlas.
+TEST_F(BakeTest, ComposedIncludesReadTheBakesOwnFolder) {
+  Write("packages.toml", R"(
+[photos]
+include = [
+  { composed = "memories/photos", format = "jpeg", quality = 85 },
+  { composed = "memories/icons", atlas = "small", into = "small" },
+]
+)");
+  auto composed = bake::ComposedFolder(root / "out");
+  fs::create_directories(composed / "memories" / "photos");
+  fs::create_directories(composed / "memories" / "icons");
+  std::ofstream(composed / "memories" / "photos" / "Memory_001.svg") << kIcon;
+  std::ofstream(composed / "memories" / "icons" / "Memory_001_Sml.svg") << kIcon;
+
+  auto report = Run();
+  ASSERT_TRUE(report.Ok()) << report.problems[0].Text();
+  auto package = engine::AssetPackage::Open((root / "out" / "photos.zip").string());
+  ASSERT_NE(package, nullptr);
+  ASSERT_NE(package->Find("Memory_001", engine::AssetType::Picture), nullptr);
+  EXPECT_EQ(package->Find("Memory_001", engine::AssetType::Picture)->path, "Memory_001.jpg");
+  const engine::SpriteInfo* icon = package->Sprite("small/Memory_001_Sml");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->texture, "small/small_0.png");
+
+  // A composed folder the composer never made is a fault of the manifest's line.
+  fs::remove_all(composed / "memories" / "icons");
+  auto missing = Run();
+  ASSERT_FALSE(missing.Ok());
+  EXPECT_THAT(missing.problems[0].Text(), HasSubstr("packages.toml:5"));
+  EXPECT_THAT(missing.problems[0].Text(), HasSubstr("does not exist"));
 }
 
 TEST_F(BakeTest, BrokenSourcesAndMissingReferencesFailNamingFileAndLine) {
