@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <regex>
 #include <set>
 
@@ -139,6 +140,14 @@ Manifest LoadManifest(const fs::path& content) {
             reader.Fail(item, fmt::format("font file '{}' does not exist", path));
           plan.fonts.push_back({full, LineOf(item)});
         }
+      } else if (option == "download") {
+        plan.download = reader.String(node, "download");
+        fs::path download(plan.download);
+        bool inside =
+            !download.empty() && download.is_relative() &&
+            std::none_of(download.begin(), download.end(), [](const fs::path& p) { return p == ".."; });
+        if (!inside || download.extension() != ".zip")
+          reader.Fail(node, "download must be a path to a .zip inside the downloads folder");
       } else {
         reader.Fail(node, fmt::format("unknown key '{}' in package '{}'", option.str(), plan.name));
       }
