@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <regex>
 #include <set>
 
@@ -173,6 +174,14 @@ Manifest LoadManifest(const fs::path& content, const fs::path& composed) {
           if (derived.language == derived.from) reader.Fail(item, "a language cannot come from itself");
           plan.derived.push_back(std::move(derived));
         }
+      } else if (option == "download") {
+        plan.download = reader.String(node, "download");
+        fs::path download(plan.download);
+        bool inside =
+            !download.empty() && download.is_relative() &&
+            std::none_of(download.begin(), download.end(), [](const fs::path& p) { return p == ".."; });
+        if (!inside || download.extension() != ".zip")
+          reader.Fail(node, "download must be a path to a .zip inside the downloads folder");
       } else {
         reader.Fail(node, fmt::format("unknown key '{}' in package '{}'", option.str(), plan.name));
       }

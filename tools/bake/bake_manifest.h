@@ -49,6 +49,9 @@ struct PackagePlan {
   std::vector<Include> includes;
   std::vector<FontFile> fonts;
   std::vector<DerivedLanguage> derived;
+  // Where an optional download goes instead, below <out>/downloads: a zip that holds the package
+  // as one file named after it, as the game unpacks it. Empty for a package that ships.
+  std::string download;
   int line = 0;
 };
 

@@ -546,7 +546,7 @@ void Baker::PackAtlases() {
 void Baker::WritePackages() {
   for (auto& package : packages_) {
     KeyBuilder key;
-    key.Add(kBakerVersion).Add(package.plan->name);
+    key.Add(kBakerVersion).Add(package.plan->name).Add(package.plan->download);
     for (const Source& source : package.sources) {
       key.Add(source.entry).Add(source.key).Add(static_cast<double>(source.include->format));
     }
@@ -562,10 +562,14 @@ void Baker::WritePackages() {
 
 void Baker::WritePackage(Package& package) {
   const std::string& name = package.plan->name;
-  fs::path zip = options_.out / (name + ".zip");
+  // A download is built beside the cache and then wrapped, as the server hands it out.
+  bool download = !package.plan->download.empty();
+  fs::path final =
+      download ? options_.out / "downloads" / package.plan->download : options_.out / (name + ".zip");
+  fs::path zip = download ? cache_ / "downloads" / name : final;
   fs::path stamp = cache_ / "stamps" / name;
   std::error_code ec;
-  if (fs::exists(zip, ec) && fs::exists(stamp, ec) && ReadFile(stamp) == package.key) {
+  if (fs::exists(final, ec) && fs::exists(stamp, ec) && ReadFile(stamp) == package.key) {
     Say(fmt::format("[{}/{}] {}: up to date", ++packagesDone_, packages_.size(), name));
     return;
   }
@@ -657,6 +661,10 @@ void Baker::WritePackage(Package& package) {
   int spriteCount = static_cast<int>(sprites.size());
   if (!sprites.empty()) addEntry("sprites.json", SpriteManifest(sprites), true, manifest_.file.string());
   WriteZip(zip, entries);
+  if (download) {
+    WriteZip(final, {{name, ReadFile(zip), false}});
+    fs::remove(zip, ec);
+  }
   WriteFile(stamp, package.key);
   {
     std::lock_guard lock(mutex_);

@@ -13,6 +13,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <zip.h>
 
 #include <filesystem>
 #include <fstream>
@@ -280,6 +281,64 @@ include = [
   EXPECT_THAT(missing.problems[0].Text(), HasSubstr("does not exist"));
 }
 
+// The entries of a zip file, name to bytes, in the zip's order.
+std::vector<std::pair<std::string, std::string>> ZipEntries(const fs::path& file) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  int code = 0;
+  zip_t* zip = zip_open(file.c_str(), ZIP_RDONLY, &code);
+  if (!zip) return entries;
+  for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+    zip_stat_t stat;
+    zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &stat);
+    std::string bytes(stat.size, '\0');
+    zip_file_t* entry = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0);
+    zip_fread(entry, bytes.data(), stat.size);
+    zip_fclose(entry);
+    entries.emplace_back(stat.name, std::move(bytes));
+  }
+  zip_close(zip);
+  return entries;
+}
+
+// A download is the package wrapped as the one file of a zip under downloads/, and nothing in
+// the package folder; a small copy of a picture drawn by reference follows it in package order.
+TEST_F(BakeTest, ADownloadWrapsThePackageAsItsOneFile) {
+  Write("packages.toml",
+        "[extra]\ninclude = [{ path = \"album\", format = \"jpeg\" }]\n"
+        "download = \"buckets/b/images/Android/Extra.zip\"\n");
+  Write(
+      "album/Album_01.svg",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="192" height="108"><rect width="192" height="108" fill="#6cb0e4"/></svg>)");
+  Write(
+      "album/Album_01_LOW.svg",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="48" height="27"><image href="Album_01.svg" width="48" height="27"/></svg>)");
+
+  auto first = Run();
+  ASSERT_TRUE(first.Ok()) << first.problems[0].Text();
+  EXPECT_EQ(first.packagesWritten, 1);
+  EXPECT_FALSE(fs::exists(root / "out" / "extra.zip"));
+  auto entries = ZipEntries(root / "out" / "downloads" / "buckets/b/images/Android/Extra.zip");
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].first, "extra");
+  std::vector<uint8_t> bytes(entries[0].second.begin(), entries[0].second.end());
+  auto package = engine::AssetPackage::OpenBytes("extra", std::move(bytes));
+  ASSERT_NE(package, nullptr);
+  ASSERT_EQ(package->Sprites().size(), 2u);
+  EXPECT_EQ(package->Sprites()[0].address, "Album_01");
+  EXPECT_EQ(package->Sprites()[1].address, "Album_01_LOW");
+  EXPECT_EQ(package->Sprites()[0].texture, "Album_01.jpg");
+  EXPECT_EQ(package->Sprites()[1].rect.w, 48);
+
+  EXPECT_EQ(Run().packagesWritten, 0);
+  // The small copy is drawn again when the picture it shows changes.
+  Write(
+      "album/Album_01.svg",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="192" height="108"><rect width="192" height="108" fill="#f2695c"/></svg>)");
+  auto third = Run();
+  EXPECT_EQ(third.picturesDrawn, 2);
+  EXPECT_EQ(third.packagesWritten, 1);
+}
+
 TEST_F(BakeTest, BrokenSourcesAndMissingReferencesFailNamingFileAndLine) {
   struct Case {
     const char* what;
@@ -327,6 +386,11 @@ TEST_F(BakeTest, BrokenSourcesAndMissingReferencesFailNamingFileAndLine) {
        "packages.toml",
        2,
        "Missing-Regular.ttf"},
+      {"a download outside the downloads folder",
+       "[art]\ninclude = [\"pictures\"]\ndownload = \"../Album1.zip\"\n",
+       {{"pictures/x.txt", "x"}},
+       "packages.toml",
+       3},
       {"a manifest with an unknown option",
        "[art]\ninclude = [{ path = \"pictures\", atlass = \"x\" }]\n",
        {{"pictures/x.txt", "x"}},
