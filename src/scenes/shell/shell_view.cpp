@@ -20,6 +20,7 @@
 #include "scenes/kit/builder.h"
 #include "scenes/kit/theme.h"
 #include "scenes/shell/notice_banners.h"
+#include "ui/controls/edition_switches.h"
 #include "ui/localisation/language_loader.h"
 #include "ui/localisation/localization_manager.h"
 #include "ui/localisation/localized_text.h"
@@ -39,10 +40,14 @@ namespace {
 constexpr int kDialogCanvasOrder = 900;
 constexpr int kGlobalCanvasOrder = 1000;
 
-// The health notice the China edition shows at start, in the form the edition requires.
+// The health notice the China edition shows at start, in the form the edition requires, and in
+// two lines under the loading display.
 constexpr const char* kHealthNotice =
     "抵制不良游戏，拒绝盗版游戏。\n注意自我保护，谨防受骗上当。\n适度游戏益脑，沉迷游戏伤身。\n合理安排时间，"
     "享受健康生活。";
+constexpr const char* kHealthNoticeTwoLines =
+    "抵制不良游戏，拒绝盗版游戏。注意自我保护，谨防受骗上当。\n适度游戏益脑，沉迷游戏伤身。合理安排时间，享受"
+    "健康生活。";
 
 TextLook Look(float size, engine::Color color, bool bold = false) {
   return {bold ? Kit::Bold() : Kit::Medium(), size, color, engine::HorizontalAlign::Centre, true};
@@ -169,9 +174,13 @@ void BuildCover(GlobalManager& manager, const Node& canvas) {
   });
   cover.Child("China Group", [&](Node group) {
     manager.chinaGroup = &group.Object();
-    group.Pin({0.5f, 0}, 1400, 120, {0, 30})
-        .Label(Look(Type::note, engine::Color::Black()), &manager.healthCareChina, kHealthNotice);
-    group.Hidden();
+    group.Pin({0.5f, 1}, 1000, 110, {0, -36}).Hidden();
+    // The group goes with every loading display; what it holds is the China edition's.
+    group.Child("Health Notice", [&](Node n) {
+      n.Fill().Label(Look(Type::note, engine::Color::Black()), &manager.healthCareChina,
+                     kHealthNoticeTwoLines);
+      n.Add<DisableOtherThanChina>();
+    });
   });
 }
 
