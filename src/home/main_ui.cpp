@@ -42,6 +42,6 @@ void MainUI::CheckReturnOfTravel() {
   const auto today = static_cast<int32_t>(engine::DateTime::Now().Ticks() / engine::TimeSpan::kTicksPerDay);
   if (today > save->lastUpToDateDays) {
     save->lastUpToDateDays = today;
-    // TODO-MERGE save->OnNewDay();
+    save->OnNewDay();
   }
 }

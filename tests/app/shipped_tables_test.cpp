@@ -2,20 +2,12 @@
 // start-up and with one factory, without one logged error. The song pricing belongs to the save's
 // records, so the check lives with the layer that sees every loader.
 #include "app/save/save_records.h"
+#include "app/shell/start_up_tables.h"
 #include "data/csv/csv_factory.h"
-#include "data/records/achievement_data.h"
-#include "data/records/friend_data.h"
-#include "data/records/harvest_data.h"
-#include "data/records/item_data.h"
-#include "data/records/light_speed_travel_data.h"
-#include "data/records/login_bonus_data.h"
+#include "data/records/dispel_bonus_data.h"
 #include "data/records/memory_data.h"
-#include "data/records/memory_puzzle_data.h"
-#include "data/records/planet_data.h"
-#include "data/records/preparation_data.h"
 #include "data/records/random_dialog.h"
 #include "data/records/review_tutorial_data.h"
-#include "data/records/souvenir_data.h"
 #include "engine/core/log.h"
 #include "platform/files/durable_file.h"
 #include "support/world_fixture.h"
@@ -33,28 +25,8 @@ const fs::path kTables = fs::path(AERIVALE_TEST_DATA).parent_path().parent_path(
 class ShippedTablesTest : public testing_support::WorldFixture {};
 
 TEST_F(ShippedTablesTest, LoadWithoutOneLoggedError) {
-  using Loader = std::function<void(std::string_view, Tabra::CSVFactory&)>;
-  const std::vector<std::pair<const char*, Loader>> order = {
-      {"planets", Aerivale::PlanetData::LoadPlanetCSV},
-      {"memories", Aerivale::MemoryData::LoadMemoryCSV},
-      {"souvenirs", Aerivale::SouvenirData::LoadSouvenirCSV},
-      {"crystals", Aerivale::ItemData::LoadCrystalCSV},
-      {"equipment", Aerivale::ItemData::LoadEquipmentCSV},
-      {"power_ups", Aerivale::ItemData::LoadPowerUpCSV},
-      {"preparations", Aerivale::PreparationData::LoadPreparationCSV},
-      {"harvests", Aerivale::HarvestData::LoadHarvestCSV},
-      {"achievements", Aerivale::AchievementData::LoadAchievementCSV},
-      {"friends", Aerivale::FriendData::LoadFriendCSV},
-      {"light_speed", Aerivale::LightSpeedTravelData::LoadLightSpeedTravelCSV},
-      {"random_dialogues", Aerivale::RandomDialog::LoadRandomDialogCSV},
-      // The dispel bonuses come here once their loader exists.
-      {"puzzles", Aerivale::MemoryPuzzleData::LoadMemoryPuzzleCSV},
-      {"login_bonus", Aerivale::LoginBonusData::LoadLoginBonusCSV},
-      {"tutorial_review", Aerivale::ReviewTutorialData::LoadReviewTutorialCSV},
-      {"song_prices", Aerivale::MusicGameData::LoadPricing},
-  };
   Tabra::CSVFactory factory;  // one factory for every table, as at start-up
-  for (const auto& [name, load] : order) {
+  for (const auto& [name, load] : StartUpTables()) {
     SCOPED_TRACE(name);
     auto text = platform::ReadWholeFile((kTables / (std::string(name) + ".csv")).string());
     ASSERT_TRUE(text.has_value());
@@ -67,6 +39,7 @@ TEST_F(ShippedTablesTest, LoadWithoutOneLoggedError) {
   EXPECT_EQ(Aerivale::RandomDialog::randomDialogs.size(), 58u);
   EXPECT_EQ(Aerivale::ReviewTutorialData::reviewTutorialList.size(), 21u);
   EXPECT_EQ(Aerivale::MusicGameData::musicPricing.size(), 12u);
+  EXPECT_EQ(Aerivale::DispelBonusData::dispelBonusList.size(), 12u);
   // The free songs are not sold; the ones numbered 06 are, at their discount.
   EXPECT_EQ(Aerivale::MusicGameData::GetPrice("Tobiq01"), std::numeric_limits<int32_t>::max());
   EXPECT_EQ(Aerivale::MusicGameData::GetPrice("Muvo06"), 640);

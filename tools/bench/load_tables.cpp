@@ -1,5 +1,6 @@
-// Loading every shipped data table through the game's loaders, as start-up does: the tables are
-// read from the baked package once, then parsed into the records on every iteration.
+// Loading every shipped data table through the game's loaders, in the start-up's order and with its one
+// factory: the tables are read from the baked package once, then parsed into the records on every iteration.
+#include "app/shell/start_up_tables.h"
 #include "data/csv/csv_factory.h"
 #include "data/records/achievement_data.h"
 #include "data/records/friend_data.h"
@@ -24,8 +25,6 @@
 
 namespace {
 
-using Loader = std::function<void(std::string_view, Tabra::CSVFactory&)>;
-
 void LoadTables(benchmark::State& state) {
   engine::Log::SetEchoLevel(engine::LogLevel::Error);
   auto package = engine::AssetPackage::Open(engine::Assets::Instance().PackagePath("tables"));
@@ -33,21 +32,7 @@ void LoadTables(benchmark::State& state) {
     state.SkipWithError("the tables package is not baked");
     return;
   }
-  const std::vector<std::pair<const char*, Loader>> order = {
-      {"planets", Aerivale::PlanetData::LoadPlanetCSV},
-      {"memories", Aerivale::MemoryData::LoadMemoryCSV},
-      {"souvenirs", Aerivale::SouvenirData::LoadSouvenirCSV},
-      {"crystals", Aerivale::ItemData::LoadCrystalCSV},
-      {"equipment", Aerivale::ItemData::LoadEquipmentCSV},
-      {"power_ups", Aerivale::ItemData::LoadPowerUpCSV},
-      {"preparations", Aerivale::PreparationData::LoadPreparationCSV},
-      {"harvests", Aerivale::HarvestData::LoadHarvestCSV},
-      {"achievements", Aerivale::AchievementData::LoadAchievementCSV},
-      {"friends", Aerivale::FriendData::LoadFriendCSV},
-      {"light_speed", Aerivale::LightSpeedTravelData::LoadLightSpeedTravelCSV},
-      {"puzzles", Aerivale::MemoryPuzzleData::LoadMemoryPuzzleCSV},
-      {"login_bonus", Aerivale::LoginBonusData::LoadLoginBonusCSV},
-  };
+  const auto& order = StartUpTables();
   std::vector<std::string> texts;
   for (const auto& [name, load] : order) {
     auto asset = package->Load(name, engine::AssetType::Text);
@@ -66,7 +51,7 @@ void LoadTables(benchmark::State& state) {
     Aerivale::MemoryPuzzleData::ResetAll();
     Aerivale::LoginBonusData::ResetAll();
     Tabra::CSVFactory factory;
-    for (size_t i = 0; i < order.size(); ++i) order[i].second(texts[i], factory);
+    for (size_t i = 0; i < order.size(); ++i) order[i].load(texts[i], factory);
     benchmark::DoNotOptimize(Aerivale::MemoryData::memoryList.size());
   }
 }

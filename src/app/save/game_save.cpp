@@ -2,6 +2,7 @@
 // tables.
 #include "app/save/game_save.h"
 
+#include "app/save/home_screen_link.h"
 #include "app/save/time_manager.h"
 #include "engine/scene/world.h"
 
@@ -44,7 +45,7 @@ void ResetSaveStatics() {
   GameSave::unlockAllMemories = false;
   GameSave::errorReport = nullptr;
   GameSave::onAchievementProgress = nullptr;
-  Dandelion::harvestReduction = nullptr;
+  HomeScreenLink::Register(nullptr);
 }
 
 // The stream lists the members in the order the save has always declared them; the private

@@ -3,9 +3,12 @@
 // player's progress once it is the current save.
 #pragma once
 
+#include "app/save/receive_item.h"
 #include "app/save/save_records.h"
 #include "app/save/time_manager.h"
+#include "data/records/item_data.h"
 #include "data/records/player_progress.h"
+#include "data/records/preparation_data.h"
 #include "platform/files/durable_file.h"
 
 #include <cstdint>
@@ -152,6 +155,15 @@ class GameSave final : public PlayerProgress {
   // The canonical JSON of this save's stream.
   platform::StreamResult<std::string> ToJson(bool pretty) const;
 
+  // Deletes the save file and makes a new, written save current. Other files of the folder stay.
+  static void Remove();
+  // Copies the saves of the older folder ("Saves" under the persistent data folder) into the
+  // save folder under the private files folder; false when there was nothing to copy, the two
+  // are one folder, or a copy failed. The old files stay.
+  static bool MigrateSave();
+  // The same between two given folders.
+  static bool MigrateSave(const std::string& oldFolder, const std::string& newFolder);
+
   // Makes the save current and the one the tables ask; none clears both.
   static void SetCurrent(std::shared_ptr<GameSave> save);
   // Mends what streams of older versions lack or hold wrongly; runs on every save read.
@@ -161,6 +173,125 @@ class GameSave final : public PlayerProgress {
   // A record with newTag set for every memory-table row, in table order.
   static std::vector<std::shared_ptr<Memory>> GetCompleteMemoryList();
   std::string GetInfo() const { return ""; }
+
+  // ---- dandelions ----
+  // Adds max(0, amount); as a harvest, the first three of a save give at least 100 each and
+  // count among the dandelions harvested.
+  void AddDandelion(int32_t amount, bool countAsHarvested);
+  // Spends the amount when that many are owned; false, and nothing changes, otherwise.
+  bool RemoveDandelion(int32_t amount);
+
+  // ---- items ----
+  // The owned item, or Item::Empty().
+  const std::shared_ptr<Item>& FindItem(std::string_view id) const;
+  // Adds the gain to the owned item of that id within its cap, or fills the given record from
+  // the item table and keeps it, with its amount as given.
+  void AddToItemList(std::shared_ptr<Item> item);
+  // Takes item.amount from the owned item of that id, dropping it at 0; false when too few.
+  bool RemoveItem(const Item& item);
+  // Owned equipment ids, in owned order.
+  std::vector<std::string> GetOwnEquipmentData() const;
+  // Crystal-table rows of the owned crystals, in owned order.
+  std::vector<CrystalData::Ref> GetOwnCrystalsData() const;
+  void AddDiscoveredList(const std::string& name);
+  void RemoveAllItem() { ownItemList.clear(); }
+
+  // ---- memories ----
+  // The owned memory (any memory of the table under the unlock-all flag), or Memory::Empty().
+  const std::shared_ptr<Memory>& FindMemory(std::string_view id) const;
+  bool OwnTypeOfMemory(MemoryData::Type type) const;
+  // Adds a memory marked new unless it is owned.
+  void AddToMemoryList(const std::string& id);
+  bool RemoveMemory(std::string_view id);
+  void RemoveAllMemory() { ownMemoryList.clear(); }
+  bool AnyNewMemory() const;
+  // Dispels a key memory for `amount` of the item requireResourceID and writes the save; false,
+  // and nothing changes, when the item is short or the memory was dispelled already.
+  bool DispelMemory(const std::string& memoryID, const std::string& requireResourceID, int32_t amount);
+  // Grants a memory earned at home, at most one an hour and only with more than two memories
+  // owned, and writes the save; memoryID is the memory granted, "" when none.
+  bool GetHomeMemoryIfAvailable(std::string& memoryID);
+
+  // ---- souvenirs ----
+  int32_t GetAllSouvenirCount() const;
+  // The owned souvenir, or Souvenir::Empty().
+  const std::shared_ptr<Souvenir>& FindSouvenir(std::string_view id) const;
+  // Merges like AddToItemList within the souvenir's limit, and counts the whole gain.
+  void AddToSouvenirList(std::shared_ptr<Souvenir> souvenir);
+  bool RemoveSouvenir(const Souvenir& souvenir);
+  void RemoveAllSouvenir() { ownSouvenirList.clear(); }
+
+  // ---- journeys and the travel log ----
+  bool IsTravelling() const { return currentTravel != nullptr; }
+  // Applies a finished journey: counts it, records the planet, writes its gains and the memories
+  // they have earned into the save and the travel log, appends those memories to the gains,
+  // ends the journey and writes the save.
+  void TravelEndResult(std::vector<ReceiveItem>& receivingItems, const std::string& planet);
+  // Adds the entry newest first, merging a harvest or a crystal purchase into the newest entry of
+  // its kind within a minute; at most 30 entries are kept.
+  void AddTravelLog(TravelLog log);
+
+  // ---- friends ----
+  // A friend arrives, or renews its stay when it is visiting already.
+  void FriendVisit(std::shared_ptr<Friend> visitor);
+  // The video visitor appeared; writes the save.
+  void BearCatVisit();
+  // Among the visitors, then the companion animals, then the video visitor; else Friend::Empty().
+  const std::shared_ptr<Friend>& FindFriend(std::string_view id) const;
+  // Drops the visitors whose stay, lengthened by friendship, is over.
+  void RemoveOverdueFriends();
+  float FindFriendCooldown(std::string_view id) const { return FindFriend(id)->cooldownTime; }
+  float FindFriendship(std::string_view id) const { return Friendship(id); }
+  void AddFriendship(std::string_view id, float add);
+  // The friend's friendship times its full-friendship stay-time and gift bonuses.
+  float GetBuffedStayTime(std::string_view fid) const;
+  float GetBuffedGift(std::string_view fid) const;
+  // The video visitor's wait since it left is over and enough memories are owned.
+  bool ShouldDisplayADFriend() const;
+  void ADFriendByeBye();
+
+  // ---- charges ----
+  // 6 light-speed charges plus those of the dispelled key memories.
+  static int32_t FullLightSpeedCharges();
+  // Uses one light-speed charge; the first use from full starts the hour's wait for a refill.
+  bool ConsumeLightSpeed();
+  // Full again an hour after the first use from full; trimmed at once when full has shrunk.
+  void CheckRefillLightSpeed();
+  // A new local day: the time jumps are full again; writes the save.
+  void OnNewDay();
+  bool IsDandelionSlotUnlocked(const PreparationData& data) const;
+
+  // ---- achievements, tutorial, puzzles and songs ----
+  // The record of that achievement, or Achievement::Empty().
+  Achievement& FindAchievement(std::string_view id);
+  // RequireTutorial, whether a checkpoint has been passed, is among PlayerProgress's answers.
+  // Records the checkpoint once and writes the save.
+  void TutorialCheckpointDone(const std::string& checkpoint);
+  // The record of that memory's puzzle, or PuzzleRecord::Empty().
+  PuzzleRecord& FindPuzzleRecord(std::string_view id);
+  // Adds the record, or keeps the better of the stored and the new one.
+  void SetPuzzleRecord(const PuzzleRecord& record);
+  // The free songs and those unlocked with dandelions.
+  bool MusicPurchased(std::string_view musicName) const;
+  void UnlockMusic(const std::string& id);
+  bool HasMusicGameRecord(std::string_view musicName) const {
+    return FindMusicGameRecord(musicName) != nullptr;
+  }
+  // The first record of that song, or none.
+  MusicGameData* FindMusicGameRecord(std::string_view musicName);
+  const MusicGameData* FindMusicGameRecord(std::string_view musicName) const;
+  // Adds a record, or raises the stored rate when the new one is higher.
+  void AddMusicGameRecord(const std::string& projectName, float completeRate);
+
+  // ---- the weekly login bonus and cloud downloads ----
+  // Counts the login days of the week of the publisher's time and gives their number.
+  int32_t UpdateLoginBonus(engine::DateTime serverLocalTime);
+  bool ReceivedLogin(int32_t day) const;
+  bool ReceivableLogin(int32_t day) const;
+  // Grants the day's bonus, shows it and writes the save.
+  void GetLoginBonus(int32_t day);
+  // A day has passed since the last cloud download.
+  bool CanDownloadSave() const;
 
   // ---- PlayerProgress ----
   int32_t TotalMemoryCount() const override;
@@ -180,6 +311,11 @@ class GameSave final : public PlayerProgress {
  private:
   void SetNewSaveValues();
   void RaiseStatistic(int32_t& counter, int32_t value);
+  // Runs the achievement notice check.
+  static void NoticeCheck();
+  // The received flag of a login day 1 to 7; none for any other day.
+  bool* ReceivedFlag(int32_t day);
+  void ClearReceivedFlags();
 
   NullableText cvlang_;
   int32_t totalTravelCount_ = 0;

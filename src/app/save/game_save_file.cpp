@@ -100,6 +100,60 @@ std::shared_ptr<GameSave> GameSave::Load() {
 
 std::shared_ptr<GameSave> GameSave::Load(const std::string& path) { return ReadSaveFile(path); }
 
+void GameSave::Remove() {
+  RegisterShutdown();
+  platform::MakeFolders(SaveFolder());
+  const std::string file = SaveFile();
+  std::error_code error;
+  if (std::filesystem::remove(file, error) || !std::filesystem::exists(file, error)) {
+    // The player chose to start again: a file that could not be read is no longer kept.
+    unreadableFile_.clear();
+  } else {
+    engine::Log::Error("The save " + file + " cannot be deleted: " + error.message());
+  }
+  SetCurrent(New());
+}
+
+bool GameSave::MigrateSave() {
+  return MigrateSave(platform::Paths::Join({platform::Paths::PersistentData(), "Saves"}),
+                     platform::Paths::Join({platform::Paths::PrivateFiles(), "Saves"}));
+}
+
+// Each copy is written durably, so a copy cut short never stands in the new folder as a save.
+bool GameSave::MigrateSave(const std::string& oldFolder, const std::string& newFolder) {
+  namespace fs = std::filesystem;
+  if (errorReport) {
+    errorReport("Old Path: " + oldFolder);
+    errorReport("New Path: " + newFolder);
+  }
+  std::error_code error;
+  if (Normal(oldFolder) == Normal(newFolder) || !fs::is_directory(oldFolder, error)) return false;
+  if (!platform::MakeFolders(newFolder)) {
+    engine::Log::Error("The save folder " + newFolder + " cannot be made; no save is migrated.");
+    return false;
+  }
+  bool copied = false;
+  for (const fs::directory_entry& entry : fs::directory_iterator(oldFolder, error)) {
+    if (!entry.is_regular_file(error)) continue;
+    const std::string source = entry.path().string();
+    const std::string destination = platform::Paths::Join({newFolder, entry.path().filename().string()});
+    std::optional<std::string> bytes = platform::ReadWholeFile(source);
+    platform::WriteResult written = bytes ? platform::ReplaceFile(destination, *bytes)
+                                          : platform::WriteResult{false, "Cannot read " + source};
+    if (!written) {
+      engine::Log::Error("A save is not migrated: " + written.error);
+      return false;
+    }
+    engine::Log::Info("File copied from" + source + " to " + destination);
+    copied = true;
+  }
+  if (error) {
+    engine::Log::Error("The old save folder " + oldFolder + " cannot be read: " + error.message());
+    return false;
+  }
+  return copied;
+}
+
 platform::StreamResult<std::shared_ptr<GameSave>> GameSave::ReadUnrepaired(std::span<const uint8_t> bytes) {
   return platform::ReadObject<GameSave>(bytes);
 }

@@ -2,6 +2,7 @@
 
 #include "app/save/time_manager.h"
 #include "data/records/achievement_data.h"
+#include "data/records/dispel_bonus_data.h"
 #include "data/records/friend_data.h"
 #include "data/records/harvest_data.h"
 #include "data/records/souvenir_data.h"
@@ -156,8 +157,6 @@ void Friend::Describe(platform::ClassDescription<Friend>& d) {
 
 // ---- Dandelion ----
 
-std::function<float()> Dandelion::harvestReduction;
-
 Dandelion::Dandelion(std::string id, engine::DateTime lastHarvestTime)
     : id(std::move(id)), lastHarvestTime(ToStreamTime(lastHarvestTime)) {}
 
@@ -166,7 +165,7 @@ float Dandelion::GetTimePassed() const {
 }
 
 bool Dandelion::Harvestable() const {
-  const float reduction = harvestReduction ? harvestReduction() : 0.0f;
+  const float reduction = DispelBonusData::GetTotalHarvestReduce();
   auto row = HarvestData::harvestList.find(id);
   if (row == HarvestData::harvestList.end()) {
     engine::Log::Error("Dandelion slot " + id + " is not in the harvest table.");
@@ -185,8 +184,8 @@ void Dandelion::Describe(platform::ClassDescription<Dandelion>& d) {
 
 // ---- Achievement ----
 
-const Achievement& Achievement::Empty() {
-  static const Achievement empty("", 0);
+Achievement& Achievement::Empty() {
+  static Achievement empty("", 0);
   return empty;
 }
 
@@ -239,8 +238,8 @@ void Achievement::Describe(platform::ClassDescription<Achievement>& d) {
 
 // ---- PuzzleRecord ----
 
-const PuzzleRecord& PuzzleRecord::Empty() {
-  static const PuzzleRecord empty;
+PuzzleRecord& PuzzleRecord::Empty() {
+  static PuzzleRecord empty;
   return empty;
 }
 

@@ -9,6 +9,7 @@
 #include "data/csv/csv_factory.h"
 #include "data/records/item_data.h"
 #include "data/records/memory_data.h"
+#include "engine/core/time_span.h"
 #include "platform/object_stream/object_stream.h"
 
 #include <cstdint>
@@ -136,14 +137,11 @@ class Dandelion {
   Dandelion() = default;
   Dandelion(std::string id, engine::DateTime lastHarvestTime);
 
-  // The share of growth time that dispelled key memories take off (0 to 1); the home island
-  // sets it, and without it nothing is taken off.
-  static std::function<float()> harvestReduction;
-
   engine::DateTime LastHarvestTime() const { return ToDateTime(lastHarvestTime); }
   // Minutes since the last harvest on the device clock.
   float GetTimePassed() const;
-  // The slot has grown a yield above 0. The slot must be a row of the harvest table.
+  // The slot has grown a yield above 0, with growth sped up by the dispelled key memories'
+  // bonuses. The slot must be a row of the harvest table.
   bool Harvestable() const;
 
   static void Describe(platform::ClassDescription<Dandelion>& d);
@@ -158,7 +156,9 @@ class Achievement {
 
   Achievement() = default;
   Achievement(std::string id, int32_t stagePassed) : id(std::move(id)), stagePassed(stagePassed) {}
-  static const Achievement& Empty();
+  // The one record that stands for an achievement not recorded; compared by identity, never
+  // changed.
+  static Achievement& Empty();
 
   void AddStage();
   std::string ToString() const;
@@ -181,7 +181,8 @@ class PuzzleRecord {
   bool skipped = false;
   bool extended = false;
 
-  static const PuzzleRecord& Empty();
+  // The one record that stands for a puzzle not finished; compared by identity, never changed.
+  static PuzzleRecord& Empty();
 
   static void Describe(platform::ClassDescription<PuzzleRecord>& d);
 };
@@ -214,6 +215,10 @@ class Travel {
   bool timeJumpUsed = false;
 
   engine::DateTime TravelStartTime() const { return ToDateTime(travelStartTime); }
+  // The journey's planned length: its drawn hours times the dandelion slot's multiplier, less
+  // the equipment's hours off, times the equipment's factors, and 0.6 of that after a time jump;
+  // 0 until the current save's first return check has set updateTravelReset.
+  engine::TimeSpan EstimatedTimeNeeded() const;
 
   static void Describe(platform::ClassDescription<Travel>& d);
 };

@@ -88,9 +88,8 @@ void GlobalManager::OnCreate() {
   WindowGates::inputBlocked = [] { return Instance() && Instance()->blockInput; };
 
   auto& settings = platform::SettingsStore::Instance();
-  // TODO-MERGE if (settings.GetString("Save Migrated", "NO") != "YES" && Aerivale::GameSave::MigrateSave())
-  //  settings.SetString("Save Migrated", "YES");
-  (void)settings;
+  if (settings.GetString("Save Migrated", "NO") != "YES" && Aerivale::GameSave::MigrateSave())
+    settings.SetString("Save Migrated", "YES");
   Aerivale::GameSave::savePath = platform::Paths::Join({GetPersistenDataPath(), "Saves"});
   errorReport.reserve(512);
   errorReport += "Save Path: " + Aerivale::GameSave::savePath + "\n";

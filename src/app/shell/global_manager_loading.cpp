@@ -5,20 +5,8 @@
 #include "app/save/save_records.h"
 #include "app/shell/global_manager.h"
 #include "app/shell/scene_links.h"
+#include "app/shell/start_up_tables.h"
 #include "data/csv/csv_factory.h"
-#include "data/records/achievement_data.h"
-#include "data/records/friend_data.h"
-#include "data/records/harvest_data.h"
-#include "data/records/item_data.h"
-#include "data/records/light_speed_travel_data.h"
-#include "data/records/login_bonus_data.h"
-#include "data/records/memory_data.h"
-#include "data/records/memory_puzzle_data.h"
-#include "data/records/planet_data.h"
-#include "data/records/preparation_data.h"
-#include "data/records/random_dialog.h"
-#include "data/records/review_tutorial_data.h"
-#include "data/records/souvenir_data.h"
 #include "engine/assets/asset_cache.h"
 #include "engine/assets/asset_package.h"
 #include "engine/assets/assets.h"
@@ -68,27 +56,7 @@ engine::Routine GlobalManager::StartToLoad() {
     InitialiseNativeAudio();
     EasyLog::EasyLogger::RecordTime();
 
-    using Loader = void (*)(std::string_view, Tabra::CSVFactory&);
-    const std::pair<const char*, Loader> order[] = {
-        {"planets", &Aerivale::PlanetData::LoadPlanetCSV},
-        {"memories", &Aerivale::MemoryData::LoadMemoryCSV},
-        {"souvenirs", &Aerivale::SouvenirData::LoadSouvenirCSV},
-        {"crystals", &Aerivale::ItemData::LoadCrystalCSV},
-        {"equipment", &Aerivale::ItemData::LoadEquipmentCSV},
-        {"power_ups", &Aerivale::ItemData::LoadPowerUpCSV},
-        {"preparations", &Aerivale::PreparationData::LoadPreparationCSV},
-        {"harvests", &Aerivale::HarvestData::LoadHarvestCSV},
-        {"achievements", &Aerivale::AchievementData::LoadAchievementCSV},
-        {"friends", &Aerivale::FriendData::LoadFriendCSV},
-        {"light_speed", &Aerivale::LightSpeedTravelData::LoadLightSpeedTravelCSV},
-        {"random_dialogues", &Aerivale::RandomDialog::LoadRandomDialogCSV},
-        // TODO-MERGE {"dispel_bonuses", &DispelBonusData::LoadDispelBonusCSV},
-        {"puzzles", &Aerivale::MemoryPuzzleData::LoadMemoryPuzzleCSV},
-        {"login_bonus", &Aerivale::LoginBonusData::LoadLoginBonusCSV},
-        {"tutorial_review", &Aerivale::ReviewTutorialData::LoadReviewTutorialCSV},
-        {"song_prices", &Aerivale::MusicGameData::LoadPricing},
-    };
-    for (const auto& [name, load] : order) {
+    for (const auto& [name, load] : StartUpTables()) {
       auto table = tables.find(name);
       if (table == tables.end())
         throw std::runtime_error(std::string("The data table ") + name + " is missing.");

@@ -73,10 +73,12 @@ void GlobalManager::OnApplicationPause(bool pause) {
     TryCancelTravelNotification();
     return;
   }
-  // TODO-MERGE if (auto& travel = save->currentTravel) {
-  //  const engine::DateTime end = Aerivale::ToDateTime(travel->travelStartTime) +
-  //  travel->EstimatedTimeNeeded(); Schedule("Push_1_Text", end.ToLocal());
-  // }
+  if (const auto& travel = save->currentTravel) {
+    // Its planned end, also when that lies in the past: the platform decides what that does.
+    const engine::DateTime end =
+        Aerivale::ToDateTime(travel->travelStartTime) + travel->EstimatedTimeNeeded();
+    Schedule("Push_1_Text", end.ToLocal());
+  }
   Schedule("Push_3_Text", engine::DateTime::Now().AddHours(24));
 }
 
@@ -85,8 +87,7 @@ void GlobalManager::TryCancelTravelNotification() { platform::LocalNotifications
 // ---- the ending and the rating link --------------------------------------------------------------
 
 void GlobalManager::StartEndingFlow() {
-  // TODO-MERGE if (auto save = Aerivale::GameSave::currentSave)
-  // save->TutorialCheckpointDone("Ending_Watched");
+  if (auto save = Aerivale::GameSave::currentSave) save->TutorialCheckpointDone("Ending_Watched");
   endingFlow = EndingFlow::Started;
 }
 

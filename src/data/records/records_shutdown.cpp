@@ -1,6 +1,7 @@
 // One reset of every record container, run by the engine's shutdown so that a process can start
 // the game again with tables read afresh.
 #include "data/records/achievement_data.h"
+#include "data/records/dispel_bonus_data.h"
 #include "data/records/friend_data.h"
 #include "data/records/harvest_data.h"
 #include "data/records/item_data.h"
@@ -35,6 +36,7 @@ void RegisterRecordsShutdown() {
       MemoryPuzzleData::ResetAll();
       RandomDialog::ResetAll();
       ReviewTutorialData::ResetAll();
+      DispelBonusData::ResetAll();
       // The save that registered itself is gone with the shutdown; the next one registers anew.
       PlayerProgress::Register(nullptr);
     });

@@ -51,15 +51,15 @@ class Reader {
     }
 
     for (const Fixup& fixup : fixups_) {
-      const auto found = objects_.find(fixup.id);
-      if (found == objects_.end()) {
+      StreamNode* found = Find(fixup.id);
+      if (!found) {
         Fail(fixup.offset, fmt::format("reference to object {} that the stream never defines", fixup.id));
       }
-      fixup.owner->values[fixup.index] = StreamValue::Of(found->second);
+      fixup.owner->values[fixup.index] = StreamValue::Of(found);
     }
-    const auto root = objects_.find(rootId);
-    if (root == objects_.end()) Fail(0, fmt::format("the root object {} is not in the stream", rootId));
-    document_.root = StreamValue::Of(root->second);
+    StreamNode* root = Find(rootId);
+    if (!root) Fail(0, fmt::format("the root object {} is not in the stream", rootId));
+    document_.root = StreamValue::Of(root);
   }
 
  private:
@@ -234,8 +234,26 @@ class Reader {
     StreamNode& node = document_.Add(kind);
     node.id = id;
     node.offset = at;
-    if (!objects_.emplace(id, &node).second) Fail(at, fmt::format("object id {} appears twice", id));
+    if (Find(id)) Fail(at, fmt::format("object id {} appears twice", id));
+    // Writers number objects from 1 up, so most ids index a table; others go to a map.
+    if (InTable(id)) {
+      const auto slot = static_cast<size_t>(id);
+      if (slot >= byId_.size())
+        byId_.resize(std::min(std::max(slot + 1, 2 * byId_.size()), bytes_.size() + 1));
+      byId_[slot] = &node;
+    } else {
+      objects_.emplace(id, &node);
+    }
     return node;
+  }
+
+  // An object needs at least a byte of its own, so no more objects than bytes can be numbered.
+  bool InTable(int32_t id) const { return id > 0 && static_cast<size_t>(id) <= bytes_.size(); }
+
+  StreamNode* Find(int32_t id) const {
+    if (InTable(id)) return static_cast<size_t>(id) < byId_.size() ? byId_[static_cast<size_t>(id)] : nullptr;
+    const auto found = objects_.find(id);
+    return found == objects_.end() ? nullptr : found->second;
   }
 
   static bool IsObjectRecord(RecordType type) {
@@ -441,6 +459,7 @@ class Reader {
   int depth_ = 0;
   std::unordered_map<int32_t, std::string> libraries_;
   std::unordered_map<int32_t, std::shared_ptr<const ClassLayout>> layouts_;
+  std::vector<StreamNode*> byId_;
   std::unordered_map<int32_t, StreamNode*> objects_;
   std::vector<Fixup> fixups_;
 };

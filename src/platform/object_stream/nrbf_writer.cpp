@@ -52,6 +52,9 @@ class Writer {
   void Run(const StreamDocument& document) {
     if (document.root.kind != StreamValue::Kind::Node) throw WriteFailure{"the root is not an object"};
     const StreamNode* root = document.root.node;
+    document_ = &document;
+    nodes_.assign(document.NodeCount(), {});
+    out_.reserve(32 * document.NodeCount() + 64);
     U8(RecordType::SerializedStreamHeader);
     I32(IdOf(root));
     I32(-1);
@@ -61,7 +64,7 @@ class Writer {
     while (!queue_.empty()) {
       const StreamNode* node = queue_.front();
       queue_.pop_front();
-      if (!written_.contains(node)) WriteNode(*node, 0);
+      if (!Entry(node).written) WriteNode(*node, 0);
     }
     U8(RecordType::MessageEnd);
   }
@@ -71,9 +74,9 @@ class Writer {
   void U8(RecordType t) { out_.push_back(static_cast<uint8_t>(t)); }
   template <class T>
   void Raw(T v) {
-    uint8_t bytes[sizeof(T)];
-    std::memcpy(bytes, &v, sizeof(T));
-    out_.insert(out_.end(), bytes, bytes + sizeof(T));
+    const size_t at = out_.size();
+    out_.resize(at + sizeof(T));
+    std::memcpy(out_.data() + at, &v, sizeof(T));
   }
   void I32(int32_t v) { Raw(v); }
   void I32(size_t v) {
@@ -91,10 +94,22 @@ class Writer {
   }
 
   int32_t NewId() { return nextId_++; }
-  int32_t IdOf(const StreamNode* node) {
-    const auto [it, fresh] = ids_.try_emplace(node, 0);
-    if (fresh) it->second = NewId();
-    return it->second;
+  // What the writer knows of a node: its object id once it has one (0 before), and whether its
+  // record is written.
+  struct NodeState {
+    int32_t id = 0;
+    bool written = false;
+  };
+  NodeState& Entry(const StreamNode* node) {
+    if (node->index >= nodes_.size() || &document_->NodeAt(node->index) != node) {
+      throw WriteFailure{"a node of another document"};
+    }
+    return nodes_[node->index];
+  }
+  int32_t IdOf(const StreamNode* node) { return IdOf(Entry(node)); }
+  int32_t IdOf(NodeState& state) {
+    if (state.id == 0) state.id = NewId();
+    return state.id;
   }
 
   int32_t Library(const std::string& name) {
@@ -154,7 +169,7 @@ class Writer {
 
   void WriteNode(const StreamNode& node, int depth) {
     if (depth > kMaxInlineDepth) throw WriteFailure{"value types nested too deeply"};
-    written_.insert(&node);
+    Entry(&node).written = true;
     switch (node.kind) {
       case NodeKind::String:
         U8(RecordType::BinaryObjectString);
@@ -173,20 +188,28 @@ class Writer {
     if (node.values.size() != count)
       throw WriteFailure{fmt::format("{}: members and values differ", layout.className)};
 
-    std::vector<MemberType> types = layout.memberTypes;
-    if (types.size() != count) {
-      types.clear();
-      for (const StreamValue& value : node.values) types.push_back(InferType(value));
+    // A layout that carries no types is typed from this object's values.
+    std::vector<MemberType> inferred;
+    if (layout.memberTypes.size() != count) {
+      for (const StreamValue& value : node.values) inferred.push_back(InferType(value));
     }
-    for (const MemberType& type : types) {
-      if (type.binary == BinaryType::Class) Library(type.library);
-    }
+    const std::vector<MemberType>& types = inferred.empty() ? layout.memberTypes : inferred;
+
+    const auto known = layoutIds_.find(&layout);
+    const bool first = known == layoutIds_.end();
     const bool system = layout.library.empty();
-    const int32_t libraryId = system ? 0 : Library(layout.library);
+    int32_t libraryId = 0;
+    // A layout's first record names its libraries; later records of it need them named again
+    // only when their types come from their own values.
+    if (first || !inferred.empty()) {
+      for (const MemberType& type : types) {
+        if (type.binary == BinaryType::Class) Library(type.library);
+      }
+      if (!system) libraryId = Library(layout.library);
+    }
 
     const int32_t id = IdOf(&node);
-    const auto known = layoutIds_.find(&layout);
-    if (known != layoutIds_.end()) {
+    if (!first) {
       U8(RecordType::ClassWithId);
       I32(id);
       I32(known->second);
@@ -281,23 +304,24 @@ class Writer {
       case StreamValue::Kind::Node: break;
     }
     const StreamNode* node = value.node;
+    NodeState& state = Entry(node);
     const bool inlined =
         node->kind == NodeKind::String || (node->kind == NodeKind::Class && node->inlineValue);
-    if (inlined && !written_.contains(node) && !ids_.contains(node)) {
+    if (inlined && !state.written && state.id == 0) {
       WriteNode(*node, depth + 1);
       return;
     }
-    const bool fresh = !ids_.contains(node);
+    const bool fresh = state.id == 0;
     U8(RecordType::MemberReference);
-    I32(IdOf(node));
+    I32(IdOf(state));
     if (fresh) queue_.push_back(node);
   }
 
   static constexpr int kMaxInlineDepth = 200;
   std::vector<uint8_t>& out_;
   int32_t nextId_ = 1;
-  std::unordered_map<const StreamNode*, int32_t> ids_;
-  std::unordered_set<const StreamNode*> written_;
+  const StreamDocument* document_ = nullptr;
+  std::vector<NodeState> nodes_;  // by node index
   std::deque<const StreamNode*> queue_;
   std::unordered_map<std::string, int32_t> libraries_;
   std::unordered_map<const ClassLayout*, int32_t> layoutIds_;

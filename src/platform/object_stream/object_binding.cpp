@@ -103,8 +103,13 @@ void BindReader::Leave(const StreamNode& node) {
 }
 
 const BindReader::Shared* BindReader::FindShared(const StreamNode& node) const {
-  const auto found = shared_.find(&node);
-  return found == shared_.end() ? nullptr : &found->second;
+  if (node.index >= shared_.size() || shared_[node.index].node != &node) return nullptr;
+  return &shared_[node.index].shared;
+}
+
+void BindReader::AddShared(const StreamNode& node, Shared shared) {
+  if (node.index >= shared_.size()) shared_.resize(std::max<size_t>(node.index + 1, 2 * shared_.size()));
+  shared_[node.index] = {&node, std::move(shared)};
 }
 
 bool BindReader::FillObject(const ClassInfo& info, void* object, const StreamNode& node) {
@@ -112,8 +117,11 @@ bool BindReader::FillObject(const ClassInfo& info, void* object, const StreamNod
   MissingMembers* missing = info.missing ? info.missing(object) : nullptr;
   if (missing) missing->Clear();
   bool ok = true;
+  // Streams list the members in the declared order, less those an older version lacked.
+  size_t next = 0;
   for (const ClassInfo::Member& member : info.members) {
-    const StreamValue* value = node.Member(member.name);
+    const StreamValue* value = node.Member(member.name, next);
+    if (value) next = static_cast<size_t>(value - node.values.data()) + 1;
     if (!value) {
       if (member.required) {
         ok = Fail(fmt::format("the stream lacks the member {}", member.name));
@@ -212,15 +220,56 @@ bool BindWriter::Fail(std::string text) {
   return false;
 }
 
+BindWriter::BindWriter(StreamDocument& document) : document_(document) {
+  // Room for a late-game save's objects and texts without growing on the way.
+  shared_.resize(1024);
+  strings_.resize(1024);
+}
+
+void BindWriter::GrowShared() {
+  std::vector<SharedSlot> old(shared_.size() * 2);
+  old.swap(shared_);
+  const size_t mask = shared_.size() - 1;
+  for (const SharedSlot& slot : old) {
+    if (!slot.node) continue;
+    size_t i = SharedHash(slot.object, slot.type) & mask;
+    while (shared_[i].node) i = (i + 1) & mask;
+    shared_[i] = slot;
+  }
+}
+
+void BindWriter::GrowStrings() {
+  std::vector<StringSlot> old(strings_.size() * 2);
+  old.swap(strings_);
+  const size_t mask = strings_.size() - 1;
+  for (const StringSlot& slot : old) {
+    if (!slot.node) continue;
+    size_t i = slot.hash & mask;
+    while (strings_[i].node) i = (i + 1) & mask;
+    strings_[i] = slot;
+  }
+}
+
 StreamValue BindWriter::String(const std::string& text) {
-  StreamNode*& node = strings_[text];
-  if (!node) node = &document_.AddString(text);
-  return StreamValue::Of(node);
+  if (2 * (stringCount_ + 1) > strings_.size()) GrowStrings();
+  const size_t hash = std::hash<std::string_view>()(text);
+  const size_t mask = strings_.size() - 1;
+  size_t i = hash & mask;
+  for (; strings_[i].node; i = (i + 1) & mask) {
+    if (strings_[i].hash == hash && strings_[i].node->text == text) return StreamValue::Of(strings_[i].node);
+  }
+  StreamNode& node = document_.AddString(text);
+  strings_[i] = {hash, &node};
+  ++stringCount_;
+  return StreamValue::Of(&node);
 }
 
 StreamNode* BindWriter::FindShared(const void* object, std::type_index type) const {
-  const auto found = shared_.find({object, type});
-  return found == shared_.end() ? nullptr : found->second;
+  const size_t mask = shared_.size() - 1;
+  for (size_t i = SharedHash(object, type) & mask; shared_[i].node; i = (i + 1) & mask) {
+    if (shared_[i].object == object && shared_[i].type == type) return shared_[i].node;
+  }
+  return nullptr;
 }
 
 std::shared_ptr<const ClassLayout> BindWriter::Layout(const std::string& className,
@@ -246,15 +295,27 @@ StreamNode* BindWriter::ObjectNode(const ClassInfo& info, const void* object, bo
   }
   StreamNode& node = document_.Add(NodeKind::Class);
   // Registered before its members are made, so that a cycle becomes a reference.
-  if (shareable) shared_[{object, info.type}] = &node;
+  if (shareable) {
+    if (2 * (sharedCount_ + 1) > shared_.size()) GrowShared();
+    const size_t mask = shared_.size() - 1;
+    size_t i = SharedHash(object, info.type) & mask;
+    while (shared_[i].node && !(shared_[i].object == object && shared_[i].type == info.type))
+      i = (i + 1) & mask;
+    if (!shared_[i].node) ++sharedCount_;
+    shared_[i] = {object, info.type, &node};
+  }
   const MissingMembers* missing = info.missing ? info.missing(const_cast<void*>(object)) : nullptr;
   if (missing && missing->Empty()) missing = nullptr;
 
-  std::string key = fmt::format("{}", static_cast<const void*>(&info));
+  std::shared_ptr<const ClassLayout>* found = nullptr;
   if (missing) {
+    std::string key = fmt::format("{}", static_cast<const void*>(&info));
     for (const std::string& name : missing->Names()) key += '\n' + name;
+    found = &partialLayouts_[key];
+  } else {
+    found = &classLayouts_[&info];
   }
-  std::shared_ptr<const ClassLayout>& layout = classLayouts_[key];
+  std::shared_ptr<const ClassLayout>& layout = *found;
   if (!layout) {
     auto made = std::make_shared<ClassLayout>();
     made->className = info.name;
@@ -292,16 +353,26 @@ StreamValue MakeArray(BindWriter& writer, const MemberType& element, std::vector
   return StreamValue::Of(&array);
 }
 
+std::shared_ptr<const ClassLayout> BindWriter::ListLayout(const MemberType& element) {
+  std::shared_ptr<const ClassLayout>& layout = listLayouts_[&element];
+  // Element types that stream alike share one list class, found by its name.
+  if (!layout) {
+    layout = Layout(ListClassName(element), "", {"_items", "_size", "_version"},
+                    {ArrayTypeOf(element),
+                     {BinaryType::Primitive, PrimitiveType::Int32, {}, {}},
+                     {BinaryType::Primitive, PrimitiveType::Int32, {}, {}}});
+  }
+  return layout;
+}
+
 StreamValue MakeList(BindWriter& writer, const MemberType& element, std::vector<StreamValue> elements) {
   const auto size = static_cast<int64_t>(elements.size());
   StreamNode& list = writer.Document().Add(NodeKind::Class);
-  list.layout = writer.Layout(ListClassName(element), "", {"_items", "_size", "_version"},
-                              {ArrayTypeOf(element),
-                               {BinaryType::Primitive, PrimitiveType::Int32, {}, {}},
-                               {BinaryType::Primitive, PrimitiveType::Int32, {}, {}}});
-  list.values = {MakeArray(writer, element, std::move(elements)),
-                 StreamValue::Signed(PrimitiveType::Int32, size),
-                 StreamValue::Signed(PrimitiveType::Int32, 0)};
+  list.layout = writer.ListLayout(element);
+  list.values.reserve(3);
+  list.values.push_back(MakeArray(writer, element, std::move(elements)));
+  list.values.push_back(StreamValue::Signed(PrimitiveType::Int32, size));
+  list.values.push_back(StreamValue::Signed(PrimitiveType::Int32, 0));
   return StreamValue::Of(&list);
 }
 

@@ -130,7 +130,7 @@ class BindReader {
     const ClassInfo* info = nullptr;
   };
   const Shared* FindShared(const StreamNode& node) const;
-  void AddShared(const StreamNode& node, Shared shared) { shared_[&node] = std::move(shared); }
+  void AddShared(const StreamNode& node, Shared shared);
 
   // Fills `object` of class `info` from a class node; members by name, unknown ones ignored.
   bool FillObject(const ClassInfo& info, void* object, const StreamNode& node);
@@ -145,14 +145,19 @@ class BindReader {
   std::string error_;
   std::vector<std::string_view> path_;
   std::vector<const StreamNode*> open_;
-  std::unordered_map<const StreamNode*, Shared> shared_;
+  // By node index; the node is kept to tell an entry of another document's node apart.
+  struct SharedEntry {
+    const StreamNode* node = nullptr;
+    Shared shared;
+  };
+  std::vector<SharedEntry> shared_;
 };
 
 // Turning objects into a document: one node per shared object, deduplicated strings, one class
 // layout per class.
 class BindWriter {
  public:
-  explicit BindWriter(StreamDocument& document) : document_(document) {}
+  explicit BindWriter(StreamDocument& document);
   bool Fail(std::string text);
   const std::string& Error() const { return error_; }
   StreamDocument& Document() { return document_; }
@@ -165,15 +170,40 @@ class BindWriter {
   StreamNode* ObjectNode(const ClassInfo& info, const void* object, bool shareable);
   std::shared_ptr<const ClassLayout> Layout(const std::string& className, const std::string& library,
                                             std::vector<std::string> names, std::vector<MemberType> types);
+  // The list class of an element type, found by the address of that type's one description.
+  std::shared_ptr<const ClassLayout> ListLayout(const MemberType& element);
 
  private:
+  // Open-addressed tables of the shared objects and the texts made so far: a save holds hundreds
+  // of each, and these take no allocation per entry.
+  struct SharedSlot {
+    const void* object = nullptr;
+    std::type_index type = typeid(void);
+    StreamNode* node = nullptr;
+  };
+  struct StringSlot {
+    size_t hash = 0;
+    StreamNode* node = nullptr;
+  };
+  static size_t SharedHash(const void* object, std::type_index type) {
+    return std::hash<const void*>()(object) * 0x9E3779B97F4A7C15ull ^ type.hash_code();
+  }
+  void GrowShared();
+  void GrowStrings();
+
   StreamDocument& document_;
   std::string error_;
   int depth_ = 0;
-  std::map<std::pair<const void*, std::type_index>, StreamNode*> shared_;
-  std::unordered_map<std::string, std::shared_ptr<const ClassLayout>> classLayouts_;
-  std::unordered_map<std::string, StreamNode*> strings_;
+  std::vector<SharedSlot> shared_;
+  size_t sharedCount_ = 0;
+  // Layouts of declared classes written whole, and of those whose objects lack some members.
+  std::unordered_map<const ClassInfo*, std::shared_ptr<const ClassLayout>> classLayouts_;
+  std::unordered_map<std::string, std::shared_ptr<const ClassLayout>> partialLayouts_;
+  // Keys view the text of their string node, which lives as long as the document.
+  std::vector<StringSlot> strings_;
+  size_t stringCount_ = 0;
   std::unordered_map<std::string, std::shared_ptr<const ClassLayout>> layouts_;
+  std::unordered_map<const MemberType*, std::shared_ptr<const ClassLayout>> listLayouts_;
 };
 
 // Names used for generic type arguments and array classes.
@@ -183,6 +213,7 @@ MemberType ArrayTypeOf(const MemberType& element);
 // Reads the used elements of a List class node or an array node.
 bool ListElements(const StreamValue& value, BindReader& reader, const std::vector<StreamValue>** elements,
                   size_t* used);
+// `element` is the one lasting description of the element type (see ElementTypeOf).
 StreamValue MakeList(BindWriter& writer, const MemberType& element, std::vector<StreamValue> elements);
 StreamValue MakeArray(BindWriter& writer, const MemberType& element, std::vector<StreamValue> elements);
 
@@ -543,6 +574,13 @@ struct StreamCodec<std::shared_ptr<T>> {
   }
 };
 
+// One description per element type, made once: lists find their class by its address.
+template <class E>
+const MemberType& ElementTypeOf() {
+  static const MemberType type = StreamCodec<E>::Type();
+  return type;
+}
+
 // The stream's generic List: `_items`, `_size`, `_version`.
 template <class E>
 struct StreamCodec<std::vector<E>> {
@@ -561,7 +599,7 @@ struct StreamCodec<std::vector<E>> {
         return false;
       }
     }
-    out = MakeList(writer, StreamCodec<E>::Type(), std::move(elements));
+    out = MakeList(writer, ElementTypeOf<E>(), std::move(elements));
     return true;
   }
 

@@ -81,6 +81,14 @@ const StreamValue* StreamNode::Member(std::string_view name) const {
   return i >= 0 && static_cast<size_t>(i) < values.size() ? &values[static_cast<size_t>(i)] : nullptr;
 }
 
+const StreamValue* StreamNode::Member(std::string_view name, size_t hint) const {
+  if (layout && hint < layout->memberNames.size() && hint < values.size() &&
+      layout->memberNames[hint] == name) {
+    return &values[hint];
+  }
+  return Member(name);
+}
+
 const std::string& StreamNode::ClassName() const {
   static const std::string none;
   return layout ? layout->className : none;
@@ -95,9 +103,11 @@ std::string_view StreamNode::BareClassName() const {
 }
 
 StreamNode& StreamDocument::Add(NodeKind kind) {
-  nodes_.push_back(std::make_unique<StreamNode>());
-  nodes_.back()->kind = kind;
-  return *nodes_.back();
+  if (count_ % kBlock == 0) blocks_.push_back(std::make_unique<StreamNode[]>(kBlock));
+  StreamNode& node = blocks_.back()[count_ % kBlock];
+  node.kind = kind;
+  node.index = static_cast<uint32_t>(count_++);
+  return node;
 }
 
 StreamNode& StreamDocument::AddString(std::string text) {

@@ -112,6 +112,7 @@ enum class ArrayShape : uint8_t { Single, Jagged, Rectangular };
 struct StreamNode {
   NodeKind kind = NodeKind::Class;
   int32_t id = 0;       // object id in the stream; 0 for a node built in memory
+  uint32_t index = 0;   // its place among its document's nodes
   uint64_t offset = 0;  // byte offset of its record, for error texts
   // Written inline where it is used rather than by reference (value types such as structs).
   bool inlineValue = false;
@@ -133,6 +134,8 @@ struct StreamNode {
   std::vector<int32_t> lowerBounds;
 
   const StreamValue* Member(std::string_view name) const;
+  // The same, looking first at position `hint`, where streams of the declaring class keep it.
+  const StreamValue* Member(std::string_view name, size_t hint) const;
   const std::string& ClassName() const;
   // A class's name without its namespace or outer class ("PlayableSwipeNode").
   std::string_view BareClassName() const;
@@ -143,13 +146,17 @@ class StreamDocument {
  public:
   StreamNode& Add(NodeKind kind);
   StreamNode& AddString(std::string text);
-  size_t NodeCount() const { return nodes_.size(); }
-  const StreamNode& NodeAt(size_t index) const { return *nodes_[index]; }
+  size_t NodeCount() const { return count_; }
+  const StreamNode& NodeAt(size_t index) const { return blocks_[index / kBlock][index % kBlock]; }
 
   StreamValue root;
 
  private:
-  std::vector<std::unique_ptr<StreamNode>> nodes_;
+  // Nodes are made in blocks, which never move, so that nodes may point at each other and a
+  // stream of thousands of objects does not take one allocation each.
+  static constexpr size_t kBlock = 64;
+  std::vector<std::unique_ptr<StreamNode[]>> blocks_;
+  size_t count_ = 0;
 };
 
 // The answer of every stream operation: a value or an error text; nothing is thrown.

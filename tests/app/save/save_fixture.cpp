@@ -1,10 +1,14 @@
 #include "save_fixture.h"
 
 #include "data/records/achievement_data.h"
+#include "data/records/dispel_bonus_data.h"
 #include "data/records/friend_data.h"
 #include "data/records/harvest_data.h"
 #include "data/records/item_data.h"
+#include "data/records/login_bonus_data.h"
 #include "data/records/memory_data.h"
+#include "data/records/planet_data.h"
+#include "data/records/preparation_data.h"
 #include "data/records/souvenir_data.h"
 #include "platform/files/durable_file.h"
 
@@ -25,6 +29,10 @@ std::string ReadText(const std::string& path) {
 
 std::string Fixture(const std::string& name) {
   return ReadText(std::string(AERIVALE_TEST_DATA) + "/records_fixtures/" + name);
+}
+
+std::string Shipped(const std::string& name) {
+  return ReadText(std::string(AERIVALE_TEST_DATA) + "/../../content/tables/" + name + ".csv");
 }
 
 }  // namespace
@@ -52,6 +60,33 @@ void SaveTest::LoadTables() {
   SouvenirData::LoadSouvenirCSV(Fixture("souvenirs.csv"), factory);
   MemoryData::LoadMemoryCSV(Fixture("memories.csv"), factory);
   HarvestData::LoadHarvestCSV(Fixture("harvests.csv"), factory);
+}
+
+void SaveTest::LoadShippedTables() {
+  using namespace Aerivale;
+  ItemData::ResetAll();  // the item loaders add to one shared lookup
+  PlanetData::LoadPlanetCSV(Shipped("planets"), factory);
+  MemoryData::LoadMemoryCSV(Shipped("memories"), factory);
+  SouvenirData::LoadSouvenirCSV(Shipped("souvenirs"), factory);
+  ItemData::LoadCrystalCSV(Shipped("crystals"), factory);
+  ItemData::LoadEquipmentCSV(Shipped("equipment"), factory);
+  ItemData::LoadPowerUpCSV(Shipped("power_ups"), factory);
+  PreparationData::LoadPreparationCSV(Shipped("preparations"), factory);
+  HarvestData::LoadHarvestCSV(Shipped("harvests"), factory);
+  AchievementData::LoadAchievementCSV(Shipped("achievements"), factory);
+  FriendData::LoadFriendCSV(Shipped("friends"), factory);
+  DispelBonusData::LoadDispelBonusCSV(Shipped("dispel_bonuses"), factory);
+  LoginBonusData::LoadLoginBonusCSV(Shipped("login_bonus"), factory);
+  ASSERT_EQ(MemoryData::memoryList.size(), 402u);
+}
+
+Aerivale::GameSave& SaveTest::NewCurrentSave() {
+  LoadShippedTables();
+  Aerivale::GameSave::completeMemoryList = Aerivale::GameSave::GetCompleteMemoryList();
+  Aerivale::GameSave::SetCurrent(Aerivale::GameSave::New());
+  Aerivale::GameSave::currentSave->SetAllData();
+  Aerivale::GameSave::onAchievementProgress = [this] { ++notices; };
+  return *Aerivale::GameSave::currentSave;
 }
 
 void SaveTest::SetAchievementTable(const std::vector<std::string>& ids) {

@@ -1,6 +1,8 @@
 // The save's records: clamped amounts, stages, table fills, and the save answering the tables'
 // unlock checks once it is current.
 #include "data/records/achievement_data.h"
+#include "data/records/dispel_bonus_data.h"
+#include "data/records/harvest_data.h"
 #include "data/records/item_data.h"
 #include "data/records/souvenir_data.h"
 #include "save_fixture.h"
@@ -110,6 +112,23 @@ TEST_F(SaveTest, TheCurrentSaveAnswersTheTablesUnlockChecks) {
   GameSave::SetCurrent(nullptr);
   EXPECT_NE(&Aerivale::PlayerProgress::Current(), &save);
   EXPECT_FALSE(needsTwo.CheckUnlocked());
+}
+
+TEST_F(SaveTest, DispelledGrowthBonusesShortenEveryStepOfASlot) {
+  LoadTables();
+  Aerivale::HarvestData::LoadHarvestCSV("ID,Time used,Unlock Requirement\nBigDandelion_01,10:1,\n", factory);
+  Aerivale::DispelBonusData::LoadDispelBonusCSV(
+      "ID,BonusDescription,Bonus\nMemory_515,a,HarvestSpeedReduce:0.2\nMemory_545,b,HarvestBonus:3\n",
+      factory);
+  GameSave::SetCurrent(GameSave::New());
+  const Aerivale::Dandelion slot("BigDandelion_01", Now());
+  SetClock(Now().AddMinutes(8.5));
+  EXPECT_FALSE(slot.Harvestable());
+  GameSave::currentSave->dispeledKeyMemories = {"Memory_545"};
+  EXPECT_FALSE(slot.Harvestable());
+  // 0.2 off: the ten-minute step takes eight.
+  GameSave::currentSave->dispeledKeyMemories = {"Memory_515"};
+  EXPECT_TRUE(slot.Harvestable());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "data/records/record_test_support.h"
 
 #include "data/records/achievement_data.h"
+#include "data/records/dispel_bonus_data.h"
 #include "data/records/friend_data.h"
 #include "data/records/harvest_data.h"
 #include "data/records/item_data.h"
@@ -30,6 +31,7 @@ void ResetRecords() {
   PreparationData::ResetAll();
   HarvestData::ResetAll();
   LightSpeedTravelData::ResetAll();
+  DispelBonusData::ResetAll();
   FriendData::ResetAll();
   AchievementData::ResetAll();
   LoginBonusData::ResetAll();
