@@ -19,6 +19,8 @@ void MainUI::OnDestroy() {
 
 void MainUI::Start() { StartRoutine(SetUp()); }
 
+void MainUI::Update() {}
+
 engine::Routine MainUI::SetUp() {
   co_await engine::Until(
       [] { return GlobalManager::Instance() && GlobalManager::Instance()->loadCompleted; });
@@ -27,6 +29,10 @@ engine::Routine MainUI::SetUp() {
   co_await engine::NextFrame();
   if (auto* manager = GlobalManager::Instance()) manager->sceneInitialized = true;
 }
+
+// The island's tilt control comes with the island's camera; until the scene has one there is
+// nothing to calibrate.
+bool MainUI::TiltReady() const { return true; }
 
 ConfirmationWindow& MainUI::SharedDialog() { return *confirmation; }
 

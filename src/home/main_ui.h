@@ -1,40 +1,125 @@
-// The home scene's hub: it holds the scene's shared yes/no dialog and its start effects, waits
-// until the tables and the save are loaded, and then declares the scene ready to the shell.
+// The home scene's hub. It runs the scene's start-up (waits for the shell's loading, builds the
+// heads-up display, places the companion and the visitors, then tells the shell the scene is
+// ready), holds the references through which every other part of the home scene reaches its
+// windows, controllers, anchors and effects, keeps the HUD (dandelion counter, memory bar,
+// planet view, captions, the idle hiding of two groups), and runs the once-a-second checks: a
+// finished journey with the new-day rollover and the hourly home memory, and visitors whose stay
+// is over.
+//
+// One header, spread over files by concern: main_ui.cpp (start-up, references, the per-frame
+// input rule), main_ui_hud.cpp (counter, memory bar, captions, planet view) and
+// main_ui_checks.cpp (the per-second checks, the journey return and the home memory).
 #pragma once
 
 #include "app/shell/scene_links.h"
+#include "engine/core/callback.h"
 #include "engine/core/routine.h"
 #include "engine/core/weak.h"
+#include "engine/graphics/sprite.h"
 #include "engine/scene/component.h"
 
+#include <string>
+#include <vector>
+
 namespace engine {
+class CanvasGroup;
+class Object;
 class ParticleSystem;
-}
+class SkeletonRenderer;
+class SpriteRenderer;
+class Text;
+class TextMesh;
+class Transform;
+class Canvas;
+}  // namespace engine
 class ConfirmationWindow;
+class GainItemWindow;
+class PreparationWindow;
+class LightSpeedWindow;
+class PortalController;
+class DandelionController;
+class HintEffectPlayer;
 
 class MainUI final : public engine::Component, public HomeLink {
  public:
+  static constexpr float HideUIThreshold = 30;  // seconds without a touch before groups 0 and 1 hide
+
   static MainUI* Instance() { return instance_.Get(); }
 
   // ---- set in the scene ----
+  engine::Weak<engine::Canvas> uiCanvas;
+  engine::Weak<PreparationWindow> preparationWindow;
+  // Shown while Veyla travels; its `confirmation` is the scene's one shared yes/no dialog.
+  engine::Weak<LightSpeedWindow> lightSpeedWindow;
+  engine::Weak<GainItemWindow> gainItemWindow;
+  engine::Weak<PortalController> portalController;
+  engine::Weak<DandelionController> dandelionController;
+  // The scene's one shared yes/no dialog (the light-speed window holds the same one).
   engine::Weak<ConfirmationWindow> confirmation;
+
+  engine::Weak<engine::Text> ownDandelionText;
+  engine::Weak<engine::Object> memorySeedProgressUI;
+  engine::Weak<engine::TextMesh> memorySeedProgressTitle, memorySeedProgressText;
+  engine::Weak<engine::SpriteRenderer> memorySeedProgressFillBG, memorySeedProgressFill;
+  engine::Weak<engine::TextMesh> memoryUnlockTitle, memoryUnlockContent;
+  engine::Weak<HintEffectPlayer> hintEffect;
+  engine::Weak<engine::TextMesh> planetText, timeText;
+  engine::Weak<engine::SpriteRenderer> homePlanetRenderer;
+  engine::SpriteRef homePlanetSprite;
+  engine::Weak<engine::SpriteRenderer> moon;
+  engine::SpriteRef normalMoon, lightMoon;
+  std::vector<engine::Weak<engine::CanvasGroup>> dialogHidingGroups;
+  engine::Weak<engine::Object> darkWorld;
+  engine::Weak<engine::Transform> animationPoint;
   engine::Weak<engine::ParticleSystem> onStartMaskEffect, circleEffect;
 
   // ---- state ----
   bool ready = false;
+  bool backDisabled = false;
+  float inputTimer = 0;
+  engine::Weak<engine::SkeletonRenderer> currentAnimal;
+  int lastTimeMemoryCount = 0;
+
+  // ---- the HUD (main_ui_hud.cpp) ----
+  void UpdateDandelion();
+  void RefreshMemoryProgress();
+  void StartMemoryUnlock(int numberLeft);
+  void ShowText();
+  void UpdateTimeText();
+  void CancelPlanetText();
+  void CancelTimeText();
+  void SetTravelPlanetView();
+  void InstantiateAnimalIfAny();
+  void ShowDialogHidingGroups(const std::vector<int>& index);
+  void HideDialogHidingGroups(const std::vector<int>& index);
+  void ShowUI();
+  void HideUI();
+  void DarkWorldToggle(bool show);
+  void PlayAudio(const std::string& name);
+  void DownloadDLCs(engine::Action downloadInvoke);
+  bool CheckZendoCanStillPlay() const { return true; }
+
+  // ---- the checks and the journey return (main_ui_checks.cpp) ----
+  void CreateFriendObjectsIfNotExistYet();
+  void CheckFriendEndVisiting();
+  void CheckReturnOfTravel() override;
+  void OnTravelBack();
+  void AfterBackResult();
+  bool CheckHomeMemoryBonus();
 
   // ---- HomeLink ----
-  bool TiltReady() const override { return true; }
+  bool TiltReady() const override;
   ConfirmationWindow& SharedDialog() override;
   void PlayStartEffects() override;
-  void CheckReturnOfTravel() override;
 
  protected:
   void OnCreate() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
   engine::Routine SetUp();
+  void ShowMemoryHint(bool journeyRule);
   static inline engine::Weak<MainUI> instance_;
 };
