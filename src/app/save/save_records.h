@@ -5,13 +5,17 @@
 // after loading.
 #pragma once
 
+#include "app/save/receive_item.h"
 #include "app/save/save_time.h"
 #include "data/csv/csv_factory.h"
 #include "data/records/item_data.h"
 #include "data/records/memory_data.h"
+#include "engine/core/random.h"
 #include "engine/core/time_span.h"
+#include "platform/device/local_notifications.h"
 #include "platform/object_stream/object_stream.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -203,7 +207,9 @@ class Friendship {
   static void Describe(platform::ClassDescription<Friendship>& d);
 };
 
-// The journey under way.
+// The journey under way: built by the preparation window, started once, asked once a second
+// whether it is due, and asked for its gains when Veyla is back. Every random choice of a
+// journey goes through the two draws below.
 class Travel {
  public:
   std::string targetPlanet;
@@ -214,14 +220,63 @@ class Travel {
   float duration = 0;                        // hours
   bool timeJumpUsed = false;
 
+  // The settings-store key of the scheduled return notification's id ("None" when none).
+  static constexpr const char* kNotificationKey = "TravelID";
+
+  // As the stream leaves it.
+  Travel() = default;
+  // A journey of that dandelion slot, without crystal or equipment, not started.
+  explicit Travel(std::string dandelionSlotUsed);
+
   engine::DateTime TravelStartTime() const { return ToDateTime(travelStartTime); }
+  // No other journey runs and a dandelion slot is chosen.
+  bool CanStart() const;
+  void AddEquipment(std::string id) { equipmentUsed.emplace_back(std::move(id)); }
+  // Draws the planet and the duration, pays, makes a copy of this journey the current save's
+  // journey, schedules the return notification, logs the spending and writes the save. False,
+  // logged, and nothing spent or changed when it cannot start or no planet can be drawn.
+  bool StartTravel();
+  // The return notification as the shell leaves it: the game's name as title, no text yet.
+  static platform::LocalNotification PrepareNotificationContent();
   // The journey's planned length: its drawn hours times the dandelion slot's multiplier, less
   // the equipment's hours off, times the equipment's factors, and 0.6 of that after a time jump;
   // 0 until the current save's first return check has set updateTravelReset.
   engine::TimeSpan EstimatedTimeNeeded() const;
+  // More than the planned length has passed on the device clock.
+  bool ShouldReturn() const;
+  // Draws what the journey brings home: memory seeds (a dandelion refund for a memory drawn
+  // again), souvenirs and visiting friends, in that order. Writes nothing into the save.
+  // tutorialEverTriggered tells whether the first journeys' fixed rewards replaced the draws.
+  std::vector<ReceiveItem> EndTravelReward(bool& tutorialEverTriggered) const;
+
+  // A key by the weights, walking the table in its order; the type's default when the weights
+  // add up to 0 or less.
+  template <class K>
+  static K DrawByWeightings(const Tabra::CSVMap<K, int32_t>& weightings);
+  // A uniformly drawn element; the list must not be empty.
+  template <class T>
+  static const T& DrawInList(const std::vector<T>& list) {
+    return list[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];
+  }
 
   static void Describe(platform::ClassDescription<Travel>& d);
 };
+
+template <class K>
+K Travel::DrawByWeightings(const Tabra::CSVMap<K, int32_t>& weightings) {
+  int64_t total = 0;
+  for (const auto& entry : weightings) total += entry.second;
+  if (total <= 0) return K{};
+  // Weights beyond an int's range are not in any table; the draw stays within it.
+  const int r =
+      engine::Random::Range(0, static_cast<int>(std::min<int64_t>(total, std::numeric_limits<int>::max())));
+  int64_t sum = 0;
+  for (const auto& entry : weightings) {
+    sum += entry.second;
+    if (sum > r) return entry.first;
+  }
+  return K{};
+}
 
 // One entry of the travel log; its kind key is also the localisation key of its message.
 class TravelLog {
@@ -242,9 +297,30 @@ class TravelLog {
   TravelLog() = default;
   TravelLog(std::string keyForLog, std::string planetID, engine::DateTime timeCreated);
 
+  // The entries of each kind, stamped with the guarded now.
   static TravelLog FirstVisit(std::string planet);
   static TravelLog EarnHome(std::string memoryID);
+  // A friend's return gift: an item, or dandelions when itemID is "".
+  static TravelLog FriendExchange(std::string friendID, std::string itemID, int32_t dandelion);
+  static TravelLog FirstCompleteMemoryPuzzle(std::string memoryID);
+  static TravelLog GainDandelionHarvest(int32_t amount, int32_t total);
+  static TravelLog GainDandelionAchievement(int32_t amount, int32_t total);
+  static TravelLog SpendDandelionItem(int32_t amount, std::string itemID, int32_t total);
+  static TravelLog SpendDandelionCrystal(int32_t amount, std::string itemID, int32_t total);
+  static TravelLog SpendDandelionTravel(int32_t amount, int32_t total);
+  static TravelLog SpendDandelionLightspeedTravel(int32_t amount, int32_t total);
+  static TravelLog SpendDandelionMusic(int32_t amount, std::string musicID, int32_t total);
 
+  // The entry's sentence in the current language, built from its kind's format.
+  std::string ToMessage() const;
+  // 1 for dandelions gained, plus one per memory, souvenir and friend.
+  int32_t GetAllItemCount() const;
+  engine::TimeSpan GetTimeDiff() const;
+  // The entry's age in the current language ("Recent" under a minute).
+  std::string GetTimeSinceCreated() const;
+  std::string ToString() const;
+
+  void SetDandelion(int32_t count) { dandelionCount = count; }
   void AddMemory(std::string memoryID) { memoryIDs.push_back(std::move(memoryID)); }
   void AddSouvenir(std::string souvenirID) { souvenirIDs.push_back(std::move(souvenirID)); }
   void AddFriend(std::string friendID, bool extend);
