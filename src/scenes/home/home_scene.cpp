@@ -5,6 +5,10 @@
 #include "engine/widgets/canvas.h"
 #include "home/main_ui.h"
 #include "scenes/home/island_view.h"
+#include "scenes/journeys/light_speed_window_view.h"
+#include "scenes/journeys/preparation_pickers_view.h"
+#include "scenes/journeys/preparation_window_view.h"
+#include "scenes/journeys/travel_log_page_view.h"
 #include "scenes/kit/builder.h"
 #include "scenes/shell/shell_view.h"
 #include "scenes/windows/confirmation_window_view.h"
@@ -62,7 +66,14 @@ void BuildHomeScene(engine::Scene& scene) {
   canvasObject.Add<engine::Canvas>();
   Node canvas(canvasObject);
   auto& hub = root.Add<MainUI>();
+  auto& preparation = BuildPreparationWindow(canvas, hub);
+  BuildChooseDandelionWindow(canvas, preparation);
+  BuildChooseCrystalWindow(canvas, preparation);
+  BuildChooseEquipmentWindow(canvas, preparation);
+  BuildTravelLogPage(canvas);
+  // The shared dialog comes last, so that it opens over every window.
   hub.confirmation = &BuildConfirmationWindow(canvas);
+  BuildLightSpeedWindow(canvas, hub);
   BuildStartEffects(hub, root);
 }
 

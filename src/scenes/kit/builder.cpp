@@ -6,6 +6,7 @@
 #include "engine/widgets/layout.h"
 #include "engine/widgets/text.h"
 #include "scenes/kit/theme.h"
+#include "ui/localisation/localized_text.h"
 
 namespace scenes {
 
@@ -19,6 +20,19 @@ TextLook Looks::CaptionOnPrimary() {
 }
 TextLook Looks::Notice() {
   return {Kit::Bold(), Type::label, Palette::ink, engine::HorizontalAlign::Left, true};
+}
+
+TextLook Looks::Label() {
+  return {Kit::Bold(), Type::label, Palette::ink, engine::HorizontalAlign::Left, false};
+}
+TextLook Looks::Note() {
+  return {Kit::Medium(), Type::note, Palette::quietInk, engine::HorizontalAlign::Left, true};
+}
+TextLook Looks::Tip() {
+  return {Kit::Medium(), Type::tip, Palette::quietInk, engine::HorizontalAlign::Left, true};
+}
+TextLook Looks::Badge() {
+  return {Kit::Bold(), Type::badge, Palette::onPrimary, engine::HorizontalAlign::Centre, false};
 }
 
 Node::Node(engine::Object& object) : object_(&object) { object.transform.MakeRect(); }
@@ -85,6 +99,11 @@ const Node& Node::Fit(float smallest) const {
     label->minSize = smallest;
     label->maxSize = label->fontSize;
   }
+  return *this;
+}
+
+const Node& Node::Key(const char* key) const {
+  Add<LocalizedText>().key = key;
   return *this;
 }
 

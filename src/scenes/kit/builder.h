@@ -41,6 +41,10 @@ struct Looks {
   static TextLook Caption();           // on a quiet button
   static TextLook CaptionOnPrimary();  // on the teal button
   static TextLook Notice();            // on a notice banner
+  static TextLook Label();             // a slot's or a tile's name, left-aligned
+  static TextLook Note();              // the line under a label
+  static TextLook Tip();               // a window's hint line
+  static TextLook Badge();             // a count on a dark badge
 };
 
 class Node {
@@ -80,6 +84,8 @@ class Node {
                     std::string text = "") const;
   // Long texts shrink to fit the label's rectangle, down to `smallest`.
   const Node& Fit(float smallest) const;
+  // Binds the label to a localisation key, so that it follows a change of language.
+  const Node& Key(const char* key) const;
 
   // ---- behaviour ----
   // A button that presses to the house scale; its target is the node's picture.

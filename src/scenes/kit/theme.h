@@ -21,6 +21,10 @@ struct Palette {
   static constexpr engine::Color white{1, 1, 1, 1};
   // Behind a window the island is dimmed, not blurred.
   static constexpr engine::Color dimmer{0x2c / 255.f, 0x28 / 255.f, 0x68 / 255.f, 0.6f};
+  // Count badges and the night behind the journey's picture.
+  static constexpr engine::Color badge{0x45 / 255.f, 0x39 / 255.f, 0x7e / 255.f, 0.92f};
+  static constexpr engine::Color night{0x4a / 255.f, 0x74 / 255.f, 0xc4 / 255.f, 1};
+  static constexpr engine::Color gold{0xf5 / 255.f, 0xb8 / 255.f, 0x4e / 255.f, 1};
 };
 
 // Sizes in layout units at 1920 x 1080.
@@ -50,6 +54,21 @@ struct NoticeMetrics {
   static constexpr float generalTop = 168, achievementTop = 320;
   static constexpr float badge = 88;   // the general notice's spark
   static constexpr float medal = 104;  // the achievement notice's medal, which flies to its button
+};
+
+// The journey's windows. The preparation window: a wide panel above the dialogue box with the
+// journey's picture on the left and the slots, the tip and the two buttons on the right.
+struct JourneyMetrics {
+  static constexpr float panelWidth = 1260, panelHeight = 676;
+  static constexpr float panelRise = 132;  // above the screen's centre, clear of the dialogue box
+  static constexpr float pictureWidth = 365, pictureHeight = 596;
+  static constexpr float column = 446;    // the slots' left edge inside the panel
+  static constexpr float slotLabel = 34;  // from a slot to its label
+  static constexpr float badgeWidth = 64, badgeHeight = 40;
+  static constexpr float quietButton = 280, primaryButton = 456;
+  static constexpr float pickerWidth = 1120, pickerHeight = 620;
+  static constexpr float tileWidth = 300, tileHeight = 300;
+  static constexpr float logRowHeight = 112;
 };
 
 struct Motion {

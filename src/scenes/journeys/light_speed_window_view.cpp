@@ -1,0 +1,90 @@
+#include "scenes/journeys/light_speed_window_view.h"
+
+#include "engine/graphics/material.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/image.h"
+#include "engine/widgets/text.h"
+#include "home/main_ui.h"
+#include "journeys/light_speed_window.h"
+#include "scenes/kit/theme.h"
+
+namespace scenes {
+
+LightSpeedWindow& BuildLightSpeedWindow(const Node& canvas, MainUI& hub) {
+  Node root = canvas.Child("Light Speed Window").Fill();
+  auto& window = root.Add<LightSpeedWindow>();
+  window.inAnimation = window.outAnimation = UIWindow::InOutAnimation::Custom;
+  window.inAnimationDuration = Motion::windowIn;
+  window.outAnimationDuration = Motion::windowOut;
+  window.fadeEffectForInAnimation = window.fadeEffectForOutAnimation = true;
+  window.onBackPressedCloseWindow = true;
+  window.normalMat = nullptr;
+  window.disabledMat = engine::Material::Make(engine::Look::Grey);
+  window.confirmation = hub.confirmation;
+
+  root.Group(&window.windowCanvasGroup);
+  root.Child("Dimmer", [&](Node dimmer) { dimmer.Fill().Flat(Palette::dimmer); });
+  root.Child("Frame", [&](Node frame) {
+    window.windowFrame =
+        &frame.Centre(960, 660).Picture("panel").Column(Metrics::gap, Metrics::padding).Rect();
+    frame.Child("Title", [&](Node n) { n.Prefer(840, 72).Label(Looks::Title()).Key("LightSpeedTitle"); });
+    frame.Child("Countdown", [&](Node n) {
+      n.Prefer(840, 56).Label({Kit::Bold(), Type::counter, Palette::quietInk}, &window.returnTime);
+    });
+    frame.Child("Return", [&](Node row) {
+      row.Prefer(840, Metrics::buttonHeight).Row(Metrics::gap);
+      row.Child("Price", [&](Node price) {
+        price.Prefer(200, Metrics::buttonHeight);
+        price.Child("Icon", [](Node n) { n.Pin({0, 0.5f}, 64, 64).Picture("icon-dandelion"); });
+        price.Child("Amount", [&](Node n) {
+          n.Fill({72, 0, 0, 0})
+              .Label({Kit::Bold(), Type::counter, Palette::ink, engine::HorizontalAlign::Left, false},
+                     &window.lightSpeedRequireAmount);
+        });
+      });
+      row.Child("Come Back", [&](Node button) {
+        button.Prefer(456, Metrics::buttonHeight).Picture("button-primary").Button(&window.returnButton);
+        button.Child("Available", [&](Node available) {
+          available.Fill();
+          window.returnAvailable = &available.Object();
+          available.Child("Caption",
+                          [&](Node n) { n.Fill().Label(Looks::CaptionOnPrimary(), &window.returnText); });
+        });
+        button.Child("Watch", [&](Node watch) {
+          watch.Fill().Hidden();
+          window.returnWatchADs = &watch.Object();
+        });
+      });
+    });
+    frame.Child("Charges", [&](Node n) { n.Prefer(840, 1).Label(Looks::Note(), &window.lightSpeedCharges); });
+    frame.Child("Cooldown",
+                [&](Node n) { n.Prefer(840, 1).Label(Looks::Note(), &window.lightSpeedCooldown); });
+    frame.Child("Time Jump", [&](Node jump) {
+      jump.Prefer(600, 120).Picture("button-secondary").Button(&window.jumpTimeButton);
+      jump.Child("Saves", [&](Node n) {
+        n.Pin({0.5f, 1}, 560, 52, {0, -14}).Label(Looks::Caption(), &window.jumpTimeText).Fit(Type::note);
+      });
+      jump.Child("Left", [&](Node n) {
+        n.Pin({0.5f, 0}, 560, 40, {0, 16})
+            .Label({Kit::Medium(), Type::note, Palette::quietInk}, &window.jumpTimeTimesText);
+      });
+      // Shown only while a jump is offered; pressing it asks for the time-jump video.
+      jump.Object().SetActive(false);
+    });
+    frame.Child("Reset", [&](Node n) {
+      n.Prefer(840, 40).Label({Kit::Medium(), Type::note, Palette::quietInk}, &window.jumpTimeTimeLeftText);
+    });
+    frame.Child("Close", [&](Node close) {
+      close.Add<engine::LayoutElement>().ignoreLayout = true;
+      close.Pin({1, 1}, Metrics::iconButton, Metrics::iconButton, {25, 22}).Picture("button-icon");
+      engine::Weak<engine::Button> button;
+      close.Button(&button);
+      button->onClick.AddInScene(window, [&window] { window.CloseWindow(); });
+      close.Child("Icon", [](Node n) { n.Centre(40, 40).Picture("icon-close"); });
+    });
+  });
+  hub.lightSpeedWindow = &window;
+  return window;
+}
+
+}  // namespace scenes

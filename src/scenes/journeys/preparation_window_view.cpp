@@ -1,0 +1,184 @@
+#include "scenes/journeys/preparation_window_view.h"
+
+#include "engine/assets/asset_cache.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/image.h"
+#include "engine/widgets/layout.h"
+#include "engine/widgets/text.h"
+#include "home/main_ui.h"
+#include "journeys/preparation_window.h"
+#include "scenes/kit/theme.h"
+
+namespace scenes {
+namespace {
+
+using M = JourneyMetrics;
+
+// A slot of 132 with its picture inside and, for the dandelion, a count badge on its corner.
+void Slot(const Node& parent, const char* name, glm::vec2 topLeft, const char* back,
+          engine::Weak<engine::Button>* button, engine::Weak<engine::Image>* picture, float pictureSize) {
+  parent.Child(name, [&](Node slot) {
+    slot.Pin({0, 1}, Metrics::slot, Metrics::slot, {topLeft.x, -topLeft.y}).Picture(back).Button(button);
+    slot.Child("Picture", [&](Node n) {
+      n.Centre(pictureSize, pictureSize).Add<engine::Image>().preserveAspect = true;
+      *picture = n.Object().Get<engine::Image>();
+      picture->Get()->raycastTarget = false;
+    });
+  });
+}
+
+// A slot's name and the line under it, to the slot's right: a line set by code, a fixed line, and
+// a line shown while the slot is empty, each when asked for.
+struct SlotNotes {
+  engine::Weak<engine::Text>* note = nullptr;
+  const char* noteKey = nullptr;
+  engine::Weak<engine::Object>* empty = nullptr;
+  const char* emptyKey = nullptr;
+};
+
+void SlotLabel(const Node& parent, const char* name, glm::vec2 topLeft, float width, const char* key,
+               const SlotNotes& notes) {
+  parent.Child(name, [&](Node label) {
+    label.Pin({0, 1}, width, 44, {topLeft.x, -topLeft.y}).Label(Looks::Label()).Key(key);
+  });
+  parent.Child(std::string(name) + " Note", [&](Node line) {
+    line.Pin({0, 1}, width, 36, {topLeft.x, -(topLeft.y + 44)}).Label(Looks::Note(), notes.note);
+    if (notes.noteKey) line.Key(notes.noteKey);
+  });
+  if (notes.empty) {
+    parent.Child(std::string(name) + " Empty", [&](Node line) {
+      line.Pin({0, 1}, width, 36, {topLeft.x, -(topLeft.y + 44)}).Label(Looks::Note()).Key(notes.emptyKey);
+      *notes.empty = &line.Object();
+    });
+  }
+}
+
+}  // namespace
+
+PreparationWindow& BuildPreparationWindow(const Node& canvas, MainUI& hub) {
+  Node root = canvas.Child("Preparation Window").Fill();
+  auto& window = root.Add<PreparationWindow>();
+  window.inAnimation = window.outAnimation = UIWindow::InOutAnimation::Custom;
+  window.inAnimationDuration = Motion::windowIn;
+  window.outAnimationDuration = Motion::windowOut;
+  window.fadeEffectForInAnimation = window.fadeEffectForOutAnimation = true;
+  window.onBackPressedCloseWindow = true;
+  window.emptyDandelionSprite = Kit::Picture("slot-empty");
+  window.dandelionSprite = Kit::Picture("icon-dandelion");
+  window.emptyCrystalSprite = nullptr;
+  window.emptyEquipmentSprite = nullptr;
+
+  root.Group(&window.windowCanvasGroup);
+  root.Child("Dimmer", [&](Node dimmer) { dimmer.Fill().Flat(Palette::dimmer); });
+  root.Child("Frame", [&](Node frame) {
+    window.windowFrame =
+        &frame.Pin({0.5f, 0.5f}, M::panelWidth, M::panelHeight, {0, M::panelRise}).Picture("panel").Rect();
+
+    frame.Child("Journey Picture", [&](Node picture) {
+      picture.Pin({0, 1}, M::pictureWidth, M::pictureHeight, {Metrics::margin, -Metrics::margin})
+          .Picture("slot-night");
+      picture.Child("Planet", [&](Node n) {
+        n.Pin({0.5f, 1}, 260, 260, {0, -90}).Add<engine::Image>().sprite =
+            engine::AssetCache::LoadResourceSprite("Sprites/Planet/Planet_04");
+        n.Object().Get<engine::Image>()->preserveAspect = true;
+      });
+      picture.Child("Ending Hint", [&](Node hint) {
+        hint.Pin({0.5f, 0}, M::pictureWidth - 2 * Metrics::gap, 140, {0, Metrics::gap})
+            .Label({Kit::Medium(), Type::tip, Palette::paper, engine::HorizontalAlign::Centre, true})
+            .Key("EndingHint")
+            .Hidden();
+        window.endingHint = &hint.Object();
+      });
+    });
+
+    frame.Child("Title", [&](Node title) {
+      title.Pin({0, 1}, 760, 80, {M::column, -32})
+          .Label({Kit::Bold(), Type::title, Palette::ink, engine::HorizontalAlign::Left, false})
+          .Key("PrepareJourney");
+    });
+    frame.Child("Title Line",
+                [&](Node line) { line.Pin({0, 1}, 450, 3, {M::column, -118}).Flat(Palette::gold); });
+
+    // The dandelion slot and its badge.
+    Slot(frame, "Dandelion Slot", {M::column, 146}, "slot-night", &window.chooseDandelionButton,
+         &window.dandelionChooseImage, 104);
+    frame.Child("Dandelion Count", [&](Node badge) {
+      badge
+          .Pin({0, 1}, M::badgeWidth, M::badgeHeight,
+               {M::column + Metrics::slot - M::badgeWidth + 8, -(146 + Metrics::slot - 30)})
+          .Flat(Palette::badge)
+          .Label(Looks::Badge(), &window.dandelionAmountText);
+    });
+    SlotLabel(frame, "Dandelion Label", {M::column + Metrics::slot + Metrics::gap, 166}, 240,
+              "DandelionSlotTitle",
+              {&window.distanceText, nullptr, &window.dandelionText, "NoDandelionChosen"});
+
+    // The crystal slot, shown once it is open; its labels go with it.
+    const float crystalColumn = M::column + 412;
+    Slot(frame, "Crystal Slot", {crystalColumn, 146}, "slot-night", &window.chooseCrystalButton,
+         &window.crystalChooseImage, 104);
+    SlotLabel(Node(*frame.Object().Find("Crystal Slot")), "Crystal Label", {Metrics::slot + Metrics::gap, 20},
+              220, "CrystalSlotTitle", {nullptr, nullptr, &window.crystalText, "NoCrystalChosen"});
+
+    // Three equipment slots in a row, dashed with a plus while empty.
+    for (int i = 0; i < PreparationWindow::kEquipmentSlots; ++i) {
+      const float left = M::column + static_cast<float>(i) * (Metrics::slot + Metrics::gap);
+      const std::string name = "Equipment Slot " + std::to_string(i + 1);
+      Slot(frame, name.c_str(), {left, 326}, "slot-paper",
+           &window.chooseEquipmentButton[static_cast<size_t>(i)],
+           &window.equipmentChooseImage[static_cast<size_t>(i)], 104);
+      auto* slot = frame.Object().Find(name);
+      Node(*slot).Child("Empty", [&](Node empty) {
+        empty.Fill({10, 10, 10, 10}).Picture("slot-empty");
+        empty.Object().Get<engine::Image>()->raycastTarget = false;
+        window.equipmentText[static_cast<size_t>(i)] = &empty.Object();
+      });
+    }
+    SlotLabel(frame, "Equipment Label", {M::column + 3 * (Metrics::slot + Metrics::gap), 348}, 300,
+              "EquipmentSlotTitle", {nullptr, "EquipmentSlotHint", nullptr, nullptr});
+
+    frame.Child("Tip", [&](Node tip) {
+      tip.Pin({0, 1}, 760, 56, {M::column, -482});
+      tip.Child("Spark", [&](Node n) { n.Pin({0, 0.5f}, 28, 28).Flat(Palette::gold); });
+      tip.Child("Text",
+                [&](Node n) { n.Fill({44, 0, 0, 0}).Label(Looks::Tip(), &window.tipText).Fit(Type::note); });
+    });
+
+    frame.Child("Not Yet", [&](Node no) {
+      no.Pin({0, 1}, M::quietButton, Metrics::buttonHeight, {M::column, -552})
+          .Picture("button-secondary")
+          .Button(&window.backButton);
+      no.Child("Caption", [&](Node n) { n.Fill().Label(Looks::Caption()).Key("NotYet"); });
+    });
+    frame.Child("Set Off", [&](Node yes) {
+      yes.Pin({0, 1}, M::primaryButton, Metrics::buttonHeight,
+              {M::column + M::quietButton + Metrics::gap, -552})
+          .Picture("button-primary")
+          .Button(&window.doneButton);
+      yes.Child("Icon", [&](Node n) { n.Pin({0.5f, 0.5f}, 48, 48, {-96, 2}).Picture("icon-dandelion"); });
+      yes.Child("Caption",
+                [&](Node n) { n.Fill({60, 0, 0, 0}).Label(Looks::CaptionOnPrimary()).Key("SetOff"); });
+    });
+
+    frame.Child("Pointer", [&](Node pointer) {
+      pointer.Pin({0, 1}, 96, 96, {M::column + 70, -(146 + Metrics::slot - 20)})
+          .Picture("hint-finger")
+          .Hidden();
+      pointer.Object().Get<engine::Image>()->raycastTarget = false;
+      window.dandelionPointer = &pointer.Object();
+    });
+
+    frame.Child("Close", [&](Node close) {
+      close.Pin({1, 1}, Metrics::iconButton, Metrics::iconButton, {25, 22}).Picture("button-icon");
+      engine::Weak<engine::Button> button;
+      close.Button(&button);
+      button->onClick.AddInScene(window, [&window] { window.CloseWindow(); });
+      close.Child("Icon", [](Node n) { n.Centre(40, 40).Picture("icon-close"); });
+    });
+  });
+  window.backButton->onClick.AddInScene(window, [&window] { window.CloseWindow(); });
+  hub.preparationWindow = &window;
+  return window;
+}
+
+}  // namespace scenes
