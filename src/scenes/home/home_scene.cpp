@@ -6,6 +6,7 @@
 #include "home/gain_item_window.h"
 #include "home/main_ui.h"
 #include "scenes/home/gain_item_window_view.h"
+#include "scenes/home/home_hud_view.h"
 #include "scenes/home/island_view.h"
 #include "scenes/kit/builder.h"
 #include "scenes/shell/shell_view.h"
@@ -64,6 +65,8 @@ void BuildHomeScene(engine::Scene& scene) {
   canvasObject.Add<engine::Canvas>();
   Node canvas(canvasObject);
   auto& hub = root.Add<MainUI>();
+  hub.uiCanvas = canvasObject.Get<engine::Canvas>();
+  BuildHomeHud(scene, canvas, hub);
   hub.gainItemWindow = &BuildGainItemWindow(canvas);
   hub.confirmation = &BuildConfirmationWindow(canvas);
   BuildStartEffects(hub, root);
