@@ -7,6 +7,7 @@
 #include "scenes/home/island_view.h"
 #include "scenes/kit/builder.h"
 #include "scenes/shell/shell_view.h"
+#include "scenes/story/dialog_box_view.h"
 #include "scenes/windows/confirmation_window_view.h"
 #include "ui/windows/confirmation_window.h"
 
@@ -64,6 +65,7 @@ void BuildHomeScene(engine::Scene& scene) {
   auto& hub = root.Add<MainUI>();
   hub.confirmation = &BuildConfirmationWindow(canvas);
   BuildStartEffects(hub, root);
+  BuildDialogBox(root, hub);
 }
 
 }  // namespace scenes
