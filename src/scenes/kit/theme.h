@@ -62,7 +62,7 @@ struct DialogueMetrics {
   static constexpr float tagWidth = 206, tagHeight = 56, tagCentre = -273, tagMiddle = 234;
   static constexpr float textLeft = -356, textWidth = 880, textBottom = 66, textHeight = 120;
   static constexpr float lineSpacing = 50.0f / 34.0f;  // two lines of the dialogue size
-  static constexpr float mark = 48, markCentre = 572, markMiddle = 94;
+  static constexpr float mark = 36, markCentre = 572, markMiddle = 94;
   static constexpr float focus = 220, focusMiddle = 420;  // focus pictures above the box
   static constexpr float skipWidth = 220;
 };

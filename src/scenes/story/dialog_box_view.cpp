@@ -38,13 +38,14 @@ void Portrait(const Node& box, const char* name, float x, DialogControl& player)
   });
 }
 
+// The tag and its name are one object, so that the player shows and hides them together.
 void NameTag(const Node& box, const char* name, float x, engine::Weak<engine::Text>* out) {
   box.Child(name, [&](Node tag) {
-    FromBottom(tag, M::tagWidth, M::tagHeight, x, M::tagMiddle).Picture("name-tag");
-    tag.Child("Name", [&](Node n) {
-      n.Fill({12, 4, 28, 0}).Label({Kit::Bold(), Type::label, Palette::onPrimary}, out).Fit(Type::note);
-    });
-    tag.Hidden();
+    FromBottom(tag, M::tagWidth, M::tagHeight, x, M::tagMiddle)
+        .Picture("name-tag")
+        .Label({Kit::Bold(), Type::label, Palette::onPrimary}, out)
+        .Fit(Type::note)
+        .Hidden();
   });
 }
 
