@@ -88,6 +88,8 @@ std::shared_ptr<GameSave> GameSave::Load() {
   RegisterShutdown();
   platform::MakeFolders(SaveFolder());
   const std::string file = SaveFile();
+  // A write the game was killed in leaves its temporary file; the save itself is whole.
+  platform::RemoveStaleTemporaries(file);
   std::error_code error;
   if (!std::filesystem::exists(file, error) && !error) {
     unreadableFile_.clear();

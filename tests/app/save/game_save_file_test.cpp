@@ -144,6 +144,22 @@ TEST_F(SaveTest, AShorterSaveLeavesExactlyItsOwnStream) {
   EXPECT_EQ(FileBytes(), std::string(stream.begin(), stream.end()));
 }
 
+// A write killed half-way leaves its temporary file beside the save; the next start clears them
+// away, and only them.
+TEST_F(SaveTest, TemporaryFilesOfKilledWritesAreClearedAtTheNextLoad) {
+  LoadTables();
+  auto save = GameSave::Load();
+  save->ownDandelion = 31;
+  ASSERT_TRUE(GameSave::Save(*save));
+  const std::filesystem::path folder = GameSave::SaveFolder();
+  for (const char* name : {".Game.sav.tmp123456", ".Game.sav.tmp9"}) std::ofstream(folder / name) << "cut";
+  std::ofstream(folder / "Notes.txt") << "mine";
+  EXPECT_EQ(GameSave::Load()->ownDandelion, 31);
+  EXPECT_FALSE(std::filesystem::exists(folder / ".Game.sav.tmp123456"));
+  EXPECT_FALSE(std::filesystem::exists(folder / ".Game.sav.tmp9"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "Notes.txt"));
+}
+
 TEST_F(SaveTest, TheClockGuardHoldsTimeAtTheLastWriteWhileTheClockIsSetBack) {
   LoadTables();
   Aerivale::HarvestData::LoadHarvestCSV(kHarvests, factory);
