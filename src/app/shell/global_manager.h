@@ -208,6 +208,8 @@ class GlobalManager final : public engine::Component, public LocalizationHost, p
   static std::string GetPlatformName();
   static bool CheckHasDLC(const std::string& name);
   static bool HasCV(const std::string& locale);
+  // Opens the voice package of a locale into `cvBundle`.
+  void LoadCV(const std::string& locale);
   // Opens and mounts a built-in package by its path under the platform folder
   // ("sprites/characters"); none, logged, when it cannot.
   static std::shared_ptr<engine::AssetPackage> OpenPlatformPackage(const std::string& path);

@@ -10,6 +10,7 @@
 #include "scenes/home/island_view.h"
 #include "scenes/kit/builder.h"
 #include "scenes/shell/shell_view.h"
+#include "scenes/story/dialog_box_view.h"
 #include "scenes/windows/confirmation_window_view.h"
 #include "ui/windows/confirmation_window.h"
 
@@ -70,6 +71,7 @@ void BuildHomeScene(engine::Scene& scene) {
   hub.gainItemWindow = &BuildGainItemWindow(canvas);
   hub.confirmation = &BuildConfirmationWindow(canvas);
   BuildStartEffects(hub, root);
+  BuildDialogBox(root, hub);
 }
 
 }  // namespace scenes
