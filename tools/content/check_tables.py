@@ -52,7 +52,11 @@ for lang in LANGS:
         if r['key'] in TEXT[lang]: fault(f'TEXT_{lang}: repeated key {r["key"]}')
         TEXT[lang][r['key']] = r['value']
         if re.search(r'\{(?!\d+\})', r['value']): fault(f'TEXT_{lang}: brace that is not a placeholder in {r["key"]}')
-DIALOG = {lang: {r['ID']: r for r in load(f'content/text/Dialog_{lang}.csv')[1]} for lang in LANGS}
+DIALOG = {}
+for lang in LANGS:
+    if not os.path.exists(os.path.join(ROOT, f'content/text/Dialog_{lang}.csv')):
+        fault(f'TEXT_{lang}.csv has no Dialog_{lang}.csv beside it'); DIALOG[lang] = {}
+    else: DIALOG[lang] = {r['ID']: r for r in load(f'content/text/Dialog_{lang}.csv')[1]}
 def key(k, where):
     for lang in TEXT:
         if not TEXT[lang].get(k): fault(f'{where}: text key {k} missing in TEXT_{lang}')
@@ -297,9 +301,10 @@ for a in pics:
 for a, b in zip(pics, pics[1:]):
     if sum(a[c] != b[c] for c in COLS) < 3: fault(f'{a["id"]} and {b["id"]} differ in fewer than three choices')
 for lang in TEXT:
-    lines = [TEXT[lang][m + '_Desc'] for m in ids]
+    # A missing text is reported above; here only the ones that exist are compared.
+    lines = [TEXT[lang][m + '_Desc'] for m in ids if m + '_Desc' in TEXT[lang]]
     if len(set(lines)) != len(lines): fault(f'TEXT_{lang}: two memories share a line')
-    names = [TEXT[lang][m + '_Name'] for m in ids]
+    names = [TEXT[lang][m + '_Name'] for m in ids if m + '_Name' in TEXT[lang]]
     if len(set(names)) != len(names): fault(f'TEXT_{lang}: two memories share a name')
 
 if __name__ == "__main__":
