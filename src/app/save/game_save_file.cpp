@@ -88,6 +88,8 @@ std::shared_ptr<GameSave> GameSave::Load() {
   RegisterShutdown();
   platform::MakeFolders(SaveFolder());
   const std::string file = SaveFile();
+  // A write the game was killed in leaves its temporary file; the save itself is whole.
+  platform::RemoveStaleTemporaries(file);
   std::error_code error;
   if (!std::filesystem::exists(file, error) && !error) {
     unreadableFile_.clear();
@@ -209,6 +211,16 @@ void GameSave::Repair() {
   if (unlockAllMemories) ownDandelion = kUnlockAllDandelions;
   // Every member now has its value: the next write stores them all.
   missing_.Clear();
+}
+
+platform::StreamResult<std::string> GameSave::ToUTF8Encoding() const {
+  auto bytes = ToBytes();
+  if (!bytes) return platform::StreamResult<std::string>::Failure(bytes.Error());
+  return std::string(bytes.Value().begin(), bytes.Value().end());
+}
+
+platform::StreamResult<std::shared_ptr<GameSave>> GameSave::FromUTF8String(std::string_view text) {
+  return FromBytes(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
 }  // namespace Aerivale

@@ -83,4 +83,19 @@ bool MakeFolders(const std::string& path) {
   return std::filesystem::is_directory(path, error);
 }
 
+int RemoveStaleTemporaries(const std::string& path) {
+  namespace fs = std::filesystem;
+  const fs::path target(path);
+  const std::string prefix = "." + target.filename().string() + ".tmp";
+  std::error_code error;
+  int removed = 0;
+  for (const auto& entry :
+       fs::directory_iterator(target.parent_path().empty() ? "." : target.parent_path(), error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) != 0 || !entry.is_regular_file(error)) continue;
+    if (fs::remove(entry.path(), error)) ++removed;
+  }
+  return removed;
+}
+
 }  // namespace platform

@@ -19,6 +19,11 @@ struct WriteResult {
 // the temporary file is removed and the result says what went wrong.
 WriteResult ReplaceFile(const std::string& path, std::string_view bytes);
 
+// Removes the temporary files that replacements of `path` left when the program was killed in
+// the middle of one; only one program writes a folder at a time (see InstanceLock), so a
+// temporary file found before the first write is no one's. Gives how many were removed.
+int RemoveStaleTemporaries(const std::string& path);
+
 // The whole file, or nothing when it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::string& path);
 

@@ -3,7 +3,10 @@
 #include "engine/graphics/particle_system.h"
 #include "engine/scene/scene.h"
 #include "engine/widgets/canvas.h"
+#include "home/gain_item_window.h"
 #include "home/main_ui.h"
+#include "scenes/home/gain_item_window_view.h"
+#include "scenes/home/home_hud_view.h"
 #include "scenes/home/island_view.h"
 #include "scenes/journeys/light_speed_window_view.h"
 #include "scenes/journeys/preparation_pickers_view.h"
@@ -11,6 +14,7 @@
 #include "scenes/journeys/travel_log_page_view.h"
 #include "scenes/kit/builder.h"
 #include "scenes/shell/shell_view.h"
+#include "scenes/story/dialog_box_view.h"
 #include "scenes/windows/confirmation_window_view.h"
 #include "ui/windows/confirmation_window.h"
 
@@ -66,6 +70,9 @@ void BuildHomeScene(engine::Scene& scene) {
   canvasObject.Add<engine::Canvas>();
   Node canvas(canvasObject);
   auto& hub = root.Add<MainUI>();
+  hub.uiCanvas = canvasObject.Get<engine::Canvas>();
+  BuildHomeHud(scene, canvas, hub);
+  hub.gainItemWindow = &BuildGainItemWindow(canvas);
   auto& preparation = BuildPreparationWindow(canvas, hub);
   BuildChooseDandelionWindow(canvas, preparation);
   BuildChooseCrystalWindow(canvas, preparation);
@@ -75,6 +82,7 @@ void BuildHomeScene(engine::Scene& scene) {
   hub.confirmation = &BuildConfirmationWindow(canvas);
   BuildLightSpeedWindow(canvas, hub);
   BuildStartEffects(hub, root);
+  BuildDialogBox(root, hub);
 }
 
 }  // namespace scenes

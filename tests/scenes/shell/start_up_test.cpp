@@ -82,28 +82,35 @@ TEST_F(StartUpTest, AStoredLanguageSkipsTheChooserAndOldCodesAreMended) {
   EXPECT_EQ(Settings().GetString("Language"), "PTBRAZIL");
 }
 
-TEST_F(StartUpTest, TheSplashLastsThreeSecondsInTheStoreEditionAndEightAndAHalfInChina) {
-  for (bool china : {false, true}) {
-    SCOPED_TRACE(china ? "china" : "store");
-    if (china) {
-      world().Shutdown();
-      config.forChina = true;
-    } else {
-      Settings().SetString("Language", "SC");
-    }
-    Start();
-    const double started = engine::Time::Now();
-    ASSERT_TRUE(RunUntil([&] { return !Shown(Manager().splashScreen); }));
-    // The splash picture fades for its last second; the routine then waits one second more.
-    EXPECT_NEAR(engine::Time::Now() - started, china ? 8.5 : 3.0, 0.1);
-    ASSERT_TRUE(RunUntil([&] { return TitleShown(); }));
-    EXPECT_FALSE(Shown(Manager().chooseLanguage));
-    if (china) {
-      EXPECT_EQ(Settings().GetString("Language"), "ZENDO");
-      Screenshot("start-title-china");
-    }
+// The splash lasts 3 s in the store edition; the China edition shows the publisher's logo and
+// the health notice first, 8.5 s in all, and never asks for a language.
+class SplashTest : public StartUpTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(SplashTest, LastsAsLongAsItsEditionAsks) {
+  const bool china = GetParam();
+  config.forChina = china;
+  if (!china) Settings().SetString("Language", "SC");
+  Start();
+  const double started = engine::Time::Now();
+  if (china) {
+    RunFor(2);
+    Screenshot("start-china-publisher");
+    RunFor(2.75);
+    Screenshot("start-china-health-notice");
+  }
+  ASSERT_TRUE(RunUntil([&] { return !Shown(Manager().splashScreen); }));
+  // The splash picture fades for its last second; the routine then waits one second more.
+  EXPECT_NEAR(engine::Time::Now() - started, china ? 8.5 : 3.0, 0.1);
+  ASSERT_TRUE(RunUntil([&] { return TitleShown(); }));
+  EXPECT_FALSE(Shown(Manager().chooseLanguage));
+  if (china) {
+    EXPECT_EQ(Settings().GetString("Language"), "ZENDO");
+    Screenshot("start-title-china");
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Editions, SplashTest, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "China" : "Store"; });
 
 // The opener the game runs for a mail link, replaced by a script that writes down its address.
 class MailLinkTest : public StartUpTest {
