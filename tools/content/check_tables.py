@@ -214,7 +214,7 @@ if list(friends) != [f'F{i}' for i in range(1, len(friends) + 1)] or len(friends
     fault('friends are not F1, F2, ... in order, at least to F12')
 portraits = open(os.path.join(ROOT, 'content/art/friends/portraits.svg'), encoding='utf-8').read()
 for f in friends:
-    if f'data-sprite="portrait-{f}"' not in portraits: fault(f'{f}: no portrait-{f} in art/friends/portraits.svg')
+    if f'data-sprite="{f}_01"' not in portraits: fault(f'{f}: no {f}_01 in art/friends/portraits.svg')
     for clip in ('Touch_1', 'Happy_1'):
         if not os.path.exists(os.path.join(ROOT, f'content/audio/voices/{f}/{f}_{clip}.score')):
             fault(f'{f}: no voice audio/voices/{f}/{f}_{clip}.score')

@@ -8,7 +8,7 @@ picture labelled with its name:
   items, souvenirs   the item and souvenir icons (resources), on the paper of an equipment slot
   planet-icons       the planets' small icons (resources, Sprites/Planet/*_Sml), on a night slot
   planets            the planet views (resources, Sprites/Planet/Planet_NN), on the night sky
-  portraits          the friends' portraits (characters, friends/portrait-F*)
+  portraits          the friends' portraits (characters, friends/F*_01)
   reviewtutorial     the tutorial review window's button pictures (reviewtutorial)
   friends            the twelve friends as put together from their parts in art/friends (the
                      open eyes, no shadow), on a ground and beside a 2.2-unit Veyla for size
@@ -49,7 +49,7 @@ SPRITE_SETS = {
     "souvenirs": ("resources", r"Sprites/Souvenir/.+", (132, 132), 10, "#fbe9d2", "xMidYMid meet"),
     "planet-icons": ("resources", r"Sprites/Planet/.+_Sml", (132, 132), 10, "#4a5aa8", "xMidYMid meet"),
     "planets": ("resources", r"Sprites/Planet/Planet_\d+", (264, 264), 5, "#2c3470", "xMidYMid meet"),
-    "portraits": ("characters", r"friends/portrait-F\d+", (200, 200), 6, None, "xMidYMid meet"),
+    "portraits": ("characters", r"friends/F\d+_01", (200, 200), 6, None, "xMidYMid meet"),
     "reviewtutorial": ("reviewtutorial", r"Review_\d+", (400, 240), 4, None, "xMidYMid meet"),
 }
 ALL_SETS = ["photos", "icons", *SPRITE_SETS, "friends", "veyla-clips"]
