@@ -4,12 +4,12 @@
 #include "app/shell/global_manager.h"
 #include "data/records/light_speed_travel_data.h"
 #include "engine/core/date_time.h"
-#include "engine/core/log.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
 #include "home/main_ui.h"
+#include "story/dialog_control.h"
 #include "ui/localisation/localization_manager.h"
 #include "ui/windows/confirmation_window.h"
 
@@ -33,6 +33,9 @@ void ChangeFont(engine::Text* text) {
 void SetText(const engine::Weak<engine::Text>& text, std::string value) {
   if (auto* t = text.Get()) t->text = std::move(value);
 }
+
+// Two digits at least: "07".
+std::string TwoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
 
 void SetMaterial(engine::Button* button, const engine::MaterialRef& material) {
   if (!button) return;
@@ -126,8 +129,8 @@ void LightSpeedWindow::Refresh() {
   if (save->jumpTimeCharges < GameSave::MAX_CHARGES_JUMP_TIME) {
     const engine::DateTime now = engine::DateTime::Now();
     const engine::TimeSpan reset = now.Date().AddDays(1) - now;
-    SetText(jumpTimeTimeLeftText,
-            L::FormatValues("ResetTimer", reset.Hours(), reset.Minutes(), reset.Seconds()));
+    SetText(jumpTimeTimeLeftText, L::FormatValues("ResetTimer", TwoDigits(reset.Hours()),
+                                                  TwoDigits(reset.Minutes()), TwoDigits(reset.Seconds())));
   } else {
     SetText(jumpTimeTimeLeftText, "");
   }
@@ -138,8 +141,7 @@ void LightSpeedWindow::LightSpeedEvent() {
   if (!save) return;
   const int32_t price = Price(TimeLeft());
   if (save->ownDandelion < price) {
-    // The dialogue "NOTICE_010" comes with the dialogue player; the window stays.
-    engine::Log::Infof("A light-speed return needs {} dandelions; {} are owned.", price, save->ownDandelion);
+    if (auto* dialogue = DialogControl::Instance()) dialogue->StartDialog("NOTICE_010");
     return;
   }
   auto* dialog = confirmation.Get();

@@ -16,6 +16,7 @@
 #include "home/main_ui.h"
 #include "journeys/preparation_pickers.h"
 #include "platform/settings/settings_store.h"
+#include "story/dialog_control.h"
 #include "ui/localisation/localization_manager.h"
 #include "ui/windows/confirmation_window.h"
 
@@ -25,6 +26,10 @@ using Aerivale::GameSave;
 using Aerivale::PreparationData;
 
 namespace {
+
+void PlayDialogue(const std::string& id) {
+  if (auto* dialogue = DialogControl::Instance()) dialogue->StartDialog(id);
+}
 
 constexpr const char* kFirstJourney = "007";
 constexpr const char* kCrystalSlot = "023";
@@ -104,9 +109,13 @@ void PreparationWindow::OnOpen() {
     save->consecutiveDandelionPreparation = 0;
     save->consecutiveDandelionHintCount += 1;
     if (auto* manager = GlobalManager::Instance()) manager->AsyncSave(save);
-    // The hint's dialogue "NOTICE_018" comes with the dialogue player, which hides the pointer
-    // when it ends.
+    PlayDialogue("NOTICE_018");
     SetShown(dandelionPointer, true);
+    if (auto* dialogue = DialogControl::Instance()) {
+      dialogue->onAllDialogFinished = [pointer = dandelionPointer] {
+        if (pointer) pointer->SetActive(false);
+      };
+    }
   } else {
     SetShown(dandelionPointer, false);
   }
@@ -198,8 +207,7 @@ void PreparationWindow::StartTravel() {
     if (equipment) travel.AddEquipment(equipment->ID);
   }
   if (!travel.CanStart()) {
-    // The dialogue "NOTICE_006" comes with the dialogue player; the window stays open.
-    engine::Log::Info("No dandelion slot is chosen: the journey does not start.");
+    PlayDialogue("NOTICE_006");
     return;
   }
   // A journey that cannot be drawn has spent nothing and leaves the window open.
@@ -234,7 +242,7 @@ void PreparationWindow::OnTeleported() {
   auto* hub = MainUI::Instance();
   auto* manager = GlobalManager::Instance();
   if (hub) {
-    if (auto* point = hub->animationPoint.Get()) point->GetObject().SetActive(false);
+    if (auto* point = hub->animationPoint.Get()) point->SetActive(false);
     hub->SetTravelPlanetView();
     hub->ShowText();
     hub->PlayAudio("LightColumn");
@@ -259,7 +267,7 @@ void PreparationWindow::OnTeleported() {
         [&dialog] { dialog.CloseWindow(); });
     dialog.OpenWindow();
   } else if (memories > 30 && !save->RequireTutorial(kJumpTime)) {
-    // The dialogue "T071_D_01" comes with the dialogue player.
+    PlayDialogue("T071_D_01");
     save->TutorialCheckpointDone(kJumpTime);
   }
 }

@@ -3,6 +3,7 @@
 #include "app/save/game_save.h"
 #include "app/save/save_records.h"
 #include "app/save/time_manager.h"
+#include "app/shell/global_manager.h"
 #include "data/records/item_data.h"
 #include "data/records/preparation_data.h"
 #include "engine/core/log.h"
@@ -22,7 +23,7 @@ constexpr const char* kThirdMemory = "MemCount3A";
 constexpr const char* kFirstJourneysPlanet = "Planet_07";
 constexpr float kTwoMinutes = 0.033333335f;
 constexpr float kSeventyMinutes = 1.1666666f;
-// The channel the shell registers for the notifications it leaves while the game is away.
+// The channel of the game's notifications, when no shell has registered one.
 constexpr const char* kNotificationChannel = "aerivale";
 constexpr const char* kNobody = "F0";
 
@@ -138,7 +139,10 @@ bool Travel::StartTravel() {
 
 platform::LocalNotification Travel::PrepareNotificationContent() {
   platform::LocalNotification notification;
-  notification.channel = kNotificationChannel;
+  const auto* manager = GlobalManager::Instance();
+  notification.channel = manager && !manager->androidNotificationChannel.id.empty()
+                             ? manager->androidNotificationChannel.id
+                             : std::string(kNotificationChannel);
   notification.title = LocalizationManager::GetValue("Aerivale");
   notification.userData = R"({"type":"default"})";
   return notification;

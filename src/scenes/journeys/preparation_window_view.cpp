@@ -79,7 +79,7 @@ PreparationWindow& BuildPreparationWindow(const Node& canvas, MainUI& hub) {
           .Picture("slot-night");
       picture.Child("Planet", [&](Node n) {
         n.Pin({0.5f, 1}, 260, 260, {0, -90}).Add<engine::Image>().sprite =
-            engine::AssetCache::LoadResourceSprite("Sprites/Planet/Planet_04");
+            engine::AssetCache::LoadResourceSprite("Sprites/Planet/Planet_02");
         n.Object().Get<engine::Image>()->preserveAspect = true;
       });
       picture.Child("Ending Hint", [&](Node hint) {

@@ -1,0 +1,269 @@
+// The journey's preparation in the running game, as the portal opens it: the slots restored from
+// the save, the pickers opened by tapping the slots, the journey started by "Set off", and the
+// light-speed window while Veyla is away.
+#include "journeys/preparation_window.h"
+#include "app/save/game_save.h"
+#include "app/shell/global_manager.h"
+#include "engine/core/format.h"
+#include "engine/core/time.h"
+#include "engine/dialogue/say_box.h"
+#include "engine/scene/object.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/image.h"
+#include "engine/widgets/text.h"
+#include "home/main_ui.h"
+#include "journeys/light_speed_window.h"
+#include "journeys/preparation_pickers.h"
+#include "platform/settings/settings_store.h"
+#include "story/dialog_control.h"
+#include "support/game/game_harness.h"
+#include "ui/windows/confirmation_window.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using Aerivale::GameSave;
+
+class PreparationWindowTest : public testing_support::GameHarness,
+                              public testing::WithParamInterface<const char*> {
+ protected:
+  void StartIn(const std::string& language) {
+    platform::SettingsStore::Instance().SetString("Language", language);
+    Start();
+    RunUntil(
+        [&] { return Manager().titlePage && Manager().titlePage->ActiveInHierarchy() && !Manager().fading; });
+    TapWidget(*Manager().titlePage);
+    ASSERT_TRUE(RunUntilIsland());
+    // Past the first journey's guidance, with the first memories and dandelions of a new player.
+    save().tutorialCheckpoints = {"007", "MemCount2", "MemCount3A"};
+    for (const char* id : {"Memory_001", "Memory_002", "Memory_003"}) save().AddToMemoryList(id);
+    save().ownDandelion = 200;
+  }
+  GameSave& save() { return *GameSave::currentSave; }
+  MainUI& hub() { return *MainUI::Instance(); }
+  PreparationWindow& window() { return *hub().preparationWindow; }
+  static bool Ready(const UIWindow& w) { return w.open && !w.animating; }
+  // Taps through the dialogue that plays.
+  void ReadToTheEnd() {
+    for (int i = 0; i < 20 && DialogControl::Instance()->playing; ++i) {
+      TapWidget(DialogControl::Instance()->sayDialog->StoryText()->GetObject());
+      RunFor(0.6);
+    }
+    ASSERT_FALSE(DialogControl::Instance()->playing);
+  }
+  // What the portal does when it is tapped while Veyla is at home.
+  void OpenAsThePortalDoes() {
+    window().OpenWindow();
+    window().ResetPreparation();
+    ASSERT_TRUE(RunUntil([&] { return Ready(window()); }));
+  }
+};
+
+TEST_P(PreparationWindowTest, TheLastPreparationIsRestoredAndSettingOffStartsTheJourney) {
+  const std::string language = GetParam();
+  StartIn(language);
+  // A player of 95 memories with every slot open, a crystal and two pieces of equipment, whose
+  // last journey's slot (150) is no longer affordable: the first option (40) is proposed.
+  for (int i = 4; i <= 95; ++i) save().AddToMemoryList(engine::FormatOrPattern("Memory_{0:000}", i));
+  save().TutorialCheckpointDone("023");
+  for (const char* id : {"Item_07", "Item_09", "Item_10", "Item_11", "Item_17"})
+    save().AddToItemList(std::make_shared<Aerivale::Item>(id, 1));
+  save().ownDandelion = 100;
+  save().preparedDandelion = "DandelionSlot_03";
+  save().preparedCrystal = "Item_07";
+  save().equipment = {std::string("Item_09"), std::string("Item_10"), std::nullopt};
+  OpenAsThePortalDoes();
+  RunFor(0.3);
+  ASSERT_TRUE(window().usingDandelion);
+  EXPECT_EQ(window().usingDandelion->ID, "DandelionSlot_01");
+  EXPECT_EQ(window().dandelionAmountText->text, "x40");
+  EXPECT_FALSE(window().dandelionText->ActiveSelf());
+  ASSERT_TRUE(window().usingCrystal);
+  EXPECT_FALSE(window().crystalText->ActiveSelf());
+  EXPECT_TRUE(window().equipmentText[2]->ActiveSelf()) << "the empty third slot shows its plus";
+  EXPECT_FALSE(window().tipText->text.empty());
+  Screenshot("preparation-" + language);
+
+  // The dandelion slot opens its picker, which proposes the first option again.
+  TapWidget(window().chooseDandelionButton->GetObject());
+  auto& picker = *window().chooseDandelionWindow;
+  ASSERT_TRUE(RunUntil([&] { return Ready(picker); }));
+  ASSERT_EQ(picker.preparationDandelion, window().usingDandelion);
+  EXPECT_FALSE(picker.descriptionText->text.empty());
+  RunFor(0.3);
+  Screenshot("choose-dandelion-" + language);
+  TapWidget(picker.confirmButton->GetObject());
+  ASSERT_TRUE(RunUntil([&] { return !picker.GetObject().ActiveSelf(); }));
+  EXPECT_EQ(save().preparedDandelion, "DandelionSlot_01");
+
+  // The third equipment slot opens the equipment picker on that slot.
+  TapWidget(window().chooseEquipmentButton[2]->GetObject());
+  auto& equipment = *window().chooseEquipmentWindow;
+  ASSERT_TRUE(RunUntil([&] { return Ready(equipment); }));
+  EXPECT_EQ(equipment.slotIndex, 2);
+  EXPECT_EQ(equipment.preparationEquipment[0], window().usingEquipment[0]);
+  const auto tile = [&](const std::string& id) -> engine::Object& {
+    for (auto& choice : equipment.equipmentChoices)
+      if (choice->data->ID == id) return choice->equipmentButton->GetObject();
+    throw std::runtime_error("no tile " + id);
+  };
+  // A plant goes into the edited slot; another charm takes the charm's slot, which becomes the
+  // edited one, so that each kind is packed once.
+  TapWidget(tile("Item_17"));
+  EXPECT_EQ(equipment.preparationEquipment[2]->ID, "Item_17");
+  EXPECT_FALSE(equipment.descriptionText->text.empty());
+  TapWidget(tile("Item_11"));
+  EXPECT_EQ(equipment.preparationEquipment[1]->ID, "Item_11");
+  EXPECT_EQ(equipment.slotIndex, 1);
+  RunFor(0.3);
+  Screenshot("choose-equipment-" + language);
+  TapWidget(equipment.confirmButton->GetObject());
+  ASSERT_TRUE(RunUntil([&] { return !equipment.GetObject().ActiveSelf(); }));
+  ASSERT_EQ(save().equipment.size(), 3u);
+  EXPECT_EQ(save().equipment[1], "Item_11");
+  EXPECT_EQ(window().usingEquipment[2]->ID, "Item_17");
+
+  // Set off: the journey is paid and under way, the window closes and input waits for the
+  // departure through the portal.
+  TapWidget(window().doneButton->GetObject());
+  ASSERT_TRUE(save().IsTravelling());
+  EXPECT_EQ(save().ownDandelion, 60);
+  EXPECT_EQ(save().FindItem("Item_07")->amount, 0) << "the crystal is spent";
+  const auto& travel = *save().currentTravel;
+  EXPECT_EQ(travel.dandelionSlotUsed, "DandelionSlot_01");
+  EXPECT_EQ(travel.crystalUsed, "Item_07");
+  EXPECT_EQ(travel.equipmentUsed.size(), 3u);
+  EXPECT_EQ(save().travelLogs.front().keyForLog, "SpendDandelionTravel_Log");
+  EXPECT_TRUE(Manager().InputIsBlocked());
+  ASSERT_TRUE(RunUntil([&] { return !window().open; }));
+  const double closed = engine::Time::Now();
+  ASSERT_TRUE(RunUntil([&] { return save().RequireTutorial("JumpTime"); }));
+  EXPECT_NEAR(engine::Time::Now() - closed, 3.6 + 0.18, 0.1)
+      << "Veyla leaves 3.6 s after the window has closed";
+  // With more than 30 memories the first departure tells of the time jump, once.
+  EXPECT_TRUE(save().RequireTutorial("JumpTime"));
+  ASSERT_TRUE(DialogControl::Instance()->playing);
+  ReadToTheEnd();
+  EXPECT_FALSE(Manager().InputIsBlocked());
+  const std::string notification =
+      platform::SettingsStore::Instance().GetString(Aerivale::Travel::kNotificationKey);
+  EXPECT_NE(notification, "");
+  EXPECT_NE(notification, "0") << "the return notification is scheduled on the shell's channel";
+
+  // A second "Set off" while she travels does nothing.
+  OpenAsThePortalDoes();
+  TapWidget(window().doneButton->GetObject());
+  EXPECT_EQ(save().ownDandelion, 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PreparationWindowTest, testing::Values("ENG", "SC"),
+                         [](const auto& info) { return std::string(info.param); });
+
+class PreparationRulesTest : public PreparationWindowTest {};
+
+TEST_F(PreparationRulesTest, WithoutASlotTheJourneyWaitsAndTheNoticePlays) {
+  StartIn("ENG");
+  save().ownDandelion = 10;  // fewer than the first option's 40
+  OpenAsThePortalDoes();
+  EXPECT_FALSE(window().usingDandelion);
+  EXPECT_TRUE(window().dandelionText->ActiveSelf());
+  EXPECT_FALSE(window().chooseCrystalButton->GetObject().ActiveSelf())
+      << "the crystal slot waits for checkpoint 023";
+  EXPECT_FALSE(window().chooseEquipmentButton[0]->GetObject().ActiveSelf())
+      << "the first opens at 5 memories";
+
+  // The picker proposes nothing affordable, and its second option (7 memories) is locked.
+  TapWidget(window().chooseDandelionButton->GetObject());
+  auto& picker = *window().chooseDandelionWindow;
+  ASSERT_TRUE(RunUntil([&] { return Ready(picker); }));
+  EXPECT_FALSE(picker.preparationDandelion);
+  EXPECT_TRUE(picker.dandelionChoices[1]->showLocked->ActiveSelf());
+  EXPECT_FALSE(picker.dandelionChoices[1]->dandelionButton->interactable);
+  EXPECT_FALSE(picker.dandelionChoices[0]->dandelionButton->interactable) << "too few dandelions";
+  TapWidget(picker.confirmButton->GetObject());
+  ASSERT_TRUE(RunUntil([&] { return !picker.GetObject().ActiveSelf(); }));
+  EXPECT_FALSE(save().preparedDandelion && !save().preparedDandelion->empty());
+  TapWidget(window().doneButton->GetObject());
+  EXPECT_FALSE(save().IsTravelling());
+  EXPECT_EQ(save().ownDandelion, 10);
+  EXPECT_TRUE(window().open);
+  EXPECT_TRUE(RunUntil([&] { return DialogControl::Instance()->playing; }));
+}
+
+TEST_F(PreparationRulesTest, SavedCrystalAndEquipmentAreRestoredOnlyWhileOwnedAndKnown) {
+  StartIn("ENG");
+  save().TutorialCheckpointDone("023");
+  save().AddToItemList(std::make_shared<Aerivale::Item>("Item_07", 1));
+  save().preparedCrystal = "Item_08";  // not owned
+  save().equipment = {std::string("Item_10"), std::nullopt, std::string("Item_99")};
+  OpenAsThePortalDoes();
+  EXPECT_FALSE(window().usingCrystal);
+  ASSERT_TRUE(window().usingEquipment[0]);
+  EXPECT_EQ(window().usingEquipment[0]->ID, "Item_10");
+  EXPECT_FALSE(window().usingEquipment[1]);
+  EXPECT_FALSE(window().usingEquipment[2]) << "an id the item table lacks leaves its slot empty";
+
+  // The crystal picker lists the owned crystal; pressing it twice leaves none, confirming stores "".
+  TapWidget(window().chooseCrystalButton->GetObject());
+  auto& crystals = *window().chooseCrystalWindow;
+  ASSERT_TRUE(RunUntil([&] { return Ready(crystals); }));
+  ASSERT_TRUE(crystals.crystalChoices[0]->GetObject().ActiveSelf());
+  EXPECT_FALSE(crystals.crystalChoices[1]->GetObject().ActiveSelf());
+  auto& tile = crystals.crystalChoices[0]->crystalButton->GetObject();
+  TapWidget(tile);
+  ASSERT_TRUE(crystals.preparationCrystal);
+  EXPECT_EQ(crystals.preparationCrystal->ID, "Item_07");
+  RunFor(0.3);
+  Screenshot("choose-crystal-ENG");
+  TapWidget(tile);
+  EXPECT_FALSE(crystals.preparationCrystal);
+  TapWidget(crystals.confirmButton->GetObject());
+  EXPECT_EQ(save().preparedCrystal, "");
+}
+
+TEST_F(PreparationRulesTest, TheLightSpeedReturnAsksThenPaysByTheTimeLeft) {
+  StartIn("ENG");
+  OpenAsThePortalDoes();
+  TapWidget(window().doneButton->GetObject());
+  ASSERT_TRUE(RunUntil([&] { return !Manager().InputIsBlocked(); }));
+  auto& lightSpeed = *hub().lightSpeedWindow;
+  EXPECT_EQ(lightSpeed.confirmation.Get(), hub().confirmation.Get()) << "the scene's one shared dialog";
+
+  // Too few dandelions: the notice plays and the window stays.
+  save().ownDandelion = 0;
+  lightSpeed.OpenWindow();
+  ASSERT_TRUE(RunUntil([&] { return Ready(lightSpeed); }));
+  RunFor(0.3);
+  EXPECT_THAT(lightSpeed.returnTime->text, testing::HasSubstr("Back in"));
+  const int price = LightSpeedWindow::Price(LightSpeedWindow::TimeLeft());
+  ASSERT_GT(price, 0);
+  EXPECT_EQ(lightSpeed.lightSpeedRequireAmount->text, "x" + std::to_string(price));
+  Screenshot("light-speed-ENG");
+  TapWidget(lightSpeed.returnButton->GetObject());
+  EXPECT_TRUE(RunUntil([&] { return DialogControl::Instance()->playing; }));
+  EXPECT_TRUE(lightSpeed.open);
+  ReadToTheEnd();
+
+  // Enough: the question opens once the window has closed; "no" brings the window back.
+  save().ownDandelion = price + 5;
+  TapWidget(lightSpeed.returnButton->GetObject());
+  auto& dialog = *hub().confirmation;
+  ASSERT_TRUE(RunUntil([&] { return Ready(dialog) && !lightSpeed.open; }));
+  RunFor(0.3);
+  Screenshot("light-speed-question-ENG");
+  TapWidget(dialog.noButton->GetObject());
+  ASSERT_TRUE(RunUntil([&] { return Ready(lightSpeed) && !dialog.open; }));
+  EXPECT_EQ(save().ownDandelion, price + 5);
+
+  // "Yes" pays the price and logs it.
+  const int charged = LightSpeedWindow::Price(LightSpeedWindow::TimeLeft());
+  TapWidget(lightSpeed.returnButton->GetObject());
+  ASSERT_TRUE(RunUntil([&] { return Ready(dialog); }));
+  TapWidget(dialog.yesButton->GetObject());
+  EXPECT_EQ(save().ownDandelion, price + 5 - charged);
+  EXPECT_EQ(save().travelLogs.front().keyForLog, "SpendDandelionLightSpeedTravel_Log");
+  ASSERT_TRUE(RunUntil([&] { return !lightSpeed.open && !dialog.open; }));
+}
+
+}  // namespace
