@@ -1,6 +1,7 @@
 #include "scenes/journeys/preparation_pickers_view.h"
 
 #include "engine/graphics/material.h"
+#include "engine/graphics/renderable.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/layout.h"
@@ -151,7 +152,8 @@ ChooseEquipmentWindow& BuildChooseEquipmentWindow(const Node& canvas, Preparatio
     view.Pin({0.5f, 1}, kWidth - 2 * Metrics::padding, 640, {0, -116});
     auto& scroll = view.Add<engine::ScrollView>();
     scroll.vertical = false;
-    view.Flat({1, 1, 1, 0});  // takes the drags
+    view.Add<engine::RectMask>();  // kinds beyond the view stay hidden
+    view.Flat({1, 1, 1, 0});       // takes the drags
     view.Child("Content", [&](Node content) {
       content.Pin({0, 1}, 10, 640).Row(Metrics::gap);
       content.Object().Get<engine::HorizontalLayout>()->childAlignment = engine::Alignment::UpperLeft;

@@ -1,5 +1,6 @@
 #include "scenes/journeys/travel_log_page_view.h"
 
+#include "engine/graphics/renderable.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/layout.h"
@@ -31,6 +32,7 @@ TravelLogPage& BuildTravelLogPage(const Node& canvas) {
       view.Pin({0.5f, 0}, listWidth, height - 160, {0, Metrics::padding}).Flat({1, 1, 1, 0});
       auto& scroll = view.Add<engine::ScrollView>();
       scroll.horizontal = false;
+      view.Add<engine::RectMask>();  // rows beyond the view stay hidden
       view.Child("Rows", [&](Node rows) {
         rows.Pin({0.5f, 1}, listWidth, 10).Column(8);
         rows.Object().Get<engine::VerticalLayout>()->childAlignment = engine::Alignment::UpperCenter;

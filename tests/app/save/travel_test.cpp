@@ -8,6 +8,7 @@
 #include "data/records/souvenir_data.h"
 #include "platform/settings/settings_store.h"
 #include "save_fixture.h"
+#include "ui/localisation/localization_manager.h"
 
 #include <map>
 
@@ -457,6 +458,91 @@ TEST_F(TravelTest, ReturnIsDueOnlyAfterTheWholeEstimate) {
   // A time jump takes 0.4 of the whole journey off.
   travel.timeJumpUsed = true;
   EXPECT_NEAR(travel.EstimatedTimeNeeded().TotalHours(), 1.2, 1e-6);
+}
+
+}  // namespace
+}  // namespace save_test
+
+namespace save_test {
+namespace {
+
+using Aerivale::TravelLog;
+
+// The travel log's sentences over a small language table.
+class TravelLogTest : public TravelTest {
+ protected:
+  TravelLogTest() {
+    auto& manager = scene().AddRoot("Localisation").Add<LocalizationManager>();
+    manager.loadedLanguage = std::unordered_map<std::string, std::string>{
+        {"P1", "Fluffwood"},
+        {"Original_Memory", "Memory"},
+        {"TravelLog_OnTravelBackResult", "Back from {0} with {1}"},
+        {"Dandelion_Log", "{0} dandelions"},
+        {"Souvenirs_Log", "{0}"},
+        {"S1", "a pebble"},
+        {"FriendVisitLog", "{0} came along"},
+        {"FriendExtendLog", "{0} stays longer"},
+        {"Nothing", "nothing"},
+        {"Punctuation_Comma", ", "},
+        {"Punctuation_Chinese_LastAndSign", " and "},
+        {"Punctuation_Footstop", "."},
+        {"GainDandelionHarvest_Log", "Picked {0}. {1} in the basket."},
+        {"FriendExchangeLog", "{0} left {1}."},
+        {"E10", "a lamp"},
+        {"Day", "d"},
+        {"Hour", "h"},
+        {"Minute", "m"},
+        {"Ago", "ago"},
+        {"Recent", "Just now"},
+    };
+    Step();
+  }
+};
+
+TEST_F(TravelLogTest, EntriesReadAsSentencesInTheCurrentLanguage) {
+  TravelLog empty("TravelLog_OnTravelBackResult", "Planet_01", Now());
+  TravelLog full("TravelLog_OnTravelBackResult", "Planet_01", Now());
+  full.SetDandelion(30);
+  full.AddMemory("Memory_001");
+  full.AddMemory("Memory_002");
+  full.AddSouvenir("Souvenir_01");
+  full.AddFriend("F1", false);
+  full.AddFriend("F2", true);
+  TravelLog two("TravelLog_OnTravelBackResult", "Planet_01", Now());
+  two.AddMemory("Memory_003");
+  two.AddFriend("F1", false);
+  const struct {
+    const char* what;
+    TravelLog log;
+    std::string message;
+  } cases[] = {
+      {"a journey without gains", empty, "Back from Fluffwood with nothing."},
+      {"a journey with every kind of gain", full,
+       "Back from Fluffwood with 30 dandelions, Memory 001, Memory 002, a pebble, F1 came along and F2 stays "
+       "longer."},
+      {"two gains", two, "Back from Fluffwood with Memory 003 and F1 came along."},
+      {"a harvest", TravelLog::GainDandelionHarvest(12, 140), "Picked 12. 140 in the basket."},
+      {"a gift of dandelions", TravelLog::FriendExchange("F1", "", 25), "F1 left 25 dandelions."},
+      {"a gift of an item", TravelLog::FriendExchange("F1", "Item_10", 0), "F1 left a lamp."},
+      {"a puzzle without a record", TravelLog::FirstCompleteMemoryPuzzle("Memory_001"), ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.log.ToMessage(), c.message) << c.what;
+  EXPECT_EQ(full.GetAllItemCount(), 6);
+  EXPECT_EQ(empty.GetAllItemCount(), 0);
+}
+
+TEST_F(TravelLogTest, AnEntrysAgeIsWrittenInDaysHoursAndMinutes) {
+  const struct {
+    double secondsAgo;
+    const char* age;
+  } cases[] = {
+      {59, "Just now"},          {-300, "Just now"}, {61, "1m ago"}, {3600 * 3 + 120, "3h2m ago"},
+      {86400 + 300, "1d5m ago"},
+  };
+  for (const auto& c : cases) {
+    TravelLog log("GainDandelionHarvest_Log", "", Now().AddSeconds(-c.secondsAgo));
+    EXPECT_EQ(log.GetTimeSinceCreated(), c.age) << c.secondsAgo;
+  }
 }
 
 }  // namespace

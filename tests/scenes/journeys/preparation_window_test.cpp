@@ -14,6 +14,7 @@
 #include "home/main_ui.h"
 #include "journeys/light_speed_window.h"
 #include "journeys/preparation_pickers.h"
+#include "journeys/travel_log_page.h"
 #include "platform/settings/settings_store.h"
 #include "story/dialog_control.h"
 #include "support/game/game_harness.h"
@@ -155,6 +156,42 @@ TEST_P(PreparationWindowTest, TheLastPreparationIsRestoredAndSettingOffStartsThe
   OpenAsThePortalDoes();
   TapWidget(window().doneButton->GetObject());
   EXPECT_EQ(save().ownDandelion, 60);
+}
+
+TEST_P(PreparationWindowTest, TheTravelLogListsEveryEntryNewestFirst) {
+  const std::string language = GetParam();
+  StartIn(language);
+  auto& page = *world().ActiveScene().FindComponent<TravelLogPage>(true);
+  const engine::DateTime now = Aerivale::TimeManager::NowUTC();
+  save().travelLogs.clear();
+  for (int i = 0; i < 20; ++i) {
+    Aerivale::TravelLog log("SpendDandelionTravel_Log", "", now.AddMinutes(-7.0 * i));
+    log.dandelionCount = 40;
+    log.totalDandelionCount = 200 - i;
+    save().travelLogs.push_back(log);
+  }
+  Aerivale::TravelLog journey("TravelLog_OnTravelBackResult", "Planet_02", now.AddHours(-30));
+  journey.AddMemory("Memory_002");
+  journey.AddSouvenir("Souvenirs_03");
+  journey.AddFriend("F2", false);
+  save().travelLogs.push_back(journey);
+  page.OpenWindow();
+  ASSERT_TRUE(RunUntil([&] { return Ready(page); }));
+  RunFor(0.3);
+  ASSERT_EQ(page.allBlocks.size(), 21u) << "fifteen rows at first, grown to the entries";
+  for (size_t i = 0; i < page.allBlocks.size(); ++i) EXPECT_TRUE(page.allBlocks[i]->GetObject().ActiveSelf());
+  EXPECT_THAT(page.allBlocks[0]->description->text, testing::HasSubstr("200"));
+  EXPECT_EQ(page.allBlocks[20]->log.keyForLog, "TravelLog_OnTravelBackResult");
+  Screenshot("travel-log-" + language);
+
+  // Fewer entries the next time: the rows beyond them hide.
+  page.CloseWindow();
+  ASSERT_TRUE(RunUntil([&] { return !page.GetObject().ActiveSelf(); }));
+  save().travelLogs.resize(3);
+  page.OpenWindow();
+  ASSERT_TRUE(RunUntil([&] { return Ready(page); }));
+  EXPECT_TRUE(page.allBlocks[2]->GetObject().ActiveSelf());
+  EXPECT_FALSE(page.allBlocks[3]->GetObject().ActiveSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PreparationWindowTest, testing::Values("ENG", "SC"),
