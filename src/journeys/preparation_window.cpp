@@ -245,6 +245,8 @@ void PreparationWindow::OnTeleported() {
     if (auto* point = hub->animationPoint.Get()) point->SetActive(false);
     hub->SetTravelPlanetView();
     hub->ShowText();
+    // The portal crystal's lines change once Veyla is away.
+    hub->SetRandomDialogs();
     hub->PlayAudio("LightColumn");
   }
   if (manager) manager->UnblockInput();

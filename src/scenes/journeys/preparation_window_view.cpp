@@ -139,7 +139,7 @@ PreparationWindow& BuildPreparationWindow(const Node& canvas, MainUI& hub) {
 
     frame.Child("Tip", [&](Node tip) {
       tip.Pin({0, 1}, 760, 56, {M::column, -482});
-      tip.Child("Spark", [&](Node n) { n.Pin({0, 0.5f}, 28, 28).Flat(Palette::gold); });
+      tip.Child("Spark", [&](Node n) { n.Pin({0, 0.5f}, 36, 36).Picture("icon-notice"); });
       tip.Child("Text",
                 [&](Node n) { n.Fill({44, 0, 0, 0}).Label(Looks::Tip(), &window.tipText).Fit(Type::note); });
     });

@@ -194,6 +194,28 @@ TEST_P(PreparationWindowTest, TheTravelLogListsEveryEntryNewestFirst) {
   EXPECT_FALSE(page.allBlocks[3]->GetObject().ActiveSelf());
 }
 
+TEST_P(PreparationWindowTest, TheLightSpeedWindowIsWrittenInTheLanguage) {
+  const std::string language = GetParam();
+  StartIn(language);
+  for (int i = 4; i <= 31; ++i) save().AddToMemoryList(engine::FormatOrPattern("Memory_{0:000}", i));
+  auto travel = std::make_shared<Aerivale::Travel>("DandelionSlot_02");
+  travel->targetPlanet = "Planet_04";
+  travel->duration = 3;
+  travel->travelStartTime = Aerivale::ToStreamTime(Aerivale::TimeManager::NowUTC());
+  save().currentTravel = travel;
+  save().jumpTimeCharges = 4;
+  auto& lightSpeed = *hub().lightSpeedWindow;
+  lightSpeed.OpenWindow();
+  ASSERT_TRUE(RunUntil([&] { return Ready(lightSpeed); }));
+  RunFor(0.3);
+  for (auto* text : {lightSpeed.returnText.Get(), lightSpeed.returnTime.Get(), lightSpeed.jumpTimeText.Get(),
+                     lightSpeed.jumpTimeTimesText.Get(), lightSpeed.jumpTimeTimeLeftText.Get()}) {
+    EXPECT_FALSE(text->text.empty());
+    EXPECT_THAT(text->text, testing::Not(testing::HasSubstr("Speed"))) << "a key without its text";
+  }
+  Screenshot("light-speed-" + language);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, PreparationWindowTest, testing::Values("ENG", "SC"),
                          [](const auto& info) { return std::string(info.param); });
 
@@ -301,6 +323,61 @@ TEST_F(PreparationRulesTest, TheLightSpeedReturnAsksThenPaysByTheTimeLeft) {
   EXPECT_EQ(save().ownDandelion, price + 5 - charged);
   EXPECT_EQ(save().travelLogs.front().keyForLog, "SpendDandelionLightSpeedTravel_Log");
   ASSERT_TRUE(RunUntil([&] { return !lightSpeed.open && !dialog.open; }));
+}
+
+TEST_F(PreparationRulesTest, TheTimeJumpIsOfferedWithItsSavingAndTheDailyCount) {
+  StartIn("ENG");
+  for (int i = 4; i <= 31; ++i) save().AddToMemoryList(engine::FormatOrPattern("Memory_{0:000}", i));
+  auto& lightSpeed = *hub().lightSpeedWindow;
+  const auto journey = [&](float hours, double startedMinutesAgo) {
+    auto travel = std::make_shared<Aerivale::Travel>("DandelionSlot_01");
+    travel->targetPlanet = "Planet_01";
+    travel->duration = hours;
+    travel->travelStartTime =
+        Aerivale::ToStreamTime(Aerivale::TimeManager::NowUTC().AddMinutes(-startedMinutesAgo));
+    save().currentTravel = travel;
+    save().updateTravelReset = true;
+  };
+  struct Case {
+    const char* what;
+    float hours;
+    double minutesAgo;
+    int charges;
+    bool offered;
+    std::string saves;
+  };
+  const Case cases[] = {
+      {"2 hours, 48.5 minutes left", 2, 71.5, 6, true, "Saves 48 min 0 s"},
+      {"2 hours, 47 minutes left", 2, 73, 6, true, "Brings her home at once"},
+      {"5 hours", 5, 10, 5, true, "Saves 2 h 0 min"},
+      {"2 minutes left", 2, 118, 6, false, ""},
+  };
+  lightSpeed.OpenWindow();
+  ASSERT_TRUE(RunUntil([&] { return Ready(lightSpeed); }));
+  for (const Case& c : cases) {
+    journey(c.hours, c.minutesAgo);
+    save().jumpTimeCharges = c.charges;
+    Step();
+    EXPECT_EQ(lightSpeed.jumpTimeButton->GetObject().ActiveSelf(), c.offered) << c.what;
+    if (c.offered) EXPECT_EQ(lightSpeed.jumpTimeText->text, c.saves) << c.what;
+    EXPECT_EQ(lightSpeed.jumpTimeTimesText->text, std::to_string(c.charges) + " left today") << c.what;
+    EXPECT_EQ(lightSpeed.jumpTimeTimeLeftText->text.empty(), c.charges == 6) << c.what;
+    if (c.charges < 6) {
+      lightSpeed.UpdateWaitingTime();
+      RunFor(0.3);
+      Screenshot("light-speed-jump-ENG");
+    }
+  }
+  // No charge left: shown, but it cannot be pressed.
+  journey(5, 10);
+  save().jumpTimeCharges = 0;
+  Step();
+  EXPECT_TRUE(lightSpeed.jumpTimeButton->GetObject().ActiveSelf());
+  EXPECT_FALSE(lightSpeed.jumpTimeButton->interactable);
+  // A used jump is not offered again.
+  save().currentTravel->timeJumpUsed = true;
+  Step();
+  EXPECT_FALSE(lightSpeed.jumpTimeButton->GetObject().ActiveSelf());
 }
 
 }  // namespace
