@@ -173,7 +173,9 @@ void LightSpeedWindow::ReturnNow(int32_t price) {
     if (hub) hub->CancelTimeText();
     closeBoth();
     if (hub) {
-      hub->OnTravelBack();
+      // MERGE-LEAD: hub->OnTravelBack() here, the ordinary return (rewards, reveal, save), once
+      // it is on main; until then the paid journey comes home at its natural end.
+      hub->CheckReturnOfTravel();
       hub->UpdateDandelion();
     }
   } else {
