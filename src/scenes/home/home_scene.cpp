@@ -4,6 +4,7 @@
 #include "engine/scene/scene.h"
 #include "engine/widgets/canvas.h"
 #include "home/main_ui.h"
+#include "scenes/home/island_objects_view.h"
 #include "scenes/home/island_view.h"
 #include "scenes/kit/builder.h"
 #include "scenes/shell/shell_view.h"
@@ -54,7 +55,7 @@ void BuildStartEffects(MainUI& hub, engine::Object& root) {
 }  // namespace
 
 void BuildHomeScene(engine::Scene& scene) {
-  BuildIslandView(scene);
+  auto& island = BuildIslandView(scene);
   BuildShell(scene);
 
   auto& root = scene.AddRoot("Main UI");
@@ -64,6 +65,9 @@ void BuildHomeScene(engine::Scene& scene) {
   auto& hub = root.Add<MainUI>();
   hub.confirmation = &BuildConfirmationWindow(canvas);
   BuildStartEffects(hub, root);
+  BuildDandelionField(hub, island);
+  BuildPortal(hub, island);
+  BuildDispelProps(island);
 }
 
 }  // namespace scenes
