@@ -3,7 +3,9 @@
 #include "engine/graphics/particle_system.h"
 #include "engine/scene/scene.h"
 #include "engine/widgets/canvas.h"
+#include "home/gain_item_window.h"
 #include "home/main_ui.h"
+#include "scenes/home/gain_item_window_view.h"
 #include "scenes/home/island_objects_view.h"
 #include "scenes/home/island_view.h"
 #include "scenes/kit/builder.h"
@@ -63,6 +65,7 @@ void BuildHomeScene(engine::Scene& scene) {
   canvasObject.Add<engine::Canvas>();
   Node canvas(canvasObject);
   auto& hub = root.Add<MainUI>();
+  hub.gainItemWindow = &BuildGainItemWindow(canvas);
   hub.confirmation = &BuildConfirmationWindow(canvas);
   BuildStartEffects(hub, root);
   BuildDandelionField(hub, island);
