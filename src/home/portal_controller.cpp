@@ -2,6 +2,7 @@
 
 #include "app/save/game_save.h"
 #include "app/shell/global_manager.h"
+#include "engine/core/log.h"
 #include "engine/graphics/collider.h"
 #include "engine/graphics/particle_system.h"
 #include "engine/graphics/sprite_renderer.h"
@@ -77,12 +78,18 @@ void PortalController::OnTapped() {
 void PortalController::ShowPortal() {
   auto* manager = GlobalManager::Instance();
   if (Travelling()) {
-    if (auto* window = lightSpeedWindow.Get()) island_calls::OpenLightSpeed(*window);
+    if (auto* window = lightSpeedWindow.Get())
+      island_calls::OpenLightSpeed(*window);
+    else
+      engine::Log::Warning("The portal has no light-speed window to open.");
     if (manager) manager->PlayAudio("ClickPortal");
     return;
   }
   if (manager) manager->PlayAudio("ClickPortal");
-  if (auto* window = travelPreparationWindow.Get()) island_calls::OpenPreparation(*window);
+  if (auto* window = travelPreparationWindow.Get())
+    island_calls::OpenPreparation(*window);
+  else
+    engine::Log::Warning("The portal has no preparation window to open.");
 }
 
 // ---- the crystal ---------------------------------------------------------------------------------

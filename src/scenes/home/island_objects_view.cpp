@@ -106,7 +106,7 @@ engine::ParticleSystem& AddBurst(engine::Object& parent, const char* name, engin
   effect.bursts = {{0, count}};
   effect.startLifetime = {0.8f, 1.5f};
   effect.startSpeed = speed;
-  effect.startSize = {0.1f, 0.3f};
+  effect.startSize = {0.15f, 0.4f};
   effect.startColor = colours;
   effect.shape = engine::ParticleSystem::Shape::Circle;
   effect.radius = 1.2f;
@@ -164,7 +164,7 @@ void BuildPortal(MainUI& hub, engine::Object& island) {
   effects.transform.SetLocalPosition(glm::vec3(kPortalRing, 0));
   auto& anime = effects.Add<PortalAnime>();
   anime.teleportParticle =
-      &AddBurst(effects, "Teleport", {IslandPalette::portalLight, IslandPalette::portalAqua}, 90, {2, 5});
+      &AddBurst(effects, "Teleport", {IslandPalette::portalLight, IslandPalette::portalAqua}, 140, {2, 6});
   anime.teleportParticleDark =
       &AddBurst(effects, "Teleport Dark", {IslandPalette::dusk, IslandPalette::portalDeep}, 90, {1, 3});
   anime.blinkParticle = &AddBurst(effects, "Blink", {IslandPalette::gold, IslandPalette::portalLight}, 24, {0.5f, 1.5f});

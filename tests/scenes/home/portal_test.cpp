@@ -1,0 +1,175 @@
+// The portal and its crystal in the running game: the checkpoints that light and wake the portal,
+// taps that end a drag, the crystal's talk lines while Veyla is away (unread first, then in turn,
+// wrapping when lines are withdrawn), its bubble, and the teleport effect of each setting.
+#include "app/save/game_save.h"
+#include "app/save/time_manager.h"
+#include "engine/graphics/particle_system.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "home/main_ui.h"
+#include "home/portal_controller.h"
+#include "home/zoom_control.h"
+#include "scenes/home/island_fixture.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using Aerivale::GameSave;
+using testing::ElementsAre;
+
+class PortalTest : public island_test::IslandFixture {
+ protected:
+  GameSave& Save() { return *GameSave::currentSave; }
+  PortalController& Portal() { return *MainUI::Instance()->portalController; }
+  PortalCrystalController& Crystal() { return *PortalCrystalController::Instance(); }
+  void TapPortal() { Tap(ScreenOfBox(*Portal().hitBox)); }
+  void TapCrystal() { Tap(ScreenOfBox(*Crystal().hitBox)); }
+  bool BubbleShown() { return Crystal().randomDialogBubble->ActiveSelf(); }
+  // How often the portal has opened a window: the journey windows are built beside the island,
+  // and while the scene has none each opening is logged.
+  int PreparationOpenings() { return Count("The portal has no preparation window to open."); }
+  int LightSpeedOpenings() { return Count("The portal has no light-speed window to open."); }
+  // The talk lines played, in order.
+  std::vector<std::string> LinesPlayed() {
+    const std::string prefix = "The dialogue player is not part of this build: ";
+    std::vector<std::string> lines;
+    for (const auto& line : log.Lines())
+      if (line.text.starts_with(prefix)) lines.push_back(line.text.substr(prefix.size()));
+    return lines;
+  }
+  void SetOff() {
+    auto travel = std::make_shared<Aerivale::Travel>();
+    travel->targetPlanet = "Planet_01";
+    travel->duration = 10;
+    travel->travelStartTime = Aerivale::ToStreamTime(Aerivale::TimeManager::NowUTC());
+    Save().currentTravel = travel;
+    Crystal().SetRandomDialogs();
+  }
+  void Own(int memories) {
+    Save().ownMemoryList.clear();
+    for (int i = 1; i <= memories; ++i) Save().AddToMemoryList(fmt::format("Memory_{:03}", i));
+  }
+
+ private:
+  int Count(std::string_view text) {
+    int n = 0;
+    for (const auto& line : log.Lines()) n += line.text == text;
+    return n;
+  }
+};
+
+TEST_F(PortalTest, TheCheckpointsLightAndWakeThePortal) {
+  EnterIsland();
+  EXPECT_TRUE(Portal().active) << "awake once loaded, until the tutorial says otherwise";
+  Portal().RequireTutorial();
+  EXPECT_EQ(Portal().portalRenderer->sprite, Portal().darkPortal);
+  EXPECT_FALSE(Portal().active);
+  TapPortal();
+  EXPECT_EQ(PreparationOpenings(), 0) << "before checkpoint 003 the portal ignores taps";
+
+  Save().tutorialCheckpoints = {"001"};
+  Portal().RequireTutorial();
+  EXPECT_EQ(Portal().portalRenderer->sprite, Portal().normalPortal);
+  EXPECT_FALSE(Portal().active);
+  Save().tutorialCheckpoints = {"001", "003"};
+  Portal().RequireTutorial();
+  RunFor(0.5);
+  Screenshot("portal-lit");
+  TapPortal();
+  EXPECT_EQ(PreparationOpenings(), 1);
+  SetOff();
+  TapPortal();
+  EXPECT_EQ(LightSpeedOpenings(), 1) << "while Veyla is away the portal offers the way back";
+  EXPECT_EQ(PreparationOpenings(), 1);
+}
+
+TEST_F(PortalTest, ATouchThatDraggedTheCameraOpensNothing) {
+  EnterIsland();
+  const glm::vec2 portal = ScreenOfBox(*Portal().hitBox);
+  Press(portal + glm::vec2(0, 120));
+  Drag(portal, 0, 6);
+  EXPECT_TRUE(ZoomControl::Instance()->everMoved);
+  Release();
+  EXPECT_EQ(PreparationOpenings(), 0);
+  // Pressed and released on the portal, having dragged off and back.
+  Press(ScreenOfBox(*Portal().hitBox));
+  Drag(ScreenOfBox(*Portal().hitBox) - glm::vec2(0, 80), 0, 4);
+  Drag(ScreenOfBox(*Portal().hitBox), 0, 4);
+  Release();
+  EXPECT_EQ(PreparationOpenings(), 0);
+  TapPortal();
+  EXPECT_EQ(PreparationOpenings(), 1);
+}
+
+TEST_F(PortalTest, AtHomeTheCrystalKeepsQuietAndATapOnItCountsAsOneOnThePortal) {
+  EnterIsland();
+  ASSERT_TRUE(Crystal().active);
+  ASSERT_FALSE(Crystal().randomDialogs.empty());
+  EXPECT_FALSE(BubbleShown()) << "unread lines wait until Veyla is away";
+  TapCrystal();
+  EXPECT_TRUE(LinesPlayed().empty());
+  EXPECT_EQ(PreparationOpenings(), 1);
+}
+
+TEST_F(PortalTest, WhileVeylaIsAwayTheCrystalSaysItsUnreadLinesThenTakesThemInTurn) {
+  EnterIsland("SC");
+  // Three lines for a player of three memories: 01 always, 02 up to ten memories, 03 from three.
+  Own(3);
+  SetOff();
+  ASSERT_EQ(Crystal().randomDialogs.size(), 3u);
+  EXPECT_TRUE(BubbleShown());
+  RunFor(0.5);
+  Screenshot("portal-crystal-bubble");
+  for (int i = 0; i < 3; ++i) TapCrystal();
+  EXPECT_THAT(LinesPlayed(), ElementsAre("RD_Tree_01", "RD_Tree_02", "RD_Tree_03"));
+  EXPECT_THAT(Save().readRandomDialog, ElementsAre("RD_Tree_01", "RD_Tree_02", "RD_Tree_03"));
+  EXPECT_FALSE(BubbleShown()) << "nothing unread is left";
+  log.Clear();
+  for (int i = 0; i < 4; ++i) TapCrystal();
+  EXPECT_THAT(LinesPlayed(), ElementsAre("RD_Tree_01", "RD_Tree_02", "RD_Tree_03", "RD_Tree_01"));
+  EXPECT_EQ(Save().readRandomDialog.size(), 3u) << "a line is recorded once";
+
+  // A newly offered line comes first; the rotation goes on after it, over the lines offered now
+  // (02 is for the first ten memories).
+  log.Clear();
+  Own(30);
+  Crystal().SetRandomDialogs();
+  EXPECT_TRUE(BubbleShown());
+  TapCrystal();
+  TapCrystal();
+  EXPECT_THAT(LinesPlayed(), ElementsAre("RD_Tree_04", "RD_Tree_03"));
+
+  // Withdrawn lines shorten the list under the rotation's index: it wraps.
+  log.Clear();
+  Crystal().randomDialogIndex = 3;
+  Own(3);
+  Crystal().SetRandomDialogs();
+  ASSERT_EQ(Crystal().randomDialogs.size(), 3u);
+  TapCrystal();
+  TapCrystal();
+  EXPECT_THAT(LinesPlayed(), ElementsAre("RD_Tree_01", "RD_Tree_02"));
+
+  // The lines read are written with the next debounced save.
+  RunFor(1.5);
+  auto written = GameSave::Load();
+  ASSERT_TRUE(written);
+  EXPECT_EQ(written->readRandomDialog.size(), 4u);
+}
+
+TEST_F(PortalTest, TheTeleportFlashesOrDarkensAsTheSettingSays) {
+  EnterIsland();
+  auto& anime = *Portal().portalAnimation;
+  Manager().SetTeleportEffect("Flashing");
+  anime.ShowTeleported();
+  EXPECT_TRUE(anime.teleportParticle->IsPlaying());
+  EXPECT_FALSE(anime.teleportParticleDark->IsPlaying());
+  RunFor(0.3);
+  Screenshot("portal-teleport");
+  RunFor(2);
+  Manager().SetTeleportEffect("Darkening");
+  anime.ShowTeleported();
+  EXPECT_TRUE(anime.teleportParticleDark->IsPlaying());
+  EXPECT_FALSE(anime.teleportParticle->IsPlaying());
+}
+
+}  // namespace
