@@ -165,8 +165,10 @@ engine::Routine AccelerometerUIControl::SetUp() {
   lowPassFilterFactor = 1.0f / 60;
   Calibrate();
   accelControlViews.clear();
-  for (const auto& rect : movableBG) accelControlViews.emplace_back(rect.Get(), glm::vec3(125, 125, 0), glm::vec3(125, 125, 0));
-  for (const auto& rect : movableContent) accelControlViews.emplace_back(rect.Get(), glm::vec3(75, 75, 0), glm::vec3(75, 75, 0));
+  for (const auto& rect : movableBG)
+    accelControlViews.emplace_back(rect.Get(), glm::vec3(125, 125, 0), glm::vec3(125, 125, 0));
+  for (const auto& rect : movableContent)
+    accelControlViews.emplace_back(rect.Get(), glm::vec3(75, 75, 0), glm::vec3(75, 75, 0));
   paused = false;
   ready = true;
   ApplySetting();

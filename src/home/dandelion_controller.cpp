@@ -144,7 +144,8 @@ void DandelionHarvest::Update() {
 void DandelionController::Start() { StartRoutine(SetUp()); }
 
 engine::Routine DandelionController::SetUp() {
-  co_await engine::Until([] { return GlobalManager::Instance() && GlobalManager::Instance()->loadCompleted; });
+  co_await engine::Until(
+      [] { return GlobalManager::Instance() && GlobalManager::Instance()->loadCompleted; });
   for (size_t i = 0; i < harvesters.size(); ++i)
     if (auto* plant = harvesters[i].Get()) plant->onClick = [this, i] { Harvest(static_cast<int>(i)); };
   UpdateDandelionState();
@@ -195,7 +196,8 @@ void DandelionController::Harvest(int index) {
   UpdateDandelionState();
   auto save = GameSave::currentSave;
   if (!save || index < 0 || index >= static_cast<int>(save->currentDandelions.size())) return;
-  auto* plant = index < static_cast<int>(harvesters.size()) ? harvesters[static_cast<size_t>(index)].Get() : nullptr;
+  auto* plant =
+      index < static_cast<int>(harvesters.size()) ? harvesters[static_cast<size_t>(index)].Get() : nullptr;
   if (!plant) return;
   const int32_t total = plant->deservedAmount + Aerivale::DispelBonusData::GetTotalHarvestBonus();
   save->AddDandelion(total, true);

@@ -121,7 +121,8 @@ engine::Routine PortalCrystalController::SetUp() {
 void PortalCrystalController::SetRandomDialogs() {
   randomDialogs = Aerivale::RandomDialog::RetrieveRandomDialogList("Tree");
   auto save = GameSave::currentSave;
-  const bool unread = save && std::ranges::any_of(randomDialogs, [&](const auto& row) { return !Read(*save, row->id); });
+  const bool unread =
+      save && std::ranges::any_of(randomDialogs, [&](const auto& row) { return !Read(*save, row->id); });
   if (auto* bubble = randomDialogBubble.Get()) bubble->SetActive(unread && Travelling());
 }
 

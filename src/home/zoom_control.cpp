@@ -80,7 +80,9 @@ void ZoomControl::LerpResetCamera() {
 
 glm::vec3 ZoomControl::ClampCameraPosition(glm::vec3 position, float orthoSize, float aspect) const {
   const glm::vec2 half(orthoSize * aspect, orthoSize);
-  auto clamp = [](float value, float lo, float hi) { return lo <= hi ? std::clamp(value, lo, hi) : (lo + hi) / 2; };
+  auto clamp = [](float value, float lo, float hi) {
+    return lo <= hi ? std::clamp(value, lo, hi) : (lo + hi) / 2;
+  };
   return {clamp(position.x, maxCameraBounds.min.x + half.x, maxCameraBounds.max.x - half.x),
           clamp(position.y, maxCameraBounds.min.y + half.y, maxCameraBounds.max.y - half.y), kCameraZ};
 }

@@ -60,7 +60,12 @@ class GlobalManager final : public engine::Component, public LocalizationHost, p
   enum class EndingFlow { Unavailable = 0, Started = 1 };
   // How the screen is held; a desktop window always shows landscape-left, a portrait-shaped one
   // portrait.
-  enum class ScreenOrientation { Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4 };
+  enum class ScreenOrientation {
+    Portrait = 1,
+    PortraitUpsideDown = 2,
+    LandscapeLeft = 3,
+    LandscapeRight = 4
+  };
   using OnLoadingProgress = std::function<void(float)>;
 
   static GlobalManager* Instance() { return instance_.Get(); }

@@ -30,7 +30,8 @@ void StandAt(engine::Object& object, glm::vec2 at) { object.transform.SetLocalPo
 
 // Where each plant stands on the ground, between the signpost and the blossom tree, in slot order:
 // one per row of the harvest table.
-constexpr glm::vec2 kPlants[] = {{2.95f, -4.32f}, {3.75f, -4.02f}, {4.55f, -4.42f}, {5.35f, -4.08f}, {6.1f, -4.5f}};
+constexpr glm::vec2 kPlants[] = {
+    {2.95f, -4.32f}, {3.75f, -4.02f}, {4.55f, -4.42f}, {5.35f, -4.08f}, {6.1f, -4.5f}};
 // The figure stands on the ground once fully grown.
 constexpr float kGrownHeight = 0.85f;
 // The figure is centred over the touch area, which the stage table offsets to the left.
@@ -96,8 +97,8 @@ constexpr glm::vec2 kPortalSize{3.0f, 3.5f};
 constexpr glm::vec2 kCrystalAt{0.95f, -4.3f};
 constexpr glm::vec2 kBubbleAt{1.35f, -3.66f};
 
-engine::ParticleSystem& AddBurst(engine::Object& parent, const char* name, engine::ColorRange colours, int count,
-                                 engine::FloatRange speed) {
+engine::ParticleSystem& AddBurst(engine::Object& parent, const char* name, engine::ColorRange colours,
+                                 int count, engine::FloatRange speed) {
   auto& effect = parent.AddChild(name).Add<engine::ParticleSystem>();
   effect.looping = false;
   effect.playOnStart = false;
@@ -167,7 +168,8 @@ void BuildPortal(MainUI& hub, engine::Object& island) {
       &AddBurst(effects, "Teleport", {IslandPalette::portalLight, IslandPalette::portalAqua}, 140, {2, 6});
   anime.teleportParticleDark =
       &AddBurst(effects, "Teleport Dark", {IslandPalette::dusk, IslandPalette::portalDeep}, 90, {1, 3});
-  anime.blinkParticle = &AddBurst(effects, "Blink", {IslandPalette::gold, IslandPalette::portalLight}, 24, {0.5f, 1.5f});
+  anime.blinkParticle =
+      &AddBurst(effects, "Blink", {IslandPalette::gold, IslandPalette::portalLight}, 24, {0.5f, 1.5f});
   auto& idle = effects.AddChild("Idle").Add<engine::ParticleSystem>();
   idle.rateOverTime = 3;
   idle.startLifetime = {2, 3};
@@ -210,12 +212,18 @@ void BuildDispelProps(engine::Object& island) {
     glm::vec2 at;
   };
   static constexpr Prop kProps[] = {
-      {"Memory_214", "dispel-lanterns", {-6.75f, -0.98f}},   {"Memory_515", "dispel-bell", {-3.0f, -4.76f}},
-      {"Memory_659", "dispel-birdhouse", {-12.38f, -4.46f}}, {"Memory_545", "dispel-swing", {-11.25f, -0.38f}},
-      {"Memory_641", "dispel-signpost", {1.69f, -4.69f}},    {"Memory_627", "dispel-bench", {4.69f, -4.58f}},
-      {"Memory_608", "dispel-telescope", {9.56f, -4.5f}},    {"Memory_585", "dispel-chimes", {8.25f, -1.8f}},
-      {"Memory_202", "dispel-lamppost", {14.63f, -4.54f}},   {"Memory_192", "dispel-kite", {9.75f, 4.5f}},
-      {"Memory_597", "dispel-teaset", {-7.5f, -4.91f}},      {"Memory_566", "dispel-pinwheels", {12.0f, -4.76f}},
+      {"Memory_214", "dispel-lanterns", {-6.75f, -0.98f}},
+      {"Memory_515", "dispel-bell", {-3.0f, -4.76f}},
+      {"Memory_659", "dispel-birdhouse", {-12.38f, -4.46f}},
+      {"Memory_545", "dispel-swing", {-11.25f, -0.38f}},
+      {"Memory_641", "dispel-signpost", {1.69f, -4.69f}},
+      {"Memory_627", "dispel-bench", {4.69f, -4.58f}},
+      {"Memory_608", "dispel-telescope", {9.56f, -4.5f}},
+      {"Memory_585", "dispel-chimes", {8.25f, -1.8f}},
+      {"Memory_202", "dispel-lamppost", {14.63f, -4.54f}},
+      {"Memory_192", "dispel-kite", {9.75f, 4.5f}},
+      {"Memory_597", "dispel-teaset", {-7.5f, -4.91f}},
+      {"Memory_566", "dispel-pinwheels", {12.0f, -4.76f}},
   };
   auto& props = island.AddChild("Dispel Props");
   for (const Prop& prop : kProps) {

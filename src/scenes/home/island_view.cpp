@@ -83,8 +83,8 @@ engine::Object& BuildIslandView(engine::Scene& scene) {
   BuildCamera(scene);
 
   auto& island = scene.AddRoot("Island");
-  engine::Object* groups[] = {&island, &island.AddChild("Back Layer"), &island.AddChild("Far Islets"), &island,
-                              &island.AddChild("Front Layer")};
+  engine::Object* groups[] = {&island, &island.AddChild("Back Layer"), &island.AddChild("Far Islets"),
+                              &island, &island.AddChild("Front Layer")};
   auto& tilt = island.Add<AccelerometerControl>();
   tilt.multiplier = kTiltGain;
   tilt.bgTransform = groups[static_cast<int>(Group::Back)];

@@ -37,6 +37,7 @@ struct Metrics {
   static constexpr float buttonHeight = 88;
   static constexpr float iconButton = 88;
   static constexpr float slot = 132;
+  static constexpr float flyingIcon = 72;  // a dandelion on its way to the counter
 };
 
 // The notice banners: paper pills that slide in from the screen's sides below the HUD's corners.

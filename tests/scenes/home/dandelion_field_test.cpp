@@ -5,6 +5,8 @@
 #include "engine/animation/skeleton_renderer.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/particle_system.h"
+#include "engine/widgets/image.h"
+#include "framework/pools/object_pool_manager.h"
 #include "home/dandelion_controller.h"
 #include "home/main_ui.h"
 #include "home/zoom_control.h"
@@ -92,8 +94,9 @@ TEST_F(DandelionFieldTest, PlantsRegrowWithTimeFasterAndSweeterForDispelledKeyMe
     int amount;
   };
   double passed = 0;
-  for (const Case& c : {Case{0.5, State::Harvested, 0}, Case{0.9, State::Grow1, 1}, Case{143, State::Grow1, 1},
-                        Case{145, State::Grow2, 45}, Case{288.5, State::Grow3, 100}}) {
+  for (const Case& c :
+       {Case{0.5, State::Harvested, 0}, Case{0.9, State::Grow1, 1}, Case{143, State::Grow1, 1},
+        Case{145, State::Grow2, 45}, Case{288.5, State::Grow3, 100}}) {
     wallClock.AdvanceSeconds((c.minutes - passed) * 60);
     passed = c.minutes;
     RunFor(1.1);
@@ -122,6 +125,27 @@ TEST_F(DandelionFieldTest, NoHarvestWhileAWindowIsOpen) {
   Tap(ScreenOfPlant(1));
   EXPECT_EQ(Plant(1).state, State::Harvested);
   EXPECT_EQ(Save().ownDandelion, before + 100);
+}
+
+TEST_F(DandelionFieldTest, TheShellKeepsTenDandelionsReadyToFlyToTheCounter) {
+  EnterIsland();
+  auto* pools = Tavrin::ObjectPoolManager::Instance();
+  ASSERT_TRUE(pools);
+  auto pool = pools->GetObjectPool("UI Dandelions", true);
+  ASSERT_TRUE(pool);
+  EXPECT_EQ(pool->Size(), 10);
+  for (const auto& entry : pool->pool) {
+    auto* icon = entry.GameObject();
+    ASSERT_TRUE(icon);
+    EXPECT_FALSE(icon->ActiveSelf());
+    auto* image = icon->Get<engine::Image>();
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(image->sprite);
+  }
+  // A busy pool makes one more.
+  for (int i = 0; i < 10; ++i) pool->GetNextAvailableObject(false);
+  EXPECT_TRUE(pool->GetNextAvailableObject(true).GameObject());
+  EXPECT_EQ(pool->Size(), 11);
 }
 
 }  // namespace

@@ -22,8 +22,9 @@ class IslandFixture : public testing_support::GameHarness {
   void EnterIsland(const std::string& language = "ENG") {
     platform::SettingsStore::Instance().SetString("Language", language);
     Start();
-    ASSERT_TRUE(RunUntil(
-        [&] { return Manager().titlePage && Manager().titlePage->ActiveInHierarchy() && !Manager().fading; }));
+    ASSERT_TRUE(RunUntil([&] {
+      return Manager().titlePage && Manager().titlePage->ActiveInHierarchy() && !Manager().fading;
+    }));
     TapWidget(*Manager().titlePage);
     ASSERT_TRUE(RunUntilIsland());
   }

@@ -1,9 +1,9 @@
 // The island's camera under a player's fingers: a drag on empty ground pans, a pinch zooms within
 // the size limits, the view never leaves the island's art, a pinch's last finger does not pan,
 // and nothing moves while a window is open.
+#include "home/zoom_control.h"
 #include "engine/graphics/camera.h"
 #include "home/main_ui.h"
-#include "home/zoom_control.h"
 #include "scenes/home/island_fixture.h"
 #include "ui/windows/confirmation_window.h"
 
