@@ -13,7 +13,7 @@
 #include "engine/graphics/renderable.h"
 #include "engine/input/input.h"
 #include "engine/scene/object.h"
-#include "home/island_calls.h"
+#include "home/main_ui.h"
 #include "ui/windows/ui_window.h"
 #include "ui/windows/window_gates.h"
 
@@ -209,6 +209,6 @@ void DandelionController::Harvest(int index) {
       Aerivale::ToStreamTime(Aerivale::TimeManager::NowUTC());
   if (auto* manager = GlobalManager::Instance()) manager->AsyncSave(save);
   UpdateDandelionState();
-  island_calls::UpdateDandelionCounter();
+  if (auto* hub = MainUI::Instance()) hub->UpdateDandelion();
   if (GuidanceLink::current) GuidanceLink::current->Trigger();
 }

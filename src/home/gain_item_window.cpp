@@ -15,6 +15,7 @@
 #include "engine/widgets/canvas_group.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
+#include "story/dialog_control.h"
 #include "ui/localisation/localization_manager.h"
 
 #include <string>
@@ -202,9 +203,17 @@ void GainItemWindow::SetView(const Aerivale::ReceiveItem& view) {
 }
 
 void GainItemWindow::StartDialog() {
-  // The dialogue player comes with the story; until a line is played the gain waits for nobody.
-  if (currentView && currentView->onAllDialogFinished) currentView->onAllDialogFinished();
-  SetReceiveInteractableTrue();
+  auto* dialog = DialogControl::Instance();
+  if (!dialog || !currentView) {
+    SetReceiveInteractableTrue();
+    return;
+  }
+  dialog->StartDialog(currentView->dialogBeforeReceiveID);
+  auto finished = currentView->onAllDialogFinished;
+  dialog->onAllDialogFinished = [this, finished] {
+    if (finished) finished();
+    SetReceiveInteractableTrue();
+  };
 }
 
 void GainItemWindow::TurnDandelion() {

@@ -10,6 +10,7 @@
 #include "home/island_calls.h"
 #include "home/main_ui.h"
 #include "home/zoom_control.h"
+#include "story/dialog_control.h"
 #include "ui/windows/ui_window.h"
 #include "ui/windows/window_gates.h"
 
@@ -150,7 +151,7 @@ void PortalCrystalController::StartRandomDialogs() {
     line = randomDialogs[static_cast<size_t>(randomDialogIndex)];
     randomDialogIndex = (randomDialogIndex + 1) % count;
   }
-  island_calls::StartDialog(line->id);
+  if (auto* dialog = DialogControl::Instance()) dialog->StartDialog(line->id);
   if (!Read(*save, line->id)) save->readRandomDialog.push_back(line->id);
   SetRandomDialogs();
   if (auto* manager = GlobalManager::Instance()) manager->AsyncSave(save);

@@ -6,10 +6,12 @@
 #include "home/gain_item_window.h"
 #include "home/main_ui.h"
 #include "scenes/home/gain_item_window_view.h"
+#include "scenes/home/home_hud_view.h"
 #include "scenes/home/island_objects_view.h"
 #include "scenes/home/island_view.h"
 #include "scenes/kit/builder.h"
 #include "scenes/shell/shell_view.h"
+#include "scenes/story/dialog_box_view.h"
 #include "scenes/windows/confirmation_window_view.h"
 #include "ui/windows/confirmation_window.h"
 
@@ -65,9 +67,12 @@ void BuildHomeScene(engine::Scene& scene) {
   canvasObject.Add<engine::Canvas>();
   Node canvas(canvasObject);
   auto& hub = root.Add<MainUI>();
+  hub.uiCanvas = canvasObject.Get<engine::Canvas>();
+  BuildHomeHud(scene, canvas, hub);
   hub.gainItemWindow = &BuildGainItemWindow(canvas);
   hub.confirmation = &BuildConfirmationWindow(canvas);
   BuildStartEffects(hub, root);
+  BuildDialogBox(root, hub);
   BuildDandelionField(hub, island);
   BuildPortal(hub, island);
   BuildDispelProps(island);

@@ -1,5 +1,6 @@
 // The reward reveal in the running game: each kind of gain on its card, a repeated memory turning
 // into dandelions, a new memory opening into its photo, and the queue's one-shot callback.
+#include "home/gain_item_window.h"
 #include "app/save/game_save.h"
 #include "app/save/receive_item.h"
 #include "app/shell/global_manager.h"
@@ -8,7 +9,6 @@
 #include "engine/widgets/canvas_group.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
-#include "home/gain_item_window.h"
 #include "home/main_ui.h"
 #include "platform/settings/settings_store.h"
 #include "support/game/game_harness.h"
@@ -25,7 +25,8 @@ class GainItemWindowTest : public testing_support::GameHarness,
   void StartIn(const std::string& language) {
     platform::SettingsStore::Instance().SetString("Language", language);
     Start();
-    RunUntil([&] { return Manager().titlePage && Manager().titlePage->ActiveInHierarchy() && !Manager().fading; });
+    RunUntil(
+        [&] { return Manager().titlePage && Manager().titlePage->ActiveInHierarchy() && !Manager().fading; });
     TapWidget(*Manager().titlePage);
     RunUntilIsland();
   }
@@ -45,10 +46,8 @@ TEST_P(GainItemWindowTest, EveryKindOfGainHasItsCardAndTheCallbackRunsOnceAtTheE
   auto& window = Reveal();
   int ended = 0;
   const std::vector<std::pair<Aerivale::ReceiveItem, const char*>> gains = {
-      {{Gain::Dandelion, "", 120}, "dandelion"},
-      {{Gain::Souvenir, "Souvenirs_06", 2}, "souvenir"},
-      {{Gain::Crystal, "Item_07", 1}, "crystal"},
-      {{Gain::Equipment, "Item_01", 1}, "equipment"},
+      {{Gain::Dandelion, "", 120}, "dandelion"},  {{Gain::Souvenir, "Souvenirs_06", 2}, "souvenir"},
+      {{Gain::Crystal, "Item_07", 1}, "crystal"}, {{Gain::Equipment, "Item_01", 1}, "equipment"},
       {{Gain::Friend, "F2", 1}, "friend"},
   };
   for (const auto& [gain, name] : gains) window.AddGainItemToQueue(gain);
@@ -71,7 +70,7 @@ TEST_P(GainItemWindowTest, EveryKindOfGainHasItsCardAndTheCallbackRunsOnceAtTheE
   EXPECT_FALSE(window.open);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, GainItemWindowTest, testing::Values("ENG", "SC"),
+INSTANTIATE_TEST_SUITE_P(Languages, GainItemWindowTest, testing::Values("ENG", "SC", "TC"),
                          [](const auto& info) { return std::string(info.param); });
 
 class MemoryRevealTest : public GainItemWindowTest {};

@@ -5,9 +5,12 @@
 #include "app/save/time_manager.h"
 #include "engine/graphics/particle_system.h"
 #include "engine/graphics/sprite_renderer.h"
+#include "engine/dialogue/say_box.h"
+#include "engine/widgets/text.h"
 #include "home/main_ui.h"
 #include "home/portal_controller.h"
 #include "home/zoom_control.h"
+#include "story/dialog_control.h"
 #include "scenes/home/island_fixture.h"
 
 #include <gmock/gmock.h>
@@ -29,12 +32,24 @@ class PortalTest : public island_test::IslandFixture {
   // and while the scene has none each opening is logged.
   int PreparationOpenings() { return Count("The portal has no preparation window to open."); }
   int LightSpeedOpenings() { return Count("The portal has no light-speed window to open."); }
-  // The talk lines played, in order.
-  std::vector<std::string> LinesPlayed() {
-    const std::string prefix = "The dialogue player is not part of this build: ";
+  // Taps the crystal and, when it starts a line, reads the line through to its end; gives the
+  // line's id, or "" when nothing played.
+  std::string TapCrystalAndListen() {
+    TapCrystal();
+    auto& player = *DialogControl::Instance();
+    if (!player.playing) return "";
+    const std::string id = player.currentDialog ? player.currentDialog->ID : "?";
+    for (int tap = 0; tap < 4 && player.playing; ++tap) {
+      RunFor(0.4);
+      Tap(CentreOf(player.sayDialog->StoryText()->GetObject()));
+    }
+    EXPECT_TRUE(RunUntil([&] { return !player.playing; }));
+    RunFor(1.2);  // the box fades away
+    return id;
+  }
+  std::vector<std::string> Listen(int taps) {
     std::vector<std::string> lines;
-    for (const auto& line : log.Lines())
-      if (line.text.starts_with(prefix)) lines.push_back(line.text.substr(prefix.size()));
+    for (int i = 0; i < taps; ++i) lines.push_back(TapCrystalAndListen());
     return lines;
   }
   void SetOff() {
@@ -106,8 +121,7 @@ TEST_F(PortalTest, AtHomeTheCrystalKeepsQuietAndATapOnItCountsAsOneOnThePortal) 
   ASSERT_TRUE(Crystal().active);
   ASSERT_FALSE(Crystal().randomDialogs.empty());
   EXPECT_FALSE(BubbleShown()) << "unread lines wait until Veyla is away";
-  TapCrystal();
-  EXPECT_TRUE(LinesPlayed().empty());
+  EXPECT_EQ(TapCrystalAndListen(), "");
   EXPECT_EQ(PreparationOpenings(), 1);
 }
 
@@ -120,34 +134,25 @@ TEST_F(PortalTest, WhileVeylaIsAwayTheCrystalSaysItsUnreadLinesThenTakesThemInTu
   EXPECT_TRUE(BubbleShown());
   RunFor(0.5);
   Screenshot("portal-crystal-bubble");
-  for (int i = 0; i < 3; ++i) TapCrystal();
-  EXPECT_THAT(LinesPlayed(), ElementsAre("RD_Tree_01", "RD_Tree_02", "RD_Tree_03"));
+  EXPECT_THAT(Listen(3), ElementsAre("RD_Tree_01", "RD_Tree_02", "RD_Tree_03"));
   EXPECT_THAT(Save().readRandomDialog, ElementsAre("RD_Tree_01", "RD_Tree_02", "RD_Tree_03"));
   EXPECT_FALSE(BubbleShown()) << "nothing unread is left";
-  log.Clear();
-  for (int i = 0; i < 4; ++i) TapCrystal();
-  EXPECT_THAT(LinesPlayed(), ElementsAre("RD_Tree_01", "RD_Tree_02", "RD_Tree_03", "RD_Tree_01"));
+  EXPECT_THAT(Listen(4), ElementsAre("RD_Tree_01", "RD_Tree_02", "RD_Tree_03", "RD_Tree_01"));
   EXPECT_EQ(Save().readRandomDialog.size(), 3u) << "a line is recorded once";
 
   // A newly offered line comes first; the rotation goes on after it, over the lines offered now
   // (02 is for the first ten memories).
-  log.Clear();
   Own(30);
   Crystal().SetRandomDialogs();
   EXPECT_TRUE(BubbleShown());
-  TapCrystal();
-  TapCrystal();
-  EXPECT_THAT(LinesPlayed(), ElementsAre("RD_Tree_04", "RD_Tree_03"));
+  EXPECT_THAT(Listen(2), ElementsAre("RD_Tree_04", "RD_Tree_03"));
 
   // Withdrawn lines shorten the list under the rotation's index: it wraps.
-  log.Clear();
   Crystal().randomDialogIndex = 3;
   Own(3);
   Crystal().SetRandomDialogs();
   ASSERT_EQ(Crystal().randomDialogs.size(), 3u);
-  TapCrystal();
-  TapCrystal();
-  EXPECT_THAT(LinesPlayed(), ElementsAre("RD_Tree_01", "RD_Tree_02"));
+  EXPECT_THAT(Listen(2), ElementsAre("RD_Tree_01", "RD_Tree_02"));
 
   // The lines read are written with the next debounced save.
   RunFor(1.5);
