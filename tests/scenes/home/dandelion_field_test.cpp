@@ -6,6 +6,7 @@
 #include "engine/graphics/camera.h"
 #include "engine/graphics/particle_system.h"
 #include "engine/widgets/image.h"
+#include "engine/widgets/text.h"
 #include "framework/pools/object_pool_manager.h"
 #include "home/dandelion_controller.h"
 #include "home/main_ui.h"
@@ -54,6 +55,7 @@ TEST_F(DandelionFieldTest, ASwipeAcrossTheGrownPlantsHarvestsEachAndLeavesTheCam
   Release();
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Plant(i).state, State::Harvested) << i;
   EXPECT_EQ(Save().ownDandelion, before + 300);
+  EXPECT_EQ(MainUI::Instance()->ownDandelionText->text, std::to_string(Save().ownDandelion)) << "the counter";
   EXPECT_EQ(Save().dandelionUnitHarvested, 3);
   ASSERT_FALSE(Save().travelLogs.empty());
   const auto& log = Save().travelLogs.front();

@@ -3,15 +3,15 @@
 // wrapping when lines are withdrawn), its bubble, and the teleport effect of each setting.
 #include "app/save/game_save.h"
 #include "app/save/time_manager.h"
+#include "engine/dialogue/say_box.h"
 #include "engine/graphics/particle_system.h"
 #include "engine/graphics/sprite_renderer.h"
-#include "engine/dialogue/say_box.h"
 #include "engine/widgets/text.h"
 #include "home/main_ui.h"
 #include "home/portal_controller.h"
 #include "home/zoom_control.h"
-#include "story/dialog_control.h"
 #include "scenes/home/island_fixture.h"
+#include "story/dialog_control.h"
 
 #include <gmock/gmock.h>
 
@@ -34,11 +34,15 @@ class PortalTest : public island_test::IslandFixture {
   int LightSpeedOpenings() { return Count("The portal has no light-speed window to open."); }
   // Taps the crystal and, when it starts a line, reads the line through to its end; gives the
   // line's id, or "" when nothing played.
-  std::string TapCrystalAndListen() {
+  std::string TapCrystalAndListen(const std::string& screenshot = "") {
     TapCrystal();
     auto& player = *DialogControl::Instance();
     if (!player.playing) return "";
     const std::string id = player.currentDialog ? player.currentDialog->ID : "?";
+    if (!screenshot.empty()) {
+      RunFor(2.5);
+      Screenshot(screenshot);
+    }
     for (int tap = 0; tap < 4 && player.playing; ++tap) {
       RunFor(0.4);
       Tap(CentreOf(player.sayDialog->StoryText()->GetObject()));
@@ -125,8 +129,10 @@ TEST_F(PortalTest, AtHomeTheCrystalKeepsQuietAndATapOnItCountsAsOneOnThePortal) 
   EXPECT_EQ(PreparationOpenings(), 1);
 }
 
-TEST_F(PortalTest, WhileVeylaIsAwayTheCrystalSaysItsUnreadLinesThenTakesThemInTurn) {
-  EnterIsland("SC");
+class CrystalLinesTest : public PortalTest, public testing::WithParamInterface<std::string> {};
+
+TEST_P(CrystalLinesTest, WhileVeylaIsAwayTheCrystalSaysItsUnreadLinesThenTakesThemInTurn) {
+  EnterIsland(GetParam());
   // Three lines for a player of three memories: 01 always, 02 up to ten memories, 03 from three.
   Own(3);
   SetOff();
@@ -134,7 +140,8 @@ TEST_F(PortalTest, WhileVeylaIsAwayTheCrystalSaysItsUnreadLinesThenTakesThemInTu
   EXPECT_TRUE(BubbleShown());
   RunFor(0.5);
   Screenshot("portal-crystal-bubble");
-  EXPECT_THAT(Listen(3), ElementsAre("RD_Tree_01", "RD_Tree_02", "RD_Tree_03"));
+  EXPECT_EQ(TapCrystalAndListen("portal-crystal-line-" + GetParam()), "RD_Tree_01");
+  EXPECT_THAT(Listen(2), ElementsAre("RD_Tree_02", "RD_Tree_03"));
   EXPECT_THAT(Save().readRandomDialog, ElementsAre("RD_Tree_01", "RD_Tree_02", "RD_Tree_03"));
   EXPECT_FALSE(BubbleShown()) << "nothing unread is left";
   EXPECT_THAT(Listen(4), ElementsAre("RD_Tree_01", "RD_Tree_02", "RD_Tree_03", "RD_Tree_01"));
@@ -160,6 +167,9 @@ TEST_F(PortalTest, WhileVeylaIsAwayTheCrystalSaysItsUnreadLinesThenTakesThemInTu
   ASSERT_TRUE(written);
   EXPECT_EQ(written->readRandomDialog.size(), 4u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, CrystalLinesTest, testing::Values("ENG", "SC"),
+                         [](const auto& info) { return info.param; });
 
 TEST_F(PortalTest, TheTeleportFlashesOrDarkensAsTheSettingSays) {
   EnterIsland();
