@@ -3,6 +3,7 @@
 // way. The props of dispelled key memories are there when the island starts.
 #include "app/save/game_save.h"
 #include "engine/input/input.h"
+#include "engine/widgets/canvas.h"
 #include "home/accelerometer_control.h"
 #include "home/main_ui.h"
 #include "scenes/home/island_fixture.h"
@@ -85,6 +86,37 @@ TEST_F(TiltTest, WithTiltSwitchedOffTheLayersRestAndTheIslandStillOpens) {
   Hold({0.5f, 0.5f});
   EXPECT_EQ(At(Tilt().frontTransform), glm::vec3(0));
   EXPECT_EQ(At(Tilt().bgTransform), glm::vec3(0));
+}
+
+TEST_F(TiltTest, InterfaceRectanglesFollowTheTiltBackgroundsFurtherThanContent) {
+  EnterIsland();
+  // One background and two content rectangles on a canvas of their own.
+  auto& canvas = scene().AddRoot("Tilted Canvas");
+  canvas.Add<engine::Canvas>();
+  auto rect = [&](const char* name, glm::vec2 at) -> engine::Object& {
+    auto& object = canvas.AddChild(name);
+    object.transform.MakeRect();
+    object.transform.SetAnchoredPosition(at);
+    return object;
+  };
+  auto& background = rect("Background", {0, 0});
+  auto& first = rect("First", {100, 50});
+  auto& second = rect("Second", {-100, -50});
+  auto& control = canvas.Add<AccelerometerUIControl>();
+  control.movableBG = {&background};
+  control.movableContent = {&first, &second};
+  Step();
+  EXPECT_TRUE(control.paused) << "paused until it has calibrated";
+  RunFor(2.1);
+  ASSERT_TRUE(control.ready);
+  ASSERT_EQ(control.accelControlViews.size(), 3u);
+  Hold({0.5f, -0.5f});
+  EXPECT_NEAR(background.transform.AnchoredPosition().x, 62.5f, 2);
+  EXPECT_NEAR(background.transform.AnchoredPosition().y, -62.5f, 2);
+  EXPECT_NEAR(first.transform.AnchoredPosition().x, 100 + 37.5f, 2);
+  EXPECT_NEAR(second.transform.AnchoredPosition().y, -50 - 37.5f, 2);
+  control.PauseControl();
+  EXPECT_EQ(first.transform.AnchoredPosition(), glm::vec2(100, 50));
 }
 
 class DispelPropsTest : public island_test::IslandFixture {};
