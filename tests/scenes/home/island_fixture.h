@@ -18,7 +18,7 @@ class IslandFixture : public testing_support::GameHarness {
  protected:
   using GameHarness::GameHarness;
 
-  // Reaches the island; `beforeIsland` runs once the save is loaded, before the hub is ready.
+  // Reaches the island in the given language, with the save that is on disk (a new one if none).
   void EnterIsland(const std::string& language = "ENG") {
     platform::SettingsStore::Instance().SetString("Language", language);
     Start();
