@@ -7,6 +7,7 @@
 #include "home/main_ui.h"
 #include "scenes/home/gain_item_window_view.h"
 #include "scenes/home/home_hud_view.h"
+#include "scenes/home/island_objects_view.h"
 #include "scenes/home/island_view.h"
 #include "scenes/kit/builder.h"
 #include "scenes/shell/shell_view.h"
@@ -58,7 +59,7 @@ void BuildStartEffects(MainUI& hub, engine::Object& root) {
 }  // namespace
 
 void BuildHomeScene(engine::Scene& scene) {
-  BuildIslandView(scene);
+  auto& island = BuildIslandView(scene);
   BuildShell(scene);
 
   auto& root = scene.AddRoot("Main UI");
@@ -72,6 +73,9 @@ void BuildHomeScene(engine::Scene& scene) {
   hub.confirmation = &BuildConfirmationWindow(canvas);
   BuildStartEffects(hub, root);
   BuildDialogBox(root, hub);
+  BuildDandelionField(hub, island);
+  BuildPortal(hub, island);
+  BuildDispelProps(island);
 }
 
 }  // namespace scenes
