@@ -10,7 +10,9 @@
 #include "engine/input/input.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/canvas_group.h"
+#include "home/accelerometer_control.h"
 #include "home/gain_item_window.h"
+#include "home/portal_controller.h"
 #include "ui/windows/confirmation_window.h"
 #include "ui/windows/ui_window.h"
 #include "ui/windows/window_gates.h"
@@ -69,9 +71,15 @@ engine::Routine MainUI::SetUp() {
 // The main character is ready once the grass balls are: she comes with the island's figures.
 bool MainUI::CharactersReady() const { return true; }  // MERGE-CHARACTERS
 
-bool MainUI::TiltReady() const { return true; }  // MERGE-FIELD
+// The island's tilt calibrates 2 s after it starts; a scene without one waits for nothing.
+bool MainUI::TiltReady() const {
+  auto* tilt = AccelerometerControl::Instance();
+  return !tilt || tilt->ready;
+}
 
-void MainUI::SetRandomDialogs() {}  // MERGE-CHARACTERS, MERGE-FIELD
+void MainUI::SetRandomDialogs() {  // MERGE-CHARACTERS
+  if (auto* crystal = PortalCrystalController::Instance()) crystal->SetRandomDialogs();
+}
 
 // ---- links ---------------------------------------------------------------------------------------
 

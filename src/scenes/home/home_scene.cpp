@@ -7,6 +7,7 @@
 #include "home/main_ui.h"
 #include "scenes/home/gain_item_window_view.h"
 #include "scenes/home/home_hud_view.h"
+#include "scenes/home/island_objects_view.h"
 #include "scenes/home/island_view.h"
 #include "scenes/journeys/light_speed_window_view.h"
 #include "scenes/journeys/preparation_pickers_view.h"
@@ -62,7 +63,7 @@ void BuildStartEffects(MainUI& hub, engine::Object& root) {
 }  // namespace
 
 void BuildHomeScene(engine::Scene& scene) {
-  BuildIslandView(scene);
+  auto& island = BuildIslandView(scene);
   BuildShell(scene);
 
   auto& root = scene.AddRoot("Main UI");
@@ -83,6 +84,9 @@ void BuildHomeScene(engine::Scene& scene) {
   BuildLightSpeedWindow(canvas, hub);
   BuildStartEffects(hub, root);
   BuildDialogBox(root, hub);
+  BuildDandelionField(hub, island);
+  BuildPortal(hub, island);
+  BuildDispelProps(island);
 }
 
 }  // namespace scenes
