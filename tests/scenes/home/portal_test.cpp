@@ -10,8 +10,11 @@
 #include "home/main_ui.h"
 #include "home/portal_controller.h"
 #include "home/zoom_control.h"
+#include "journeys/light_speed_window.h"
+#include "journeys/preparation_window.h"
 #include "scenes/home/island_fixture.h"
 #include "story/dialog_control.h"
+#include "ui/windows/ui_window.h"
 
 #include <gmock/gmock.h>
 
@@ -28,10 +31,29 @@ class PortalTest : public island_test::IslandFixture {
   void TapPortal() { Tap(ScreenOfBox(*Portal().hitBox)); }
   void TapCrystal() { Tap(ScreenOfBox(*Crystal().hitBox)); }
   bool BubbleShown() { return Crystal().randomDialogBubble->ActiveSelf(); }
-  // How often the portal has opened a window: the journey windows are built beside the island,
-  // and while the scene has none each opening is logged.
-  int PreparationOpenings() { return Count("The portal has no preparation window to open."); }
-  int LightSpeedOpenings() { return Count("The portal has no light-speed window to open."); }
+  // How often the portal has opened a journey window. Each opening found is counted and the
+  // window closed again, so that the next tap reaches the island.
+  int PreparationOpenings() {
+    Collect();
+    return preparationOpenings_;
+  }
+  int LightSpeedOpenings() {
+    Collect();
+    return lightSpeedOpenings_;
+  }
+  void Collect() {
+    auto& hub = *MainUI::Instance();
+    for (auto [window, count] :
+         {std::pair<UIWindow*, int*>{hub.preparationWindow.Get(), &preparationOpenings_},
+          std::pair<UIWindow*, int*>{hub.lightSpeedWindow.Get(), &lightSpeedOpenings_}}) {
+      if (!window || !window->open) continue;
+      ++*count;
+      RunUntil([&] { return !window->animating; });
+      window->CloseWindow();
+      RunUntil([&] { return !window->GetObject().ActiveSelf(); });
+    }
+  }
+  int preparationOpenings_ = 0, lightSpeedOpenings_ = 0;
   // Taps the crystal and, when it starts a line, reads the line through to its end; gives the
   // line's id, or "" when nothing played.
   std::string TapCrystalAndListen(const std::string& screenshot = "") {

@@ -7,11 +7,13 @@
 #include "engine/core/format.h"
 #include "engine/core/time.h"
 #include "engine/dialogue/say_box.h"
+#include "engine/graphics/collider.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
 #include "home/main_ui.h"
+#include "home/portal_controller.h"
 #include "journeys/light_speed_window.h"
 #include "journeys/preparation_pickers.h"
 #include "journeys/travel_log_page.h"
@@ -53,10 +55,13 @@ class PreparationWindowTest : public testing_support::GameHarness,
     }
     ASSERT_FALSE(DialogControl::Instance()->playing);
   }
-  // What the portal does when it is tapped while Veyla is at home.
+  // A tap on the portal while Veyla is at home opens the preparation window.
+  void TapPortal() {
+    const engine::BoxCollider2D& box = *hub().portalController->hitBox;
+    Tap(ScreenOf(box.GetTransform().TransformPoint(glm::vec3(box.offset, 0))));
+  }
   void OpenAsThePortalDoes() {
-    window().OpenWindow();
-    window().ResetPreparation();
+    TapPortal();
     ASSERT_TRUE(RunUntil([&] { return Ready(window()); }));
   }
 };
@@ -152,9 +157,10 @@ TEST_P(PreparationWindowTest, TheLastPreparationIsRestoredAndSettingOffStartsThe
   EXPECT_NE(notification, "");
   EXPECT_NE(notification, "0") << "the return notification is scheduled on the shell's channel";
 
-  // A second "Set off" while she travels does nothing.
-  OpenAsThePortalDoes();
-  TapWidget(window().doneButton->GetObject());
+  // While she travels the portal offers the way back instead, and "Set off" does nothing.
+  TapPortal();
+  EXPECT_TRUE(RunUntil([&] { return Ready(*hub().lightSpeedWindow); }));
+  window().StartTravel();
   EXPECT_EQ(save().ownDandelion, 60);
 }
 
@@ -205,7 +211,7 @@ TEST_P(PreparationWindowTest, TheLightSpeedWindowIsWrittenInTheLanguage) {
   save().currentTravel = travel;
   save().jumpTimeCharges = 4;
   auto& lightSpeed = *hub().lightSpeedWindow;
-  lightSpeed.OpenWindow();
+  TapPortal();
   ASSERT_TRUE(RunUntil([&] { return Ready(lightSpeed); }));
   RunFor(0.3);
   for (auto* text : {lightSpeed.returnText.Get(), lightSpeed.returnTime.Get(), lightSpeed.jumpTimeText.Get(),
