@@ -4,6 +4,7 @@
 #include "engine/scene/scene.h"
 #include "engine/widgets/canvas.h"
 #include "home/main_ui.h"
+#include "scenes/home/island_figures_view.h"
 #include "scenes/home/island_view.h"
 #include "scenes/kit/builder.h"
 #include "scenes/shell/shell_view.h"
@@ -55,6 +56,7 @@ void BuildStartEffects(MainUI& hub, engine::Object& root) {
 
 void BuildHomeScene(engine::Scene& scene) {
   BuildIslandView(scene);
+  BuildIslandFigures(*scene.Find("Island"));
   BuildShell(scene);
 
   auto& root = scene.AddRoot("Main UI");

@@ -1,0 +1,278 @@
+// Veyla's day and the grass balls on the island of the running game: reached as a player reaches
+// it, then left to run for minutes of game time, tapped, and sent through the portal.
+#include "app/save/game_save.h"
+#include "app/save/save_records.h"
+#include "app/shell/global_manager.h"
+#include "engine/animation/skeleton_renderer.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/core/log.h"
+#include "engine/scene/object.h"
+#include "home/grassball_ai_controller.h"
+#include "home/island_links.h"
+#include "home/main_ui.h"
+#include "home/veyla_ai_controller.h"
+#include "platform/settings/settings_store.h"
+#include "support/game/game_harness.h"
+#include "ui/windows/confirmation_window.h"
+
+#include <gmock/gmock.h>
+
+#include <map>
+#include <set>
+
+namespace {
+
+using Behaviour = VEYLAAIController::VEYLABehaviour;
+using Ball = GrassballAIController::Behaviour;
+using testing::ElementsAre;
+
+constexpr float kBandLow = -5.97f, kBandHigh = -3.65f;
+
+class IslandFiguresTest : public testing_support::GameHarness {
+ protected:
+  IslandFiguresTest() {
+    IslandLinks::startDialog = [this](const std::string& id, engine::Action onFinished) {
+      spoken.push_back(id);
+      lineOver = std::move(onFinished);
+    };
+  }
+  ~IslandFiguresTest() override { IslandLinks::startDialog = nullptr; }
+
+  void EnterIsland(const std::string& language = "ENG") {
+    platform::SettingsStore::Instance().SetString("Language", language);
+    Start();
+    ASSERT_TRUE(RunUntil([&] {
+      return Manager().titlePage && Manager().titlePage->ActiveInHierarchy() && !Manager().fading;
+    }));
+    TapWidget(*Manager().titlePage);
+    ASSERT_TRUE(RunUntilIsland());
+    ASSERT_TRUE(RunUntil([] { return Veyla() && Veyla()->ready; }));
+  }
+
+  static VEYLAAIController* Veyla() { return VEYLAAIController::Instance(); }
+  static Aerivale::GameSave& Save() { return *Aerivale::GameSave::currentSave; }
+  static glm::vec3 At() { return Veyla()->GetTransform().LocalPosition(); }
+  static bool BubbleShown() { return Veyla()->randomDialogBubble->ActiveSelf(); }
+  static bool Drawn() {
+    return Veyla()->meshRenderer->Enabled() || Veyla()->duckingVEYLA->ActiveInHierarchy();
+  }
+  static std::string Clip() { return Veyla()->skelAnim->State()->CurrentName(0); }
+  // Her middle, where a player would tap her.
+  glm::vec2 VeylaOnScreen() {
+    auto& self = Veyla()->GetTransform();
+    return ScreenOf(self.Position() + glm::vec3(0, 1.0f, 0));
+  }
+  // Frames until she has arrived somewhere and stands there.
+  bool RunUntilSettled(double limit = 60) {
+    return RunUntil([] { return !Veyla()->startWalkingRunning && Veyla()->startCountDown; }, limit);
+  }
+
+  std::vector<std::string> spoken;
+  engine::Action lineOver;
+};
+
+// Minutes of her day: she walks between spots, stays at each for 37 to 42 s from her arrival,
+// crouches or idles there, and she and the balls never leave the band, drawn by their height.
+TEST_F(IslandFiguresTest, HerDayIsWalksAndStaysInsideTheBand) {
+  EnterIsland();
+  // The first activity after the start is a crouch among the dandelions.
+  EXPECT_EQ(Veyla()->currentBehaviour, Behaviour::Walk);
+  EXPECT_EQ(Veyla()->onEndWalkingRunningBehaviour, Behaviour::Duck);
+
+  std::map<Behaviour, int> frames;
+  std::vector<double> stays;  // seconds from an arrival to the next departure
+  std::set<std::string> clips;
+  double arrivedAt = -1, now = 0;
+  bool wasMoving = true;
+  float ballTravel = 0;
+  std::vector<glm::vec3> ballsBefore;
+  for (auto* ball : GrassballAIController::grassballs)
+    ballsBefore.push_back(ball->GetTransform().LocalPosition());
+  const double step = 1.0 / 20;
+  for (int frame = 0; frame < static_cast<int>(6 * 60 / step); ++frame) {
+    Step(step);
+    now += step;
+    auto* veyla = Veyla();
+    ++frames[veyla->currentBehaviour];
+    clips.insert(Clip());
+    const glm::vec3 at = At();
+    // Her own steps keep to the band; depth follows height.
+    ASSERT_GE(at.y, kBandLow - 1e-4f) << "frame " << frame;
+    ASSERT_LE(at.y, kBandHigh + 1e-4f) << "frame " << frame;
+    ASSERT_FLOAT_EQ(at.z, at.y);
+    for (size_t i = 0; i < GrassballAIController::grassballs.size(); ++i) {
+      const glm::vec3 ball = GrassballAIController::grassballs[i]->GetTransform().LocalPosition();
+      ASSERT_GE(ball.y, kBandLow - 1e-4f);
+      ASSERT_LE(ball.y, kBandHigh + 1e-4f);
+      ballTravel += glm::distance(ball, ballsBefore[i]);
+      ballsBefore[i] = ball;
+    }
+    const bool moving = veyla->startWalkingRunning;
+    if (wasMoving && !moving) arrivedAt = now;
+    if (!wasMoving && moving && arrivedAt >= 0 && veyla->currentBehaviour == Behaviour::Walk)
+      stays.push_back(now - arrivedAt);
+    wasMoving = moving;
+  }
+  EXPECT_GT(frames[Behaviour::Walk], 0);
+  EXPECT_GT(frames[Behaviour::Idle] + frames[Behaviour::Duck], frames[Behaviour::Walk]);
+  EXPECT_EQ(frames[Behaviour::Missing], 0);
+  ASSERT_GE(stays.size(), 4u);
+  for (double stay : stays) {
+    EXPECT_GE(stay, 37 - step);
+    EXPECT_LE(stay, 42 + 2 * step);
+  }
+  EXPECT_TRUE(clips.count("walk"));
+  EXPECT_TRUE(clips.count("idle") || clips.count("animation"));
+  // The balls wander too.
+  EXPECT_GT(ballTravel, 10);
+  Screenshot("island-figures-day");
+}
+
+// A tap says the first unread line, holds her still while it plays and sends her off again when
+// it is over; with every line read the taps go round the lines from the first.
+TEST_F(IslandFiguresTest, ATapSaysHerLinesThenGoesRoundThem) {
+  EnterIsland();
+  // Two memories owned: her first two lines are offered.
+  Save().AddToMemoryList("Memory_001");
+  Save().AddToMemoryList("Memory_002");
+  Veyla()->SetRandomDialogs();
+  ASSERT_EQ(Veyla()->randomDialogs.size(), 2u);
+  ASSERT_TRUE(RunUntilSettled());
+  EXPECT_TRUE(BubbleShown());
+  Screenshot("island-veyla-bubble");
+
+  Tap(VeylaOnScreen());
+  ASSERT_THAT(spoken, ElementsAre("RD_Veyla_01"));
+  EXPECT_EQ(Veyla()->currentBehaviour, Behaviour::Missing);
+  EXPECT_TRUE(Drawn());
+  EXPECT_EQ(Clip(), "idle");
+  EXPECT_THAT(Save().readRandomDialog, ElementsAre("RD_Veyla_01"));
+  EXPECT_FALSE(BubbleShown());  // held by the line
+  // Held: she does not move until the line is over.
+  const glm::vec3 held = At();
+  RunFor(5);
+  EXPECT_EQ(At(), held);
+  // Tapping again while she is held does nothing.
+  Tap(VeylaOnScreen());
+  EXPECT_EQ(spoken.size(), 1u);
+
+  lineOver();
+  EXPECT_EQ(Veyla()->currentBehaviour, Behaviour::Walk);
+  EXPECT_TRUE(BubbleShown());  // RD_Veyla_02 is still unread
+  ASSERT_TRUE(RunUntilSettled());
+  Tap(VeylaOnScreen());
+  lineOver();
+  EXPECT_FALSE(BubbleShown());
+  // All read: the rotation starts at the first line and goes round.
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(RunUntilSettled());
+    Tap(VeylaOnScreen());
+    lineOver();
+  }
+  EXPECT_THAT(spoken, ElementsAre("RD_Veyla_01", "RD_Veyla_02", "RD_Veyla_01", "RD_Veyla_02", "RD_Veyla_01"));
+  EXPECT_THAT(Save().readRandomDialog, ElementsAre("RD_Veyla_01", "RD_Veyla_02"));
+}
+
+TEST_F(IslandFiguresTest, TapsAreIgnoredWhileTheInputRuleSaysNo) {
+  EnterIsland();
+  Save().AddToMemoryList("Memory_001");
+  Save().AddToMemoryList("Memory_002");
+  ASSERT_TRUE(RunUntilSettled());
+
+  Manager().BlockInput();
+  Tap(VeylaOnScreen());
+  Manager().UnblockInput();
+  // A drag of the camera is no tap.
+  IslandLinks::cameraDragged = [] { return true; };
+  Tap(VeylaOnScreen());
+  IslandLinks::cameraDragged = nullptr;
+  // An open window (the shared yes/no dialog) holds taps on the island.
+  auto& dialog = *MainUI::Instance()->confirmation;
+  dialog.OpenWindow();
+  RunFor(1);
+  Tap(VeylaOnScreen());
+  dialog.CloseWindow();
+  RunFor(1);
+  EXPECT_TRUE(spoken.empty());
+
+  Tap(VeylaOnScreen());
+  EXPECT_EQ(spoken.size(), 1u);
+}
+
+// The departure: she runs to the nearer portal spot with the camera after her, channels, and
+// hides while the journey lasts; at the return she floats down and, once the rewards are shown,
+// she crouches among the dandelions again.
+TEST_F(IslandFiguresTest, SheLeavesThroughThePortalAndComesBack) {
+  EnterIsland();
+  Save().AddToMemoryList("Memory_001");
+  Save().AddToMemoryList("Memory_002");
+  std::vector<engine::Transform*> followed;
+  IslandLinks::cameraFollow = [&](engine::Transform* figure) { followed.push_back(figure); };
+  bool arrived = false;
+  auto* veyla = Veyla();
+  veyla->WalkToPortal([&] {
+    arrived = true;
+    veyla->Channel();
+  });
+  EXPECT_EQ(veyla->currentBehaviour, Behaviour::Run);
+  EXPECT_EQ(Clip(), "run");
+  ASSERT_TRUE(RunUntil([&] { return arrived; }, 30));
+  IslandLinks::cameraFollow = nullptr;
+  EXPECT_THAT(followed, ElementsAre(&veyla->GetTransform(), nullptr));
+  EXPECT_EQ(Clip(), "TravelStart");
+  const glm::vec2 at(At());
+  const bool nearLeft = glm::distance(at, glm::vec2(-2.7f, -5.3f)) < 0.1f;
+  const bool nearRight = glm::distance(at, glm::vec2(0.5f, -5.3f)) < 0.1f;
+  EXPECT_TRUE(nearLeft || nearRight);
+
+  // The journey exists now: she goes, and stays gone.
+  Save().currentTravel = std::make_shared<Aerivale::Travel>();
+  veyla->MissingOrExist(false);
+  EXPECT_EQ(veyla->currentBehaviour, Behaviour::Missing);
+  EXPECT_FALSE(Drawn());
+  EXPECT_FALSE(BubbleShown());
+  Tap(VeylaOnScreen());
+  RunFor(60);
+  EXPECT_EQ(veyla->currentBehaviour, Behaviour::Missing);
+  EXPECT_TRUE(spoken.empty());
+
+  // Home again.
+  Save().currentTravel.reset();
+  veyla->Back();
+  EXPECT_TRUE(Drawn());
+  EXPECT_EQ(Clip(), "TravelEnd");
+  RunFor(3.5);
+  veyla->StopMovement();
+  EXPECT_EQ(Clip(), "idle");
+  veyla->MissingOrExist(true);
+  EXPECT_EQ(veyla->onEndWalkingRunningBehaviour, Behaviour::Duck);
+  ASSERT_TRUE(RunUntilSettled());
+  EXPECT_EQ(veyla->currentBehaviour, Behaviour::Duck);
+  EXPECT_TRUE(veyla->duckingVEYLA->ActiveInHierarchy());
+  EXPECT_FALSE(veyla->meshRenderer->Enabled());
+  EXPECT_TRUE(BubbleShown());
+}
+
+// A journey under way when the island opens: she is not there, and nothing she does shows.
+TEST_F(IslandFiguresTest, AJourneyUnderWayAtTheStartKeepsHerAway) {
+  platform::SettingsStore::Instance().SetString("Language", "ENG");
+  Start();
+  ASSERT_TRUE(RunUntil(
+      [&] { return Manager().titlePage && Manager().titlePage->ActiveInHierarchy() && !Manager().fading; }));
+  TapWidget(*Manager().titlePage);
+  // The journey is set as soon as the save is read, before the island starts.
+  ASSERT_TRUE(RunUntil([&] { return Aerivale::GameSave::currentSave != nullptr; }, 30));
+  ASSERT_FALSE(Veyla()->ready);
+  Save().currentTravel = std::make_shared<Aerivale::Travel>();
+  ASSERT_TRUE(RunUntil(
+      [] {
+        engine::AudioClip::WaitForDecodes();  // as the way to the island does
+        return Veyla() && Veyla()->ready;
+      },
+      60));
+  EXPECT_EQ(Veyla()->currentBehaviour, Behaviour::Missing);
+  EXPECT_FALSE(Drawn());
+  Save().currentTravel.reset();
+}
+
+}  // namespace
