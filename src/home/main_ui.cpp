@@ -1,38 +1,79 @@
+// The hub's start-up, its place among the scene's links, and the per-frame input rule.
 #include "home/main_ui.h"
 
 #include "app/save/game_save.h"
+#include "app/save/home_screen_link.h"
 #include "app/shell/global_manager.h"
-#include "engine/core/date_time.h"
-#include "engine/core/time_span.h"
+#include "engine/core/time.h"
 #include "engine/graphics/particle_system.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "engine/input/input.h"
+#include "engine/scene/object.h"
+#include "engine/widgets/canvas_group.h"
+#include "home/gain_item_window.h"
 #include "ui/windows/confirmation_window.h"
+#include "ui/windows/ui_window.h"
+#include "ui/windows/window_gates.h"
+
+// ---- creation and start-up -----------------------------------------------------------------------
 
 void MainUI::OnCreate() {
+  if (instance_ && instance_.Get() != this) {
+    engine::DestroyNow(&GetObject());
+    return;
+  }
   instance_ = this;
   HomeLink::current = this;
+  Aerivale::HomeScreenLink::Register(this);
 }
 
 void MainUI::OnDestroy() {
-  if (instance_.Get() == this) instance_.Reset();
+  if (instance_.Get() != this) return;
+  instance_.Reset();
   if (HomeLink::current == this) HomeLink::current = nullptr;
+  if (Aerivale::HomeScreenLink::Current() == this) Aerivale::HomeScreenLink::Register(nullptr);
 }
 
 void MainUI::Start() { StartRoutine(SetUp()); }
 
-void MainUI::Update() {}
-
 engine::Routine MainUI::SetUp() {
+  ready = false;
   co_await engine::Until(
       [] { return GlobalManager::Instance() && GlobalManager::Instance()->loadCompleted; });
+  // The facility windows (trade square, storehouse, visitors' places, song menu) come with the
+  // island's later parts; each is waited for here once it is in the scene.
+  engine::Input::SetMultiTouch(true);
+  SetTravelPlanetView();
+  InstantiateAnimalIfAny();
+  UpdateDandelion();
+  RefreshMemoryProgress();
+  CreateFriendObjectsIfNotExistYet();
+  if (moon) {
+    const auto& dispelled = Aerivale::GameSave::currentSave->dispeledKeyMemories;
+    const bool lit = std::find(dispelled.begin(), dispelled.end(), "Memory_192") != dispelled.end();
+    if (auto& sprite = lit ? lightMoon : normalMoon) moon->sprite = sprite;
+  }
   ready = true;
+
+  co_await engine::Until([this] { return CharactersReady(); });
+  inputTimer = 0;
   // Declared in a frame after the load, as every scene does.
   co_await engine::NextFrame();
   if (auto* manager = GlobalManager::Instance()) manager->sceneInitialized = true;
+
+  co_await engine::Seconds(1.5);
+  InvokeRepeating("CheckReturnOfTravel", 1, 1, [this] { CheckReturnOfTravel(); });
+  InvokeRepeating("CheckFriendEndVisiting", 1, 1, [this] { CheckFriendEndVisiting(); });
 }
 
-// The island's tilt control comes with the island's camera; until the scene has one there is
-// nothing to calibrate.
-bool MainUI::TiltReady() const { return true; }
+// The main character is ready once the grass balls are: she comes with the island's figures.
+bool MainUI::CharactersReady() const { return true; }  // MERGE-CHARACTERS
+
+bool MainUI::TiltReady() const { return true; }  // MERGE-FIELD
+
+void MainUI::SetRandomDialogs() {}  // MERGE-CHARACTERS, MERGE-FIELD
+
+// ---- links ---------------------------------------------------------------------------------------
 
 ConfirmationWindow& MainUI::SharedDialog() { return *confirmation; }
 
@@ -41,13 +82,23 @@ void MainUI::PlayStartEffects() {
     if (effect) effect->Play();
 }
 
-void MainUI::CheckReturnOfTravel() {
-  auto save = Aerivale::GameSave::currentSave;
-  if (!save) return;
-  // The new-day reset counts whole local days from 0001-01-01.
-  const auto today = static_cast<int32_t>(engine::DateTime::Now().Ticks() / engine::TimeSpan::kTicksPerDay);
-  if (today > save->lastUpToDateDays) {
-    save->lastUpToDateDays = today;
-    save->OnNewDay();
+void MainUI::AddGainItemToQueue(const Aerivale::ReceiveItem& item) {
+  if (gainItemWindow) gainItemWindow->AddGainItemToQueue(item);
+}
+
+void MainUI::StartShowingItemViews() {
+  if (gainItemWindow) gainItemWindow->StartShowingItemViews();
+}
+
+// ---- every frame ---------------------------------------------------------------------------------
+
+void MainUI::Update() {
+  const bool touched = engine::Input::TouchCount() > 0 || engine::Input::MouseHeld();
+  if (touched) {
+    inputTimer = 0;
+    ShowUI();
+  } else {
+    inputTimer += engine::Time::DeltaTime();
+    if (inputTimer > HideUIThreshold) HideUI();
   }
 }

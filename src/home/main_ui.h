@@ -11,6 +11,7 @@
 // main_ui_checks.cpp (the per-second checks, the journey return and the home memory).
 #pragma once
 
+#include "app/save/home_screen_link.h"
 #include "app/shell/scene_links.h"
 #include "engine/core/callback.h"
 #include "engine/core/routine.h"
@@ -40,7 +41,7 @@ class PortalController;
 class DandelionController;
 class HintEffectPlayer;
 
-class MainUI final : public engine::Component, public HomeLink {
+class MainUI final : public engine::Component, public HomeLink, public Aerivale::HomeScreenLink {
  public:
   static constexpr float HideUIThreshold = 30;  // seconds without a touch before groups 0 and 1 hide
 
@@ -70,7 +71,7 @@ class MainUI final : public engine::Component, public HomeLink {
   engine::SpriteRef normalMoon, lightMoon;
   std::vector<engine::Weak<engine::CanvasGroup>> dialogHidingGroups;
   engine::Weak<engine::Object> darkWorld;
-  engine::Weak<engine::Transform> animationPoint;
+  engine::Weak<engine::Object> animationPoint;
   engine::Weak<engine::ParticleSystem> onStartMaskEffect, circleEffect;
 
   // ---- state ----
@@ -82,7 +83,6 @@ class MainUI final : public engine::Component, public HomeLink {
 
   // ---- the HUD (main_ui_hud.cpp) ----
   void UpdateDandelion();
-  void RefreshMemoryProgress();
   void StartMemoryUnlock(int numberLeft);
   void ShowText();
   void UpdateTimeText();
@@ -100,7 +100,6 @@ class MainUI final : public engine::Component, public HomeLink {
   bool CheckZendoCanStillPlay() const { return true; }
 
   // ---- the checks and the journey return (main_ui_checks.cpp) ----
-  void CreateFriendObjectsIfNotExistYet();
   void CheckFriendEndVisiting();
   void CheckReturnOfTravel() override;
   void OnTravelBack();
@@ -112,6 +111,14 @@ class MainUI final : public engine::Component, public HomeLink {
   ConfirmationWindow& SharedDialog() override;
   void PlayStartEffects() override;
 
+  // ---- HomeScreenLink ----
+  void RefreshMemoryProgress() override;
+  void CreateFriendObjectsIfNotExistYet() override;
+  void SetRandomDialogs() override;
+  void AddGainItemToQueue(const Aerivale::ReceiveItem& item) override;
+  void StartShowingItemViews() override;
+  void ShowDataError() override;
+
  protected:
   void OnCreate() override;
   void Start() override;
@@ -120,6 +127,18 @@ class MainUI final : public engine::Component, public HomeLink {
 
  private:
   engine::Routine SetUp();
+  // The island's figures have taken their places.
+  bool CharactersReady() const;
+  void CancelMemoryProgress();
+  void CancelHintEffect();
+  void CancelMemoryUnlock();
+  // Fades a world text out over 3 s and hides it.
+  void FadeOutText(engine::TextMesh* text, engine::RoutineRef& slot);
+  static void StopRoutine(engine::RoutineRef& routine) { routine.Stop(); }
   void ShowMemoryHint(bool journeyRule);
+  // A journey under way is due: the notice, and its return once nothing blocks it; true when
+  // it returned.
+  bool CheckJourneyDue();
   static inline engine::Weak<MainUI> instance_;
+  engine::RoutineRef memoryBarFade_, memoryUnlockFade_, planetTextFade_, timeTextFade_;
 };

@@ -2,11 +2,16 @@
 """Checks the data tables and text tables under content/ against each other.
 
 Splits lines the way the game's table reader does (no multi-line cells), then
-checks column counts, id ranges, references between tables, text keys in both
-languages, the unlock counts the game's guidance relies on, and the photo
-recipes. Prints every fault and exits non-zero when there is one."""
-import os, re, sys
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
+checks column counts, id ranges, references between tables, text keys in every
+written language (each TEXT_CODE.csv with its Dialog_CODE.csv), the unlock counts
+the game's guidance relies on, the photo recipes, and that every friend has its
+portrait and voices and every tutorial-review entry its picture. Prints every
+fault and exits non-zero when there is one."""
+import glob, os, re, sys
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.join(HERE, '..', '..')
+sys.path.insert(0, HERE)
+from compose_memories import ATLASES  # the id ranges of the memory icon atlases, which the game names
 faults = []
 def fault(msg): faults.append(msg)
 
@@ -37,14 +42,21 @@ def load(rel):
 T = {n: load(f'content/tables/{n}.csv')[1] for n in
      ['planets','memories','souvenirs','crystals','equipment','power_ups','preparations','harvests','friends',
       'achievements','light_speed','puzzles','login_bonus','dispel_bonuses','song_prices','random_dialogues','tutorial_review','memory_pictures']}
+# The written languages are the ones with a TEXT_ file; the derived ones are made from them when baking.
+LANGS = sorted(re.fullmatch(r'TEXT_(\w+)\.csv', os.path.basename(f)).group(1)
+               for f in glob.glob(os.path.join(ROOT, 'content', 'text', 'TEXT_*.csv')))
 TEXT = {}
-for lang in ('ENG', 'SC'):
+for lang in LANGS:
     TEXT[lang] = {}
     for r in load(f'content/text/TEXT_{lang}.csv')[1]:
         if r['key'] in TEXT[lang]: fault(f'TEXT_{lang}: repeated key {r["key"]}')
         TEXT[lang][r['key']] = r['value']
         if re.search(r'\{(?!\d+\})', r['value']): fault(f'TEXT_{lang}: brace that is not a placeholder in {r["key"]}')
-DIALOG = {lang: {r['ID']: r for r in load(f'content/text/Dialog_{lang}.csv')[1]} for lang in ('ENG', 'SC')}
+DIALOG = {}
+for lang in LANGS:
+    if not os.path.exists(os.path.join(ROOT, f'content/text/Dialog_{lang}.csv')):
+        fault(f'TEXT_{lang}.csv has no Dialog_{lang}.csv beside it'); DIALOG[lang] = {}
+    else: DIALOG[lang] = {r['ID']: r for r in load(f'content/text/Dialog_{lang}.csv')[1]}
 def key(k, where):
     for lang in TEXT:
         if not TEXT[lang].get(k): fault(f'{where}: text key {k} missing in TEXT_{lang}')
@@ -91,8 +103,15 @@ for s in T['souvenirs']: key(s['Name'], s['ID']); key(s['Description'], s['ID'])
 
 # memories
 ids = [r['ID'] for r in T['memories']]
-want = [f'Memory_{i:03d}' for i in list(range(1, 215)) + list(range(501, 660)) + list(range(801, 830))]
-if ids != want: fault('memory ids are not 001-214, 501-659, 801-829 in order')
+# Each type's ids run without a gap from its first (001, 501, 801), within the icon atlases of its range.
+runs = {'Origin': (1, 499), 'Dark': (501, 799), 'Earth': (801, 999)}
+want = []
+for ty, (low, high) in runs.items():
+    count = sum(1 for i in ids if low <= int(i[7:]) <= high)
+    want += [f'Memory_{i:03d}' for i in range(low, low + count)]
+if ids != want: fault('memory ids do not run 001..., 501..., 801... in order without gaps')
+for i in ids:
+    if not any(low <= int(i[7:]) <= high for low, high, _ in ATLASES): fault(f'{i}: no memory icon atlas holds this id')
 for r in T['memories']:
     n = int(r['ID'][7:]); ty = 'Origin' if n < 500 else 'Dark' if n < 800 else 'Earth'
     if r['Type'] != ty: fault(f'{r["ID"]}: type {r["Type"]}, expected {ty}')
@@ -116,7 +135,7 @@ for k in KEYS:
     if it not in items or items[it]['Type'] != 'Crystal': fault(f'{k}: dispel item {it} is not a crystal')
     elif int(amt) > int(items[it]['Limit']): fault(f'{k}: needs {amt} of {it}, limit {items[it]["Limit"]}')
     if not any(r['Unlock From Key'] == k for r in mems.values()): fault(f'{k} unlocks nothing')
-earth = [dct(mems[f'Memory_{i}']['Earn Requirement'])['memoryAmount'] for i in range(801, 830)]
+earth = [dct(r['Earn Requirement']).get('memoryAmount', '') for r in T['memories'] if r['Type'] == 'Earth']
 if earth[0] != '55' or earth[-1] != 'all': fault('Earth memories do not run from 55 to all')
 nums = [int(x) for x in earth[:-1]]
 if nums != sorted(nums) or nums[-1] > len(mems) - 2: fault('Earth counts are not rising or not reachable')
@@ -191,7 +210,14 @@ for r in T['harvests']:
 if sum(1 for r in T['harvests'] if not r['Unlock Requirement']) < 3: fault('fewer than three harvest slots open from the start')
 
 # friends
-if list(friends) != [f'F{i}' for i in range(1, 13)]: fault('friends are not F1 to F12')
+if list(friends) != [f'F{i}' for i in range(1, len(friends) + 1)] or len(friends) < 12:
+    fault('friends are not F1, F2, ... in order, at least to F12')
+portraits = open(os.path.join(ROOT, 'content/art/friends/portraits.svg'), encoding='utf-8').read()
+for f in friends:
+    if f'data-sprite="{f}_01"' not in portraits: fault(f'{f}: no {f}_01 in art/friends/portraits.svg')
+    for clip in ('Touch_1', 'Happy_1'):
+        if not os.path.exists(os.path.join(ROOT, f'content/audio/voices/{f}/{f}_{clip}.score')):
+            fault(f'{f}: no voice audio/voices/{f}/{f}_{clip}.score')
 for f, r in friends.items():
     key(r['Name'], f)
     for c in ('Souvenir Receive A', 'Souvenir Receive B'):
@@ -253,10 +279,15 @@ for r in T['random_dialogues']:
     types.setdefault(r['Type'], []).append(r)
     if r['Type'] == 'TravenTip': key(r['ID'], r['ID'])
     else: dialog(r['ID'], 'random dialogue')
-for ty in ['Veyla', 'Tree', 'TravenTip'] + [f'F{i}' for i in range(1, 13)]:
+for ty in ['Veyla', 'Tree', 'TravenTip'] + list(friends):
     if ty not in types: fault(f'no random dialogue of type {ty}')
 if not any(r['Show'].startswith('memoryCount:2') for r in types.get('Veyla', [])): fault('no Veyla line available at 2 memories')
 if not T['tutorial_review']: fault('tutorial review is empty')
+# Each entry's button shows the picture named like it (package reviewtutorial).
+for entry in dict.fromkeys(r['Review ID'] for r in T['tutorial_review']):
+    picture = os.path.join(ROOT, 'content', 'art', 'reviewtutorial', f'{entry}.svg')
+    if not os.path.exists(picture) or f'data-sprite="{entry}"' not in open(picture, encoding='utf-8').read():
+        fault(f'tutorial review {entry}: no picture art/reviewtutorial/{entry}.svg with data-sprite="{entry}"')
 
 # photo recipes
 pics = T['memory_pictures']
@@ -270,9 +301,10 @@ for a in pics:
 for a, b in zip(pics, pics[1:]):
     if sum(a[c] != b[c] for c in COLS) < 3: fault(f'{a["id"]} and {b["id"]} differ in fewer than three choices')
 for lang in TEXT:
-    lines = [TEXT[lang][m + '_Desc'] for m in ids]
+    # A missing text is reported above; here only the ones that exist are compared.
+    lines = [TEXT[lang][m + '_Desc'] for m in ids if m + '_Desc' in TEXT[lang]]
     if len(set(lines)) != len(lines): fault(f'TEXT_{lang}: two memories share a line')
-    names = [TEXT[lang][m + '_Name'] for m in ids]
+    names = [TEXT[lang][m + '_Name'] for m in ids if m + '_Name' in TEXT[lang]]
     if len(set(names)) != len(names): fault(f'TEXT_{lang}: two memories share a name')
 
 if __name__ == "__main__":

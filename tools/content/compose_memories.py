@@ -197,6 +197,11 @@ class Photo:
         if self.planet not in kit.planets:
             raise ValueError(f"{self.id}: the kit has no {self.key}.svg for {self.planet}")
         self.dark = self.planet in DARK_PLANETS
+        for column, choices in (("time of day", LIGHTS), ("framing", FRAMINGS), ("pose", POSES)):
+            if row[column] not in choices:
+                raise ValueError(f"{self.id}: no {column} '{row[column]}' (one of: {', '.join(choices)})")
+        if row["companion"] != "none" and row["companion"] not in COMPANIONS:
+            raise ValueError(f"{self.id}: no companion '{row['companion']}' (none, or one of: {', '.join(COMPANIONS)})")
         self.light = LIGHTS[row["time of day"]]
         self.time = row["time of day"]
         self.frame = FRAMINGS[row["framing"]]

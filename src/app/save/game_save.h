@@ -152,6 +152,11 @@ class GameSave final : public PlayerProgress {
   static platform::StreamResult<std::shared_ptr<GameSave>> ReadUnrepaired(std::span<const uint8_t> bytes);
   // The stream of this save, as the file holds it.
   platform::StreamResult<std::vector<uint8_t>> ToBytes() const;
+  // The stream as text for the cloud services that carry text. The bytes are kept exactly as
+  // they are (a text here is a string of bytes), so FromUTF8String gives the same save back;
+  // decoding them as characters would replace every byte that is no UTF-8 and lose the save.
+  platform::StreamResult<std::string> ToUTF8Encoding() const;
+  static platform::StreamResult<std::shared_ptr<GameSave>> FromUTF8String(std::string_view text);
   // The canonical JSON of this save's stream.
   platform::StreamResult<std::string> ToJson(bool pretty) const;
 

@@ -213,4 +213,14 @@ void GameSave::Repair() {
   missing_.Clear();
 }
 
+platform::StreamResult<std::string> GameSave::ToUTF8Encoding() const {
+  auto bytes = ToBytes();
+  if (!bytes) return platform::StreamResult<std::string>::Failure(bytes.Error());
+  return std::string(bytes.Value().begin(), bytes.Value().end());
+}
+
+platform::StreamResult<std::shared_ptr<GameSave>> GameSave::FromUTF8String(std::string_view text) {
+  return FromBytes(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
 }  // namespace Aerivale

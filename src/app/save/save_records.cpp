@@ -1,6 +1,7 @@
 #include "app/save/save_records.h"
 
 #include "app/save/time_manager.h"
+#include "app/shell/global_manager.h"
 #include "data/records/achievement_data.h"
 #include "data/records/dispel_bonus_data.h"
 #include "data/records/friend_data.h"
@@ -98,6 +99,16 @@ const std::shared_ptr<Memory>& Memory::Empty() {
 
 bool Memory::InChinaList(std::string_view memoryID) {
   return std::find(chinaList.begin(), chinaList.end(), memoryID) != chinaList.end();
+}
+
+std::shared_ptr<const engine::Sprite> Memory::GetIcon() const {
+  if (auto* manager = GlobalManager::Instance()) {
+    if (auto icon = manager->preloadedMemoryIcons.find(id + "_Sml");
+        icon != manager->preloadedMemoryIcons.end())
+      return icon->second;
+  }
+  engine::Log::Info("Memory icon for " + id + " is missing");
+  return nullptr;
 }
 
 std::string Memory::GetTypeName(MemoryData::Type type) {

@@ -103,6 +103,8 @@ class Memory {
   static bool InChinaList(std::string_view memoryID);
   // The localisation key of a branch; "" for a value that names none.
   static std::string GetTypeName(MemoryData::Type type);
+  // The memory's small icon as the start-up preloaded it (id + "_Sml"); none, logged, without.
+  std::shared_ptr<const engine::Sprite> GetIcon() const;
 
   void SetData();
 

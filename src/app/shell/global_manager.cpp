@@ -4,6 +4,8 @@
 #include "app/shell/global_manager.h"
 
 #include "app/save/game_save.h"
+#include "data/records/memory_data.h"
+#include "data/records/table_text.h"
 #include "engine/animation/skeleton_renderer.h"
 #include "engine/assets/asset_cache.h"
 #include "engine/audio/audio_source.h"
@@ -86,6 +88,8 @@ void GlobalManager::OnCreate() {
   LocalizationHost::current = this;
   EditionHost::current = this;
   WindowGates::inputBlocked = [] { return Instance() && Instance()->blockInput; };
+  // The tables' texts (rarity names, achievement stages) are looked up in the current language.
+  Aerivale::TableText::SetLookup([](std::string_view key) { return LocalizationManager::GetValue(key); });
 
   auto& settings = platform::SettingsStore::Instance();
   if (settings.GetString("Save Migrated", "NO") != "YES" && Aerivale::GameSave::MigrateSave())

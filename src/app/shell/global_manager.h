@@ -18,6 +18,7 @@
 #include "engine/scene/component.h"
 #include "framework/pools/object_pool.h"
 #include "platform/config/config.h"
+#include "platform/device/local_notifications.h"
 #include "ui/controls/edition.h"
 #include "ui/localisation/localization_manager.h"
 
@@ -136,6 +137,8 @@ class GlobalManager final : public engine::Component, public LocalizationHost, p
   engine::Color colorToFade = normalLoadingThemeColor;
   engine::Color textColorToFade = normalLoadingTextColor;
   std::string errorReport;
+  // The one channel of the game's local notifications, registered by the start routine.
+  platform::NotificationChannel androidNotificationChannel;
   engine::RoutineRef asyncSave;
   bool fading = false;
   bool loadingScene = false;
@@ -208,6 +211,8 @@ class GlobalManager final : public engine::Component, public LocalizationHost, p
   static std::string GetPlatformName();
   static bool CheckHasDLC(const std::string& name);
   static bool HasCV(const std::string& locale);
+  // Opens the voice package of a locale into `cvBundle`.
+  void LoadCV(const std::string& locale);
   // Opens and mounts a built-in package by its path under the platform folder
   // ("sprites/characters"); none, logged, when it cannot.
   static std::shared_ptr<engine::AssetPackage> OpenPlatformPackage(const std::string& path);

@@ -7,6 +7,7 @@
 #include "app/shell/scene_links.h"
 #include "app/shell/start_up_tables.h"
 #include "data/csv/csv_factory.h"
+#include "data/records/memory_data.h"
 #include "engine/assets/asset_cache.h"
 #include "engine/assets/asset_package.h"
 #include "engine/assets/assets.h"
@@ -150,7 +151,13 @@ void GlobalManager::PreloadMemoryIcons() {
 
 void GlobalManager::PreloadBGM() { preloadedBGM.clear(); }
 void GlobalManager::PreloadCGImages() { preloadedCGImages.clear(); }
-void GlobalManager::PreloadMemoryPhotos() { memoryPhotoBundle = OpenPlatformPackage("sprites/memoryphotos"); }
+void GlobalManager::PreloadMemoryPhotos() {
+  memoryPhotoBundle = OpenPlatformPackage("sprites/memoryphotos");
+  // A photo is decoded when it is shown and let go with the last view of it.
+  Aerivale::MemoryData::photoSource = [package = memoryPhotoBundle](std::string_view name) {
+    return package ? engine::AssetCache::LoadUncachedSprite(*package, name) : nullptr;
+  };
+}
 
 void GlobalManager::PreloadReviewTutorial() {
   engine::Log::Info(GetPlatformName());

@@ -47,6 +47,21 @@ bool GlobalManager::HasCV(const std::string& locale) {
   return fs::is_regular_file(platform::Paths::Join({GetPersistenDataPath(), "DLCs", locale, "cv"}), error);
 }
 
+// The downloaded pack of the locale, else the one built into the game; none when neither opens,
+// and the dialogues then play without voices.
+void GlobalManager::LoadCV(const std::string& locale) {
+  auto open = [](const std::string& path) -> std::shared_ptr<engine::AssetPackage> {
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) return nullptr;
+    auto package = engine::AssetPackage::Open(path);
+    if (!package) engine::Log::Warningf("The voice package {} could not be opened.", path);
+    return package;
+  };
+  cvBundle = open(platform::Paths::Join({GetPersistenDataPath(), "DLCs", locale, "cv"}));
+  if (!cvBundle) cvBundle = open(engine::Assets::Instance().PackagePath("cv"));
+  if (!cvBundle) engine::Log::Infof("No voice package for {}: the dialogues play without voices.", locale);
+}
+
 // The desktop keeps every built-in package in one folder under its own name, so the platform
 // folder and the folders of a phone's path fall away: "sprites/characters" is "characters".
 std::shared_ptr<engine::AssetPackage> GlobalManager::OpenPlatformPackage(const std::string& path) {

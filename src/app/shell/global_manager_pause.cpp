@@ -26,12 +26,12 @@ void Schedule(const std::string& key, engine::DateTime localTime) {
 }  // namespace
 
 void GlobalManager::RegisterNotificationChannel() {
-  platform::NotificationChannel channel;
-  channel.id = kChannel;
-  channel.name = "Aerivale";
-  channel.description = "Travel notifications";
-  channel.importance = 3;
-  platform::LocalNotifications::Instance().RegisterChannel(channel);
+  androidNotificationChannel = {};
+  androidNotificationChannel.id = kChannel;
+  androidNotificationChannel.name = "Aerivale";
+  androidNotificationChannel.description = "Travel notifications";
+  androidNotificationChannel.importance = 3;
+  platform::LocalNotifications::Instance().RegisterChannel(androidNotificationChannel);
 }
 
 void GlobalManager::SaveNow(const char* moment) {

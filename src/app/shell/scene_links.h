@@ -29,6 +29,7 @@ class GuidanceLink {
   // Each starts its guidance when due and reports whether it did.
   virtual bool RestoreDarkMemoryTutorial() = 0;
   virtual bool Trigger() = 0;
+  virtual bool TriggerByMemoryCount() = 0;
   virtual bool TriggerByPurchase() = 0;
 
   static inline GuidanceLink* current = nullptr;

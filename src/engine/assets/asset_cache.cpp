@@ -27,12 +27,13 @@ Cache& Store() {
   return cache;
 }
 
-std::shared_ptr<const engine::Sprite> MakeSprite(const SpriteInfo& info) {
-  auto texture = AssetCache::LoadTexture(info.package, info.texture);
+// A sprite of a manifest entry on the texture that holds it.
+std::shared_ptr<const engine::Sprite> SpriteOn(const SpriteInfo& info,
+                                               std::shared_ptr<engine::Texture> texture) {
   if (!texture) return nullptr;
   auto sprite = std::make_shared<engine::Sprite>();
   sprite->name = info.name;
-  sprite->texture = texture;
+  sprite->texture = std::move(texture);
   sprite->x = static_cast<float>(info.rect.x);
   sprite->y = static_cast<float>(info.rect.y);
   sprite->width = static_cast<float>(info.rect.w);
@@ -41,6 +42,10 @@ std::shared_ptr<const engine::Sprite> MakeSprite(const SpriteInfo& info) {
   sprite->border = info.border;
   sprite->pixelsPerUnit = info.pixelsPerUnit;
   return sprite;
+}
+
+std::shared_ptr<const engine::Sprite> MakeSprite(const SpriteInfo& info) {
+  return SpriteOn(info, AssetCache::LoadTexture(info.package, info.texture));
 }
 
 }  // namespace
@@ -81,6 +86,19 @@ std::shared_ptr<const engine::Sprite> AssetCache::LoadSprite(std::string_view na
 
 std::shared_ptr<const engine::Sprite> AssetCache::SpriteOf(const SpriteInfo& info) {
   return MakeSprite(info);
+}
+
+std::shared_ptr<const engine::Sprite> AssetCache::LoadUncachedSprite(AssetPackage& package,
+                                                                     std::string_view name) {
+  const SpriteInfo* info = package.Sprite(name);
+  if (!info) {
+    Log::Errorf("The picture {} is not in the package {}.", name, package.Name());
+    return nullptr;
+  }
+  std::shared_ptr<const Asset> asset;
+  for (const auto& entry : package.Entries())
+    if (entry.path == info->texture) asset = package.LoadEntry(entry);
+  return asset ? SpriteOn(*info, Texture::FromBytes(info->texture, asset->bytes)) : nullptr;
 }
 
 std::shared_ptr<const engine::Sprite> AssetCache::LoadResourceSprite(std::string_view path) {

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class AssetPackage;
 class AudioClip;
 class Font;
 class SkeletonData;
@@ -25,6 +26,9 @@ class AssetCache {
   // The sprite of a manifest entry of a mounted package, not kept by name (two packages may use
   // one name).
   static std::shared_ptr<const Sprite> SpriteOf(const SpriteInfo& info);
+  // A picture of a package that is decoded now and kept by nobody but the caller, so that large
+  // pictures shown one at a time (the memory photos) are released when they are no longer shown.
+  static std::shared_ptr<const Sprite> LoadUncachedSprite(AssetPackage& package, std::string_view name);
   // The picture entry of a package as a texture.
   static std::shared_ptr<Texture> LoadTexture(const std::string& package, const std::string& entry);
   // A font chain: the first face file is the primary, the rest are fallbacks, all by asset name.

@@ -3,11 +3,15 @@
 #include "engine/graphics/particle_system.h"
 #include "engine/scene/scene.h"
 #include "engine/widgets/canvas.h"
+#include "home/gain_item_window.h"
 #include "home/main_ui.h"
+#include "scenes/home/gain_item_window_view.h"
+#include "scenes/home/home_hud_view.h"
 #include "scenes/home/island_figures_view.h"
 #include "scenes/home/island_view.h"
 #include "scenes/kit/builder.h"
 #include "scenes/shell/shell_view.h"
+#include "scenes/story/dialog_box_view.h"
 #include "scenes/windows/confirmation_window_view.h"
 #include "ui/windows/confirmation_window.h"
 
@@ -64,8 +68,12 @@ void BuildHomeScene(engine::Scene& scene) {
   canvasObject.Add<engine::Canvas>();
   Node canvas(canvasObject);
   auto& hub = root.Add<MainUI>();
+  hub.uiCanvas = canvasObject.Get<engine::Canvas>();
+  BuildHomeHud(scene, canvas, hub);
+  hub.gainItemWindow = &BuildGainItemWindow(canvas);
   hub.confirmation = &BuildConfirmationWindow(canvas);
   BuildStartEffects(hub, root);
+  BuildDialogBox(root, hub);
 }
 
 }  // namespace scenes

@@ -52,10 +52,26 @@ struct NoticeMetrics {
   static constexpr float medal = 104;  // the achievement notice's medal, which flies to its button
 };
 
+// The dialogue box along the bottom of the screen: a paper strip with the speaker's portrait in
+// a ring on its left, a coral name tag over its top edge, two lines of text and the continue mark.
+// Positions are from the screen's bottom centre.
+struct DialogueMetrics {
+  static constexpr float panelWidth = 1194, panelHeight = 182, panelBottom = 49, panelCentre = 37;
+  static constexpr float portrait = 248;  // the ring's outer size; the picture fills it
+  static constexpr float portraitCentre = -520, portraitMiddle = 164;
+  static constexpr float tagWidth = 206, tagHeight = 56, tagCentre = -273, tagMiddle = 234;
+  static constexpr float textLeft = -356, textWidth = 880, textBottom = 66, textHeight = 120;
+  static constexpr float lineSpacing = 50.0f / 34.0f;  // two lines of the dialogue size
+  static constexpr float mark = 36, markCentre = 572, markMiddle = 94;
+  static constexpr float focus = 220, focusMiddle = 420;  // focus pictures above the box
+  static constexpr float skipWidth = 220;
+};
+
 struct Motion {
   static constexpr float windowIn = 0.28f;  // fade and rise
   static constexpr float windowOut = 0.18f;
   static constexpr float windowRise = 24;
+  static constexpr float typing = 40;  // graphemes a second in the dialogue box
 };
 
 // The kit's pictures and the fonts, loaded from the packages on first use.

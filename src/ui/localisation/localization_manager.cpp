@@ -30,6 +30,7 @@ void LocalizationManager::ResetAll() {
   (void)registered;
   registeredText.clear();
   registeredTextMesh.clear();
+  onMissingText = nullptr;
   instance_.Reset();
 }
 
@@ -99,6 +100,7 @@ bool LocalizationManager::TryGetValue(std::string_view key, std::string& value) 
     }
   }
   value = std::string(key);
+  if (onMissingText && manager && manager->loadedLanguage) onMissingText(key);
   return false;
 }
 

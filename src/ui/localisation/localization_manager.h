@@ -9,6 +9,7 @@
 #include "engine/graphics/material.h"
 #include "engine/scene/component.h"
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -44,6 +45,8 @@ class LocalizationManager : public engine::Component {
   static LocalizationManager* Instance() { return instance_.Get(); }
   static std::vector<LocalizedText*> registeredText;
   static std::vector<LocalizedTextMesh*> registeredTextMesh;
+  // Told of every key looked up that the loaded table lacks (tools count them).
+  static inline std::function<void(std::string_view key)> onMissingText;
 
   std::optional<std::unordered_map<std::string, std::string>> loadedLanguage;
   bool languageLoaded = false;

@@ -160,6 +160,25 @@ TEST_F(SaveTest, TemporaryFilesOfKilledWritesAreClearedAtTheNextLoad) {
   EXPECT_TRUE(std::filesystem::exists(folder / "Notes.txt"));
 }
 
+// The cloud's text form keeps every byte, so a save goes there and back whole; a stream holds
+// bytes that are no UTF-8 at all.
+TEST_F(SaveTest, TheTextFormOfASaveGivesTheSameSaveBack) {
+  LoadTables();
+  auto save = GameSave::Load();
+  save->ownDandelion = 4242;
+  save->tutorialCheckpoints = {"001", "003"};
+  const std::string text = save->ToUTF8Encoding().Value();
+  EXPECT_EQ(text, [&] {
+    auto bytes = save->ToBytes().Value();
+    return std::string(bytes.begin(), bytes.end());
+  }());
+  auto back = GameSave::FromUTF8String(text);
+  ASSERT_TRUE(back) << back.Error();
+  EXPECT_EQ(back.Value()->ownDandelion, 4242);
+  EXPECT_EQ(back.Value()->tutorialCheckpoints, save->tutorialCheckpoints);
+  EXPECT_FALSE(GameSave::FromUTF8String(text.substr(0, text.size() / 2)));
+}
+
 TEST_F(SaveTest, TheClockGuardHoldsTimeAtTheLastWriteWhileTheClockIsSetBack) {
   LoadTables();
   Aerivale::HarvestData::LoadHarvestCSV(kHarvests, factory);

@@ -71,6 +71,7 @@ TEST_F(StartUpTest, ANewPlayerChoosesALanguageAndReachesTheIsland) {
   EXPECT_TRUE(fs::exists(fs::path(DataFolder()) / "files" / "Saves" / "Game.sav"));
   EXPECT_FALSE(Shown(Manager().titlePage));
   EXPECT_THAT(Manager().errorReport, HasSubstr("Save Path: " + Aerivale::GameSave::savePath));
+  for (const auto& line : log.Lines()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
 }
 
 TEST_F(StartUpTest, AStoredLanguageSkipsTheChooserAndOldCodesAreMended) {

@@ -1,0 +1,142 @@
+#include "scenes/home/home_hud_view.h"
+
+#include "engine/graphics/material.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "engine/scene/object.h"
+#include "engine/scene/scene.h"
+#include "engine/widgets/canvas_group.h"
+#include "engine/widgets/image.h"
+#include "engine/widgets/text.h"
+#include "home/hint_effect_player.h"
+#include "home/main_ui.h"
+#include "scenes/kit/theme.h"
+#include "ui/localisation/localized_text.h"
+
+namespace scenes {
+namespace {
+
+// World captions draw over the island's front layer.
+constexpr int kCaptionLayer = 5;
+
+engine::TextMesh& Caption(engine::Object& parent, const char* name, glm::vec2 at, float size, bool bold) {
+  auto& object = parent.AddChild(name);
+  object.transform.SetLocalPosition(glm::vec3(at, 0));
+  auto& text = object.Add<engine::TextMesh>();
+  text.font = bold ? Kit::Bold() : Kit::Medium();
+  text.fontSize = size;
+  text.alignment = engine::HorizontalAlign::Centre;
+  text.verticalAlignment = engine::VerticalAlign::Middle;
+  text.sortingLayer = kCaptionLayer;
+  return text;
+}
+
+engine::Object* IslandPiece(engine::Scene& scene, const char* name) {
+  for (const auto& root : scene.Roots())
+    if (root->name == "Island")
+      if (auto* piece = root->Find(name)) return piece;
+  return nullptr;
+}
+
+}  // namespace
+
+void BuildHomeHud(engine::Scene& scene, const Node& canvas, MainUI& hub) {
+  // Group 0: the dandelion counter. Group 1: the corner buttons of the island's facilities.
+  canvas.Child("Counter Group", [&](Node group) {
+    group.Fill();
+    auto& cg = group.Add<engine::CanvasGroup>();
+    cg.blocksRaycasts = false;
+    hub.dialogHidingGroups.emplace_back(&cg);
+    group.Child("Dandelion Counter", [&](Node pill) {
+      pill.Pin({0, 1}, 360, 112, {Metrics::margin, -Metrics::margin}).Picture("button-secondary");
+      pill.Child("Icon", [](Node n) { n.Pin({0, 0.5f}, 120, 120, {-6, 0}).Picture("icon-dandelion"); });
+      pill.Child("Count", [&](Node n) {
+        n.Pin({0, 0.5f}, 210, 90, {130, 0})
+            .Label({Kit::Bold(), Type::counter, Palette::ink}, &hub.ownDandelionText);
+      });
+    });
+  });
+  canvas.Child("Corner Group", [&](Node group) {
+    group.Fill();
+    auto& cg = group.Add<engine::CanvasGroup>();
+    cg.blocksRaycasts = false;
+    hub.dialogHidingGroups.emplace_back(&cg);
+  });
+  canvas.Child("Dark World", [&](Node n) {
+    n.Fill().Flat({0x2c / 255.f, 0x28 / 255.f, 0x58 / 255.f, 0.35f}).Hidden();
+    n.Object().Get<engine::Image>()->raycastTarget = false;
+    hub.darkWorld = &n.Object();
+  });
+
+  auto& world = scene.AddRoot("Home Captions");
+  // The memory bar hangs under the memory tree.
+  auto& bar = world.AddChild("Memory Seed Progress");
+  bar.transform.SetLocalPosition(glm::vec3(-8.5f, -0.6f, 0));
+  hub.memorySeedProgressUI = &bar;
+  auto& title = Caption(bar, "Title", {0, 0.55f}, 34, true);
+  title.GetObject().Add<LocalizedTextMesh>().key = "MemoryProgress_Title";
+  hub.memorySeedProgressTitle = &title;
+  hub.memorySeedProgressText = &Caption(bar, "Count", {0, -0.55f}, 30, false);
+  for (auto [name, sprite, order, slot] :
+       {std::tuple{"Fill Background", "progress-track", 0, &hub.memorySeedProgressFillBG},
+        std::tuple{"Fill", "progress-fill", 1, &hub.memorySeedProgressFill}}) {
+    auto& object = bar.AddChild(name);
+    auto& renderer = object.Add<engine::SpriteRenderer>();
+    renderer.sprite = Kit::Picture(sprite);
+    renderer.sortingLayer = kCaptionLayer;
+    renderer.orderInLayer = order;
+    *slot = &renderer;
+  }
+  // The fill slides in from the left inside its track.
+  auto& mask = bar.Add<engine::RectMask>();
+  if (auto track = Kit::Picture("progress-track")) {
+    const float w = track->width / track->pixelsPerUnit, h = track->height / track->pixelsPerUnit;
+    mask.rect = {-w / 2, -h / 2, w, h};
+  }
+  bar.SetActive(false);
+
+  // The memory-unlock caption with its hint, over the island's middle.
+  auto& unlock = world.AddChild("Memory Unlock");
+  unlock.transform.SetLocalPosition(glm::vec3(0, 3.2f, 0));
+  auto& unlockTitle = Caption(unlock, "Title", {0, 0.6f}, 44, true);
+  unlockTitle.GetObject().Add<LocalizedTextMesh>().key = "MemoryUnlock_Title";
+  hub.memoryUnlockTitle = &unlockTitle;
+  hub.memoryUnlockContent = &Caption(unlock, "Content", {0, -0.3f}, 34, false);
+  hub.memoryUnlockContent->size = {1400, 0};
+  unlockTitle.GetObject().SetActive(false);
+  hub.memoryUnlockContent->GetObject().SetActive(false);
+  auto& hint = unlock.AddChild("Hint Effect");
+  hint.transform.SetLocalPosition(glm::vec3(0, -1.6f, 0));
+  auto& hintSprite = hint.Add<engine::SpriteRenderer>();
+  hintSprite.sprite = Kit::Picture("icon-dandelion");
+  hintSprite.material = engine::Material::Make(engine::Look::Hint);
+  hintSprite.color = {1, 1, 1, 0};
+  hintSprite.sortingLayer = kCaptionLayer;
+  auto& player = hint.Add<HintEffectPlayer>();
+  player.sRenderer = &hintSprite;
+  hub.hintEffect = &player;
+  hint.SetActive(false);
+
+  // The planet and the countdown after a departure, above the portal.
+  auto& travel = world.AddChild("Travel Captions");
+  travel.transform.SetLocalPosition(glm::vec3(-1.13f, -0.4f, 0));
+  hub.planetText = &Caption(travel, "Planet", {0, 0.45f}, 40, true);
+  hub.timeText = &Caption(travel, "Time", {0, -0.35f}, 32, false);
+  hub.planetText->GetObject().SetActive(false);
+  hub.timeText->GetObject().SetActive(false);
+
+  // The planet view in the sky and the moon are the island's own pictures.
+  if (auto* planet = IslandPiece(scene, "moon-ringed")) {
+    hub.homePlanetRenderer = planet->Get<engine::SpriteRenderer>();
+    if (hub.homePlanetRenderer) hub.homePlanetSprite = hub.homePlanetRenderer->sprite;
+  }
+  if (auto* crescent = IslandPiece(scene, "moon-crescent")) {
+    hub.moon = crescent->Get<engine::SpriteRenderer>();
+    // One moon picture serves both: the island keeps its crescent once Memory_192 is faced too.
+    if (hub.moon) hub.normalMoon = hub.lightMoon = hub.moon->sprite;
+  }
+  auto& animal = world.AddChild("Animation Point");
+  animal.transform.SetLocalPosition(glm::vec3(4.4f, -5.3f, 0));
+  hub.animationPoint = &animal;
+}
+
+}  // namespace scenes

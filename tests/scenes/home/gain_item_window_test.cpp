@@ -1,0 +1,113 @@
+// The reward reveal in the running game: each kind of gain on its card, a repeated memory turning
+// into dandelions, a new memory opening into its photo, and the queue's one-shot callback.
+#include "home/gain_item_window.h"
+#include "app/save/game_save.h"
+#include "app/save/receive_item.h"
+#include "app/shell/global_manager.h"
+#include "engine/scene/object.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/canvas_group.h"
+#include "engine/widgets/image.h"
+#include "engine/widgets/text.h"
+#include "home/main_ui.h"
+#include "platform/settings/settings_store.h"
+#include "support/game/game_harness.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using Gain = Aerivale::ReceiveItem::GainType;
+
+class GainItemWindowTest : public testing_support::GameHarness,
+                           public testing::WithParamInterface<const char*> {
+ protected:
+  void StartIn(const std::string& language) {
+    platform::SettingsStore::Instance().SetString("Language", language);
+    Start();
+    RunUntil(
+        [&] { return Manager().titlePage && Manager().titlePage->ActiveInHierarchy() && !Manager().fading; });
+    TapWidget(*Manager().titlePage);
+    RunUntilIsland();
+  }
+  GainItemWindow& Reveal() { return *MainUI::Instance()->gainItemWindow; }
+  bool Showing() { return Reveal().open && !Reveal().animating; }
+  engine::Button& Receive(int layout) { return *Reveal().receiveButtons[static_cast<size_t>(layout)]; }
+  // Runs until the window is open, then taps the button of its layout when it can be used.
+  void Take(int layout) {
+    ASSERT_TRUE(RunUntil([&] { return Showing() && Receive(layout).interactable; }));
+    TapWidget(Receive(layout).GetObject());
+  }
+};
+
+TEST_P(GainItemWindowTest, EveryKindOfGainHasItsCardAndTheCallbackRunsOnceAtTheEnd) {
+  const std::string language = GetParam();
+  StartIn(language);
+  auto& window = Reveal();
+  int ended = 0;
+  const std::vector<std::pair<Aerivale::ReceiveItem, const char*>> gains = {
+      {{Gain::Dandelion, "", 120}, "dandelion"},  {{Gain::Souvenir, "Souvenirs_06", 2}, "souvenir"},
+      {{Gain::Crystal, "Item_07", 1}, "crystal"}, {{Gain::Equipment, "Item_01", 1}, "equipment"},
+      {{Gain::Friend, "F2", 1}, "friend"},
+  };
+  for (const auto& [gain, name] : gains) window.AddGainItemToQueue(gain);
+  Aerivale::ReceiveItem hidden(Gain::Dandelion, "", 5);
+  hidden.notShowing = true;
+  window.AddGainItemToQueue(hidden);
+  window.StartShowingItemViews();
+  window.onAllGainWindowsClosed = [&] { ++ended; };
+  for (const auto& [gain, name] : gains) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(RunUntil([&] { return Showing() && Receive(0).interactable; }));
+    EXPECT_TRUE(window.nonMemoryReceive->ActiveSelf());
+    EXPECT_FALSE(window.receiveTextMain->text.empty());
+    Screenshot("reveal-" + std::string(name) + "-" + language);
+    TapWidget(Receive(0).GetObject());
+  }
+  ASSERT_TRUE(RunUntil([&] { return !window.open; }));
+  RunFor(0.5);
+  EXPECT_EQ(ended, 1) << "the hidden gain is skipped and the callback runs once";
+  EXPECT_FALSE(window.open);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, GainItemWindowTest, testing::Values("ENG", "SC"),
+                         [](const auto& info) { return std::string(info.param); });
+
+class MemoryRevealTest : public GainItemWindowTest {};
+
+TEST_F(MemoryRevealTest, ANewMemoryOpensIntoItsPhotoAndARepeatedOneTurnsIntoDandelions) {
+  StartIn("ENG");
+  auto& window = Reveal();
+  window.AddGainItemToQueue({Gain::MemorySeed, "Memory_003", 1});
+  Aerivale::ReceiveItem repeated(Gain::MemorySeed, "Memory_001", 1);
+  repeated.repeatedItem = true;
+  repeated.turnDandelionAmount = 15;
+  window.AddGainItemToQueue(repeated);
+  window.StartShowingItemViews();
+
+  ASSERT_TRUE(RunUntil([&] { return Showing(); }));
+  EXPECT_TRUE(window.memoryReceive->ActiveSelf());
+  EXPECT_NE(window.memoryThumb->sprite, nullptr) << "the small icon was preloaded";
+  Screenshot("reveal-memory-seed");
+  Take(1);  // the first press reveals the photo instead of closing
+  RunFor(1.1);
+  EXPECT_TRUE(window.open);
+  ASSERT_NE(window.photo->sprite, nullptr);
+  EXPECT_FLOAT_EQ(window.photo->color.a, 1);
+  EXPECT_TRUE(window.showPhoto->interactable);
+  Screenshot("reveal-memory-photo");
+  TapWidget(window.showPhoto->GetObject());
+
+  ASSERT_TRUE(RunUntil([&] { return Showing() && window.currentView && window.currentView->repeatedItem; }));
+  RunFor(1.4);
+  EXPECT_FALSE(Receive(1).interactable);
+  EXPECT_THAT(window.turnDandelionText->text, testing::HasSubstr("15"));
+  RunFor(1.2);
+  EXPECT_GT(window.turnDandelionGroup->alpha, 0.9f) << "the seed has turned into dandelions";
+  EXPECT_TRUE(Receive(1).interactable) << "usable at 2.5 s";
+  Screenshot("reveal-memory-repeated");
+  TapWidget(Receive(1).GetObject());
+  EXPECT_TRUE(RunUntil([&] { return !window.open; }));
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+// aerivale-play: the real game played by a machine that acts as a person would, on a virtual
+// clock and without a window of its own. Its last line is the outcome as JSON; when it stops
+// making progress it saves a picture, says what it was waiting for and exits with status 1.
+//
+//   aerivale-play --until home|journeys=N|memories=N|ending [--seed N] [--edition E]
+//                 [--language CODE] [--data-dir DIR] [--size WxH] [--shots DIR]
+#include "player.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <regex>
+
+namespace {
+
+std::optional<play::Goal> ParseGoal(const std::string& text) {
+  static const std::regex kCounted("(journeys|memories)=([0-9]+)");
+  std::smatch match;
+  if (text == "home") return play::Goal{play::Goal::Kind::Home, 0};
+  if (text == "ending") return play::Goal{play::Goal::Kind::Ending, 0};
+  if (std::regex_match(text, match, kCounted))
+    return play::Goal{match[1] == "journeys" ? play::Goal::Kind::Journeys : play::Goal::Kind::Memories,
+                      std::stoi(match[2])};
+  return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Plays the game as a person would, on a virtual clock"};
+  play::PlayOptions options;
+  std::string until = "home", size;
+  app.add_option("--until", until, "home, journeys=N, memories=N or ending");
+  app.add_option("--seed", options.seed, "the random seed");
+  app.add_option("--edition", options.edition, "store, china or lite")
+      ->check(CLI::IsMember({"store", "china", "lite"}));
+  app.add_option("--language", options.language, "the language to choose: ENG, SC or TC");
+  app.add_option("--data-dir", options.dataDir, "where the game keeps its files (a fresh folder by default)");
+  app.add_option("--size", size, "the screen size, WxH");
+  app.add_option("--shots", options.shotsDir, "a folder for a picture of each screen when first seen");
+  CLI11_PARSE(app, argc, argv);
+
+  auto goal = ParseGoal(until);
+  if (!goal) {
+    std::fprintf(stderr, "--until: \"%s\" is none of home, journeys=N, memories=N, ending\n", until.c_str());
+    return 2;
+  }
+  options.until = *goal;
+  if (!size.empty() && std::sscanf(size.c_str(), "%dx%d", &options.width, &options.height) != 2) {
+    std::fprintf(stderr, "--size: \"%s\" is not WxH\n", size.c_str());
+    return 2;
+  }
+  if (options.dataDir.empty()) {
+    std::random_device seed;
+    options.dataDir =
+        (std::filesystem::temp_directory_path() / ("aerivale-play-" + std::to_string(seed()))).string();
+  }
+  try {
+    play::Player player(options);
+    const play::PlayResult result = player.Run();
+    if (!result.reached) std::fprintf(stderr, "no progress: waiting for %s\n", result.waitingFor.c_str());
+    std::cout << result.Json(options) << std::endl;
+    return result.reached ? 0 : 1;
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "%s\n", failure.what());
+    return 1;
+  }
+}
