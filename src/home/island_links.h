@@ -1,7 +1,7 @@
-// What the island's figures ask of the parts of the home scene that stand beside them: the
-// dialogue player, the camera and the visitors' figures. Each part registers its answer while it
-// lives; with none registered the figures do without: no line is played, no touch counts as a
-// camera drag, the camera stays where it is and no visitor can be greeted.
+// What the island's figures ask of the parts of the home scene that stand beside them: the camera
+// and the visitors' figures. Each part registers its answer while it lives; with none registered
+// the figures do without: no touch counts as a camera drag, the camera stays where it is and no
+// visitor can be greeted.
 #pragma once
 
 #include "engine/core/callback.h"
@@ -17,8 +17,6 @@ class Transform;
 }
 
 struct IslandLinks {
-  // Plays the dialogue of that id; `onFinished` runs once when its last line is over.
-  static inline std::function<void(const std::string& id, engine::Action onFinished)> startDialog;
   // The current touch has dragged or pinched the camera, so its release is no tap.
   static inline std::function<bool()> cameraDragged;
   // The camera closes in to its nearest size and follows the figure; none lets it go.

@@ -11,6 +11,7 @@
 #include "engine/scene/object.h"
 #include "engine/widgets/canvas_group.h"
 #include "home/gain_item_window.h"
+#include "home/veyla_ai_controller.h"
 #include "ui/windows/confirmation_window.h"
 #include "ui/windows/ui_window.h"
 #include "ui/windows/window_gates.h"
@@ -66,12 +67,18 @@ engine::Routine MainUI::SetUp() {
   InvokeRepeating("CheckFriendEndVisiting", 1, 1, [this] { CheckFriendEndVisiting(); });
 }
 
-// The main character is ready once the grass balls are: she comes with the island's figures.
-bool MainUI::CharactersReady() const { return true; }  // MERGE-CHARACTERS
+// Veyla takes her place once the grass balls have taken theirs.
+bool MainUI::CharactersReady() const {
+  auto* veyla = VEYLAAIController::Instance();
+  return !veyla || veyla->ready;
+}
 
 bool MainUI::TiltReady() const { return true; }  // MERGE-FIELD
 
-void MainUI::SetRandomDialogs() {}  // MERGE-CHARACTERS, MERGE-FIELD
+void MainUI::SetRandomDialogs() {
+  if (auto* veyla = VEYLAAIController::Instance()) veyla->SetRandomDialogs();
+  // MERGE-FIELD: the portal crystal's lines
+}
 
 // ---- links ---------------------------------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include "home/grassball_ai_controller.h"
 #include "home/island_links.h"
 #include "home/island_plane.h"
+#include "story/dialog_control.h"
 #include "ui/windows/ui_window.h"
 #include "ui/windows/window_gates.h"
 
@@ -473,12 +474,14 @@ void VEYLAAIController::StartRandomDialogs() {
   auto* save = Save();
   if (save && !Read(id)) save->readRandomDialog.push_back(id);
   StopMovement();
-  // When the line is over she picks a new activity, or hides if a journey started meanwhile.
-  engine::Weak<VEYLAAIController> self(this);
-  if (IslandLinks::startDialog)
-    IslandLinks::startDialog(id, [self] {
+  if (auto* dialog = DialogControl::Instance()) {
+    dialog->StartDialog(id);
+    // When the line is over she picks a new activity, or hides if a journey started meanwhile.
+    engine::Weak<VEYLAAIController> self(this);
+    dialog->onAllDialogFinished = [self] {
       if (self) self->MissingOrExist(false);
-    });
+    };
+  }
   SetRandomDialogs();
   if (auto* manager = GlobalManager::Instance(); manager && save)
     manager->AsyncSave(Aerivale::GameSave::currentSave);

@@ -6,13 +6,18 @@
 #include "engine/animation/skeleton_renderer.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/log.h"
+#include "engine/dialogue/say_box.h"
+#include "engine/dialogue/typewriter.h"
 #include "engine/scene/object.h"
+#include "engine/widgets/text.h"
 #include "home/grassball_ai_controller.h"
 #include "home/island_links.h"
 #include "home/main_ui.h"
 #include "home/veyla_ai_controller.h"
 #include "platform/settings/settings_store.h"
+#include "story/dialog_control.h"
 #include "support/game/game_harness.h"
+#include "ui/localisation/localization_manager.h"
 #include "ui/windows/confirmation_window.h"
 
 #include <gmock/gmock.h>
@@ -30,13 +35,10 @@ constexpr float kBandLow = -5.97f, kBandHigh = -3.65f;
 
 class IslandFiguresTest : public testing_support::GameHarness {
  protected:
-  IslandFiguresTest() {
-    IslandLinks::startDialog = [this](const std::string& id, engine::Action onFinished) {
-      spoken.push_back(id);
-      lineOver = std::move(onFinished);
-    };
+  ~IslandFiguresTest() override {
+    IslandLinks::cameraDragged = nullptr;
+    IslandLinks::cameraFollow = nullptr;
   }
-  ~IslandFiguresTest() override { IslandLinks::startDialog = nullptr; }
 
   void EnterIsland(const std::string& language = "ENG") {
     platform::SettingsStore::Instance().SetString("Language", language);
@@ -67,8 +69,29 @@ class IslandFiguresTest : public testing_support::GameHarness {
     return RunUntil([] { return !Veyla()->startWalkingRunning && Veyla()->startCountDown; }, limit);
   }
 
+  static DialogControl& Player() { return *DialogControl::Instance(); }
+  // Taps her; when a line starts, notes its id.
+  void TapVeyla() {
+    const bool wasPlaying = Player().playing;
+    Tap(VeylaOnScreen());
+    if (!wasPlaying && Player().playing && Player().currentDialog)
+      spoken.push_back(Player().currentDialog->ID);
+  }
+  // Taps the box through the line and waits for its end.
+  void FinishLine() {
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          auto& box = Player().sayDialog->StoryText()->GetObject();
+          if (Player().playing && box.ActiveInHierarchy()) {
+            Tap(CentreOf(box));
+            RunFor(0.3);
+          }
+          return !Player().playing;
+        },
+        20));
+  }
+
   std::vector<std::string> spoken;
-  engine::Action lineOver;
 };
 
 // Minutes of her day: she walks between spots, stays at each for 37 to 42 s from her arrival,
@@ -141,8 +164,9 @@ TEST_F(IslandFiguresTest, ATapSaysHerLinesThenGoesRoundThem) {
   EXPECT_TRUE(BubbleShown());
   Screenshot("island-veyla-bubble");
 
-  Tap(VeylaOnScreen());
+  TapVeyla();
   ASSERT_THAT(spoken, ElementsAre("RD_Veyla_01"));
+  EXPECT_TRUE(Player().playing);
   EXPECT_EQ(Veyla()->currentBehaviour, Behaviour::Missing);
   EXPECT_TRUE(Drawn());
   EXPECT_EQ(Clip(), "idle");
@@ -150,27 +174,45 @@ TEST_F(IslandFiguresTest, ATapSaysHerLinesThenGoesRoundThem) {
   EXPECT_FALSE(BubbleShown());  // held by the line
   // Held: she does not move until the line is over.
   const glm::vec3 held = At();
-  RunFor(5);
+  RunFor(2);
   EXPECT_EQ(At(), held);
-  // Tapping again while she is held does nothing.
-  Tap(VeylaOnScreen());
+  ASSERT_TRUE(RunUntil([&] { return Player().writer->Busy(); }, 5));
+  Screenshot("island-veyla-line");
+  // Tapping her again while the line plays starts nothing.
+  TapVeyla();
   EXPECT_EQ(spoken.size(), 1u);
 
-  lineOver();
+  FinishLine();
   EXPECT_EQ(Veyla()->currentBehaviour, Behaviour::Walk);
   EXPECT_TRUE(BubbleShown());  // RD_Veyla_02 is still unread
   ASSERT_TRUE(RunUntilSettled());
-  Tap(VeylaOnScreen());
-  lineOver();
+  TapVeyla();
+  FinishLine();
   EXPECT_FALSE(BubbleShown());
   // All read: the rotation starts at the first line and goes round.
   for (int i = 0; i < 3; ++i) {
     ASSERT_TRUE(RunUntilSettled());
-    Tap(VeylaOnScreen());
-    lineOver();
+    TapVeyla();
+    FinishLine();
   }
   EXPECT_THAT(spoken, ElementsAre("RD_Veyla_01", "RD_Veyla_02", "RD_Veyla_01", "RD_Veyla_02", "RD_Veyla_01"));
   EXPECT_THAT(Save().readRandomDialog, ElementsAre("RD_Veyla_01", "RD_Veyla_02"));
+}
+
+// Her line is shown in the player's language.
+TEST_F(IslandFiguresTest, HerLineIsInThePlayersLanguage) {
+  EnterIsland("SC");
+  Save().AddToMemoryList("Memory_001");
+  Save().AddToMemoryList("Memory_002");
+  ASSERT_TRUE(RunUntilSettled());
+  TapVeyla();
+  ASSERT_THAT(spoken, ElementsAre("RD_Veyla_01"));
+  ASSERT_TRUE(RunUntil([&] { return Player().writer->WaitingForInput() || !Player().writer->Busy(); }, 10));
+  RunFor(3);
+  EXPECT_EQ(Player().sayDialog->StoryText()->text, LocalizationManager::GetValue("RD_Veyla_01"));
+  EXPECT_NE(Player().sayDialog->StoryText()->text.find("种子"), std::string::npos);
+  Screenshot("island-veyla-line-SC");
+  FinishLine();
 }
 
 TEST_F(IslandFiguresTest, TapsAreIgnoredWhileTheInputRuleSaysNo) {
@@ -180,22 +222,28 @@ TEST_F(IslandFiguresTest, TapsAreIgnoredWhileTheInputRuleSaysNo) {
   ASSERT_TRUE(RunUntilSettled());
 
   Manager().BlockInput();
-  Tap(VeylaOnScreen());
+  TapVeyla();
   Manager().UnblockInput();
   // A drag of the camera is no tap.
   IslandLinks::cameraDragged = [] { return true; };
-  Tap(VeylaOnScreen());
+  TapVeyla();
   IslandLinks::cameraDragged = nullptr;
+  // Nor is a tap while another dialogue plays.
+  Player().StartDialog("Memory_001_Start");
+  TapVeyla();
+  EXPECT_NE(Veyla()->currentBehaviour, Behaviour::Missing);
+  FinishLine();
   // An open window (the shared yes/no dialog) holds taps on the island.
   auto& dialog = *MainUI::Instance()->confirmation;
   dialog.OpenWindow();
   RunFor(1);
-  Tap(VeylaOnScreen());
+  TapVeyla();
   dialog.CloseWindow();
   RunFor(1);
   EXPECT_TRUE(spoken.empty());
+  EXPECT_TRUE(Save().readRandomDialog.empty());
 
-  Tap(VeylaOnScreen());
+  TapVeyla();
   EXPECT_EQ(spoken.size(), 1u);
 }
 
@@ -231,10 +279,11 @@ TEST_F(IslandFiguresTest, SheLeavesThroughThePortalAndComesBack) {
   EXPECT_EQ(veyla->currentBehaviour, Behaviour::Missing);
   EXPECT_FALSE(Drawn());
   EXPECT_FALSE(BubbleShown());
-  Tap(VeylaOnScreen());
+  TapVeyla();
   RunFor(60);
   EXPECT_EQ(veyla->currentBehaviour, Behaviour::Missing);
   EXPECT_TRUE(spoken.empty());
+  EXPECT_FALSE(Player().playing);
 
   // Home again.
   Save().currentTravel.reset();
