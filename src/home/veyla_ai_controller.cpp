@@ -458,7 +458,9 @@ void VEYLAAIController::SetRandomDialogs() {
 
 void VEYLAAIController::StartRandomDialogs() {
   SetRandomDialogs();
-  if (randomDialogs.empty()) return;
+  auto* dialog = DialogControl::Instance();
+  // Without the player nothing would end the line, and she would stand held for good.
+  if (randomDialogs.empty() || !dialog) return;
   auto unread = std::find_if(randomDialogs.begin(), randomDialogs.end(),
                              [](const Aerivale::RandomDialog::Ref& line) { return !Read(line->id); });
   std::string id;
@@ -473,15 +475,13 @@ void VEYLAAIController::StartRandomDialogs() {
   }
   auto* save = Save();
   if (save && !Read(id)) save->readRandomDialog.push_back(id);
+  dialog->StartDialog(id);
   StopMovement();
-  if (auto* dialog = DialogControl::Instance()) {
-    dialog->StartDialog(id);
-    // When the line is over she picks a new activity, or hides if a journey started meanwhile.
-    engine::Weak<VEYLAAIController> self(this);
-    dialog->onAllDialogFinished = [self] {
-      if (self) self->MissingOrExist(false);
-    };
-  }
+  // When the line is over she picks a new activity, or hides if a journey started meanwhile.
+  engine::Weak<VEYLAAIController> self(this);
+  dialog->onAllDialogFinished = [self] {
+    if (self) self->MissingOrExist(false);
+  };
   SetRandomDialogs();
   if (auto* manager = GlobalManager::Instance(); manager && save)
     manager->AsyncSave(Aerivale::GameSave::currentSave);

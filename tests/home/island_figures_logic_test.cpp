@@ -4,6 +4,7 @@
 #include "data/csv/csv_factory.h"
 #include "data/records/friend_data.h"
 #include "data/records/harvest_data.h"
+#include "data/records/random_dialog.h"
 #include "engine/animation/skeleton.h"
 #include "engine/animation/skeleton_renderer.h"
 #include "engine/core/random.h"
@@ -15,6 +16,7 @@
 #include "home/grassball_ai_controller.h"
 #include "home/island_links.h"
 #include "home/veyla_ai_controller.h"
+#include "story/dialog_data.h"
 #include "support/world_fixture.h"
 
 #include <gmock/gmock.h>
@@ -288,6 +290,28 @@ TEST_F(IslandLogicTest, AScriptedPoseHoldsHerAndCancelsWhatWasAboutToStart) {
   EXPECT_FALSE(veyla.startWalkingRunning);
   EXPECT_FALSE(ball.tracingObjects[0]);
   EXPECT_EQ(veyla.normalSkel->State()->CurrentName(0), "idle");
+}
+
+// A line that no dialogue table holds would hold her still for good: nothing would end it.
+TEST(VeylaLinesTest, EveryLineOfHersIsADialogueInBothLanguages) {
+  Tabra::CSVFactory factory;
+  Aerivale::RandomDialog::LoadRandomDialogCSV(Content("tables/random_dialogues.csv"), factory);
+  std::vector<std::string> ids;
+  for (const auto& line : Aerivale::RandomDialog::randomDialogs)
+    if (line->type == "Veyla") ids.push_back(line->id);
+  EXPECT_EQ(ids.size(), 12u);
+  for (const char* language : {"ENG", "SC"}) {
+    SCOPED_TRACE(language);
+    factory.Reset();
+    DialogData::ResetAll();
+    DialogData::LoadDialogCSV(Content(std::string("text/Dialog_") + language + ".csv"), factory);
+    for (const auto& id : ids) {
+      auto row = DialogData::dialogList.find(id);
+      ASSERT_NE(row, DialogData::dialogList.end()) << id;
+    }
+  }
+  DialogData::ResetAll();
+  Aerivale::RandomDialog::ResetAll();
 }
 
 // ---- grass balls ------------------------------------------------------------------------------

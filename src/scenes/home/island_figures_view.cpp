@@ -18,10 +18,11 @@
 namespace scenes {
 namespace {
 
-// Figures share one sorting layer and order, so that their depth (their height on the island)
-// alone decides who stands in front; they come after the props of that layer.
+// Figures share one sorting layer and order with the ground's live objects (the dandelions, the
+// crystal), so that their depth (their height on the island) alone decides who stands in front;
+// all of them come after the pictures of that layer.
 constexpr int kFigureLayer = 3;
-constexpr int kFigureOrder = 100;
+constexpr int kFigureOrder = 50;
 constexpr int kBubbleOrder = kFigureOrder + 1;
 // The creatures cross the far sky, after the islets and moons.
 constexpr int kSkyLayer = 1;
@@ -30,8 +31,8 @@ constexpr int kCreatureOrder = 50;
 // Island-plane spots, in the walkable band (y -5.97 to -3.65).
 constexpr glm::vec2 kVeylaIdleSpots[] = {{-11.2f, -5.1f}, {-5.6f, -5.5f}, {-3.1f, -5.7f},
                                          {1.9f, -5.6f},   {4.3f, -5.3f},  {9.4f, -5.4f}};
-// Among the dandelions, right of the portal.
-constexpr glm::vec2 kVeylaDuckingSpots[] = {{3.2f, -4.7f}, {4.9f, -4.5f}, {6.1f, -4.8f}};
+// Among the dandelions, right of the portal, between the plants.
+constexpr glm::vec2 kVeylaDuckingSpots[] = {{3.35f, -5.0f}, {4.95f, -5.05f}, {5.75f, -5.2f}};
 // Either side of the portal's step.
 constexpr glm::vec2 kVeylaPortalSpots[] = {{-2.7f, -5.3f}, {0.5f, -5.3f}};
 constexpr glm::vec2 kVeylaStart{2.2f, -5.1f};
