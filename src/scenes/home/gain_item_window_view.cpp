@@ -60,19 +60,19 @@ GainItemWindow& BuildGainItemWindow(const Node& canvas) {
   // Anything but a memory: a card with its picture, name and description.
   root.Child("Non Memory Receive", [&](Node card) {
     window.nonMemoryReceive = &card.Object();
-    window.windowFrame = &card.Centre(860, 640).Picture("panel").Rect();
+    window.windowFrame = &card.Centre(860, 680).Picture("panel").Rect();
     card.Child("Title", [&](Node n) {
       n.Pin({0.5f, 1}, 760, 80, {0, -48}).Label(Looks::Title(), &window.receiveTitle);
     });
     card.Child("Picture", [&](Node n) {
-      n.Pin({0.5f, 0.56f}, 240, 240).Add<engine::Image>().preserveAspect = true;
+      n.Pin({0.5f, 0.6f}, 240, 240).Add<engine::Image>().preserveAspect = true;
       window.receiveImage = n.Object().Get<engine::Image>();
     });
     card.Child("Main", [&](Node n) {
-      n.Pin({0.5f, 0.3f}, 760, 64).Label(Looks::Title(), &window.receiveTextMain).Fit(Type::label);
+      n.Pin({0.5f, 0.38f}, 760, 64).Label(Looks::Title(), &window.receiveTextMain).Fit(Type::label);
     });
     card.Child("Sub", [&](Node n) {
-      n.Pin({0.5f, 0.2f}, 720, 70).Label(Looks::Body(), &window.receiveTextSub).Fit(Type::note);
+      n.Pin({0.5f, 0.26f}, 720, 96).Label(Looks::Body(), &window.receiveTextSub).Fit(Type::note);
     });
     ReceiveButton(window, card, {0, 40}, &window.receiveButtonText);
   });

@@ -132,7 +132,9 @@ std::string LocalizationManager::ShapeForDisplay(const std::string& text) {
 
 LocalizationManager::FontChoice LocalizationManager::Choice() const {
   std::string code = CurrentLanguage();
-  if (code == "TC") return {tcFont, tcFontMaterial, 0.5f};
+  // Traditional Chinese keeps the line spacing of the others: 0.5 was made for a face with a line
+  // twice as tall as ours, and with our faces it lays the lines of a wrapped text over each other.
+  if (code == "TC") return {tcFont, tcFontMaterial, 1};
   if (code == "ZENDO") return {zendoFont, zendoFontMaterial, 1};
   if (code == "TH") return {thaiFont, thaiFontMaterial, 1};
   if (code == "HI") return {hindiFont, hindiFontMaterial, 1};

@@ -70,7 +70,7 @@ TEST_P(GainItemWindowTest, EveryKindOfGainHasItsCardAndTheCallbackRunsOnceAtTheE
   EXPECT_FALSE(window.open);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, GainItemWindowTest, testing::Values("ENG", "SC"),
+INSTANTIATE_TEST_SUITE_P(Languages, GainItemWindowTest, testing::Values("ENG", "SC", "TC"),
                          [](const auto& info) { return std::string(info.param); });
 
 class MemoryRevealTest : public GainItemWindowTest {};
