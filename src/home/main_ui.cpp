@@ -10,7 +10,9 @@
 #include "engine/input/input.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/canvas_group.h"
+#include "home/accelerometer_control.h"
 #include "home/gain_item_window.h"
+#include "home/portal_controller.h"
 #include "home/veyla_ai_controller.h"
 #include "ui/windows/confirmation_window.h"
 #include "ui/windows/ui_window.h"
@@ -73,11 +75,15 @@ bool MainUI::CharactersReady() const {
   return !veyla || veyla->ready;
 }
 
-bool MainUI::TiltReady() const { return true; }  // MERGE-FIELD
+// The island's tilt calibrates 2 s after it starts; a scene without one waits for nothing.
+bool MainUI::TiltReady() const {
+  auto* tilt = AccelerometerControl::Instance();
+  return !tilt || tilt->ready;
+}
 
 void MainUI::SetRandomDialogs() {
   if (auto* veyla = VEYLAAIController::Instance()) veyla->SetRandomDialogs();
-  // MERGE-FIELD: the portal crystal's lines
+  if (auto* crystal = PortalCrystalController::Instance()) crystal->SetRandomDialogs();
 }
 
 // ---- links ---------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 // are laid out by the same text module, kept as vertex lists and drawn from the glyph atlas,
 // with only the changing label laid out again each frame. AERIVALE_BENCH_SHOTS=DIR saves the last
 // frame of each as a picture there, for a look.
+#include "bench_display.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -34,7 +35,8 @@
 
 namespace {
 
-constexpr int kWidth = 1280, kHeight = 720;
+using bench::kHeight;
+using bench::kWidth;
 constexpr int kSprites = 300, kLabels = 20, kLayers = 3;
 constexpr float kPixelsPerUnit = 100;
 
@@ -111,33 +113,10 @@ void Advance(Motion& m, float dt) {
   m.angle += m.spin * dt;
 }
 
-// ---- the window, shared by both benchmarks ------------------------------------------------------
+// ---- the window, shared by every drawn benchmark ------------------------------------------------
 
-std::unique_ptr<engine::Display> sharedDisplay;
-
-engine::Display& SharedDisplay() {
-  if (!sharedDisplay)
-    sharedDisplay = [] {
-      setenv("SDL_VIDEODRIVER", "offscreen", 0);
-      engine::DisplayOptions options;
-      options.width = kWidth;
-      options.height = kHeight;
-      options.vsync = false;
-      std::string error;
-      auto d = engine::Display::Open(options, &error);
-      if (!d) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        std::exit(1);
-      }
-      return d;
-    }();
-  return *sharedDisplay;
-}
-
-void FinishFrame(engine::Display& display) {
-  benchmark::DoNotOptimize(display.ReadPixel(kWidth / 2, kHeight / 2));
-  display.Present();
-}
+using bench::FinishFrame;
+using bench::SharedDisplay;
 
 // ---- through the engine ---------------------------------------------------------------------
 
@@ -326,6 +305,6 @@ int main(int argc, char** argv) {
   SharedDisplay();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  sharedDisplay.reset();  // before the world and SDL go away
+  bench::ReleaseSharedDisplay();  // before the world and SDL go away
   return 0;
 }

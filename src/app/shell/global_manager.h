@@ -59,6 +59,14 @@ class GlobalManager final : public engine::Component, public LocalizationHost, p
  public:
   enum class TeleportEffect { Flashing = 0, Darkening = 1 };
   enum class EndingFlow { Unavailable = 0, Started = 1 };
+  // How the screen is held; a desktop window always shows landscape-left, a portrait-shaped one
+  // portrait.
+  enum class ScreenOrientation {
+    Portrait = 1,
+    PortraitUpsideDown = 2,
+    LandscapeLeft = 3,
+    LandscapeRight = 4
+  };
   using OnLoadingProgress = std::function<void(float)>;
 
   static GlobalManager* Instance() { return instance_.Get(); }
@@ -117,6 +125,8 @@ class GlobalManager final : public engine::Component, public LocalizationHost, p
 
   // ---- shared assets and state ----
   TeleportEffect effect = TeleportEffect::Flashing;
+  // The screen orientation last seen by the tilt controls, which recalibrate when it changes.
+  ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
   std::shared_ptr<engine::AssetPackage> characterBundle, cvBundle, prefabBundle, audioBundle,
       memoryPhotoBundle, musicHeaderBundle;
   std::map<std::string, std::shared_ptr<const engine::Sprite>> preloadedCGImages, preloadedMemoryIcons,

@@ -33,6 +33,14 @@ float DispelBonusData::Bonus::GetHarvestReduce() const {
   return target == HARVEST_SPEED_REDUCE ? EffectFloat(value) : 0.0f;
 }
 
+int32_t DispelBonusData::Bonus::GetHarvestBonus() const {
+  return target == HARVEST_BONUS ? EffectInt(value) : 0;
+}
+
+float DispelBonusData::Bonus::GetFriendCooldownReduce() const {
+  return target == FRIEND_COOLDOWN_REDUCE ? EffectFloat(value) : 0.0f;
+}
+
 int32_t DispelBonusData::Bonus::GetLightSpeedTravel() const {
   return target == LIGHT_SPEED_TRAVEL ? EffectInt(value) : 0;
 }
@@ -64,6 +72,14 @@ void DispelBonusData::LoadDispelBonusCSV(std::string_view csvData, Tabra::CSVFac
 
 float DispelBonusData::GetTotalHarvestReduce() {
   return Total<float>([](const Bonus& bonus) { return bonus.GetHarvestReduce(); });
+}
+
+int32_t DispelBonusData::GetTotalHarvestBonus() {
+  return Total<int32_t>([](const Bonus& bonus) { return bonus.GetHarvestBonus(); });
+}
+
+float DispelBonusData::GetTotalFriendCooldownReduce() {
+  return Total<float>([](const Bonus& bonus) { return bonus.GetFriendCooldownReduce(); });
 }
 
 int32_t DispelBonusData::GetTotalLightSpeedTravel() {

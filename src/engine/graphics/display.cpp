@@ -134,7 +134,9 @@ void Display::AttachToWorld() {
     inFrame_ = true;
     PumpEvents();
   }));
-  hooks_.push_back(world.AddHook(FrameStage::Draw, [this] { DrawFrame(); }));
+  hooks_.push_back(world.AddHook(FrameStage::Draw, [this] {
+    if (drawing) DrawFrame();
+  }));
   Taps::Install();
 }
 

@@ -64,6 +64,8 @@ class Display {
 
   // Joins the world's frame stages again (after World::Shutdown dropped every hook).
   void AttachToWorld();
+  // Whether the world's frames are drawn; benchmarks of a frame's logic turn it off.
+  bool drawing = true;
   const DrawStats& LastFrameStats() const;
 
   // Internal, for the drawing code.

@@ -8,6 +8,7 @@
 #include "scenes/home/gain_item_window_view.h"
 #include "scenes/home/home_hud_view.h"
 #include "scenes/home/island_figures_view.h"
+#include "scenes/home/island_objects_view.h"
 #include "scenes/home/island_view.h"
 #include "scenes/kit/builder.h"
 #include "scenes/shell/shell_view.h"
@@ -59,8 +60,7 @@ void BuildStartEffects(MainUI& hub, engine::Object& root) {
 }  // namespace
 
 void BuildHomeScene(engine::Scene& scene) {
-  BuildIslandView(scene);
-  BuildIslandFigures(*scene.Find("Island"));
+  auto& island = BuildIslandView(scene);
   BuildShell(scene);
 
   auto& root = scene.AddRoot("Main UI");
@@ -74,6 +74,10 @@ void BuildHomeScene(engine::Scene& scene) {
   hub.confirmation = &BuildConfirmationWindow(canvas);
   BuildStartEffects(hub, root);
   BuildDialogBox(root, hub);
+  BuildDandelionField(hub, island);
+  BuildPortal(hub, island);
+  BuildDispelProps(island);
+  BuildIslandFigures(island);
 }
 
 }  // namespace scenes

@@ -37,6 +37,7 @@ struct Metrics {
   static constexpr float buttonHeight = 88;
   static constexpr float iconButton = 88;
   static constexpr float slot = 132;
+  static constexpr float flyingIcon = 72;  // a dandelion on its way to the counter
 };
 
 // The notice banners: paper pills that slide in from the screen's sides below the HUD's corners.
@@ -50,6 +51,19 @@ struct NoticeMetrics {
   static constexpr float generalTop = 168, achievementTop = 320;
   static constexpr float badge = 88;   // the general notice's spark
   static constexpr float medal = 104;  // the achievement notice's medal, which flies to its button
+};
+
+// The island's effects: portal light, crystal aqua, dandelion seeds and leaves.
+struct IslandPalette {
+  static constexpr engine::Color portalLight{0xd9 / 255.f, 0xff / 255.f, 0xf6 / 255.f, 1};
+  static constexpr engine::Color portalAqua{0x6f / 255.f, 0xda / 255.f, 0xd8 / 255.f, 1};
+  static constexpr engine::Color portalDeep{0x5f / 255.f, 0x86 / 255.f, 0xcc / 255.f, 1};
+  static constexpr engine::Color dusk{0x45 / 255.f, 0x39 / 255.f, 0x7e / 255.f, 0.85f};
+  static constexpr engine::Color gold{0xff / 255.f, 0xd9 / 255.f, 0x8a / 255.f, 1};
+  static constexpr engine::Color seed{0xff / 255.f, 0xfa / 255.f, 0xf0 / 255.f, 0.95f};
+  static constexpr engine::Color seedWarm{0xff / 255.f, 0xe9 / 255.f, 0xb8 / 255.f, 0.9f};
+  static constexpr engine::Color leafLight{0xb0 / 255.f, 0xd4 / 255.f, 0x74 / 255.f, 0.9f};
+  static constexpr engine::Color leafDeep{0x6c / 255.f, 0xb6 / 255.f, 0x76 / 255.f, 0.9f};
 };
 
 // The dialogue box along the bottom of the screen: a paper strip with the speaker's portrait in

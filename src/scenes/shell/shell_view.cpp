@@ -252,6 +252,19 @@ GlobalManager& BuildShell(engine::Scene& scene) {
 
   root.AddChild("Event System").Add<engine::EventSystem>();
   root.Add<Tavrin::ObjectPoolManager>();
+  // The dandelion that flies to the counter; the pool parks its copies under the manager.
+  engine::Weak<engine::Object> owner(&root);
+  manager.dandelionPrefab = [owner]() -> Tavrin::PoolEntry {
+    if (!owner) return {};
+    auto& icon = owner->AddChild("UI Dandelion");
+    icon.transform.MakeRect();
+    icon.transform.SetSizeDelta({Metrics::flyingIcon, Metrics::flyingIcon});
+    auto& image = icon.Add<engine::Image>();
+    image.sprite = Kit::Picture("icon-dandelion");
+    image.preserveAspect = true;
+    image.raycastTarget = false;
+    return icon;
+  };
   auto& localization = root.Add<LocalizationManager>();
   localization.otherFont = Kit::Medium();
   localization.tcFont = localization.zendoFont = Kit::Medium();

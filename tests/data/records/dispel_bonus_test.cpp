@@ -18,34 +18,53 @@ constexpr const char* kBonuses =
     "Memory_566,B_566,LightSpeedTravel:2\n"
     "Memory_585,B_585,HarvestBonus:3\n"
     "Memory_597,B_597,HarvestSpeedReduce:0.2:0.3\n"
-    "Memory_608,B_608,LightSpeedTravel:many\n";
+    "Memory_608,B_608,LightSpeedTravel:many\n"
+    "Memory_627,B_627,FriendCooldownReduce:0.1\n"
+    "Memory_641,B_641,FriendCooldownReduce:0.05;\n"
+    "Memory_659,B_659,HarvestBonus:5\n"
+    "Memory_192,B_192,HarvestBonus:lots\n"
+    "Memory_202,B_202,FriendCooldownReduce:soon\n";
 
 TEST_F(RecordsTest, TotalsAddTheBonusesOfTheDispelledKeyMemoriesOnly) {
   DispelBonusData::LoadDispelBonusCSV(kBonuses, factory);
-  ASSERT_EQ(DispelBonusData::dispelBonusList.size(), 6u);
+  ASSERT_EQ(DispelBonusData::dispelBonusList.size(), 11u);
   EXPECT_EQ(DispelBonusData::dispelBonusList.at("Memory_515")->bonusDescription, "B_515");
   // A second colon is no pair: the row grants nothing.
   EXPECT_EQ(DispelBonusData::dispelBonusList.at("Memory_597")->bonus.target, "");
 
   FakeProgress progress;
   EXPECT_EQ(DispelBonusData::GetTotalHarvestReduce(), 0.0f);
+  EXPECT_EQ(DispelBonusData::GetTotalHarvestBonus(), 0);
+  EXPECT_EQ(DispelBonusData::GetTotalFriendCooldownReduce(), 0.0f);
   EXPECT_EQ(DispelBonusData::GetTotalLightSpeedTravel(), 0);
   struct Case {
     std::set<std::string, std::less<>> dispelled;
     float harvestReduce;
+    int32_t harvestBonus;
+    float cooldownReduce;
     int32_t lightSpeed;
   };
-  for (const Case& c :
-       {Case{{"Memory_515", "Memory_545"}, 0.25f, 0}, Case{{"Memory_566", "Memory_585"}, 0, 2},
-        Case{{"Memory_597", "Memory_608"}, 0, 0}, Case{{"Memory_001"}, 0, 0}}) {
+  for (const Case& c : {
+           Case{{"Memory_515", "Memory_545"}, 0.25f, 0, 0, 0},
+           Case{{"Memory_566", "Memory_585"}, 0, 3, 0, 2},
+           Case{{"Memory_585", "Memory_659"}, 0, 8, 0, 0},
+           Case{{"Memory_627", "Memory_641"}, 0, 0, 0.15f, 0},
+           // Values that are no number of their kind count as 0.
+           Case{{"Memory_597", "Memory_608", "Memory_192", "Memory_202"}, 0, 0, 0, 0},
+           Case{{"Memory_001"}, 0, 0, 0, 0},
+       }) {
     progress.dispelled = c.dispelled;
     EXPECT_FLOAT_EQ(DispelBonusData::GetTotalHarvestReduce(), c.harvestReduce);
+    EXPECT_EQ(DispelBonusData::GetTotalHarvestBonus(), c.harvestBonus);
+    EXPECT_FLOAT_EQ(DispelBonusData::GetTotalFriendCooldownReduce(), c.cooldownReduce);
     EXPECT_EQ(DispelBonusData::GetTotalLightSpeedTravel(), c.lightSpeed);
   }
   // Under the unlock-all flag every row counts.
   progress.dispelled.clear();
   progress.unlockAll = true;
   EXPECT_FLOAT_EQ(DispelBonusData::GetTotalHarvestReduce(), 0.25f);
+  EXPECT_EQ(DispelBonusData::GetTotalHarvestBonus(), 8);
+  EXPECT_FLOAT_EQ(DispelBonusData::GetTotalFriendCooldownReduce(), 0.15f);
   EXPECT_EQ(DispelBonusData::GetTotalLightSpeedTravel(), 2);
 }
 

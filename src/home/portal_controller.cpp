@@ -1,0 +1,158 @@
+#include "home/portal_controller.h"
+
+#include "app/save/game_save.h"
+#include "app/shell/global_manager.h"
+#include "engine/core/log.h"
+#include "engine/graphics/collider.h"
+#include "engine/graphics/particle_system.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "engine/scene/object.h"
+#include "home/island_calls.h"
+#include "home/main_ui.h"
+#include "home/zoom_control.h"
+#include "story/dialog_control.h"
+#include "ui/windows/ui_window.h"
+#include "ui/windows/window_gates.h"
+
+#include <algorithm>
+
+using Aerivale::GameSave;
+
+namespace {
+
+bool LoadCompleted() { return GlobalManager::Instance() && GlobalManager::Instance()->loadCompleted; }
+
+// The island's input rule for a tap on an object: no window open, no dialogue, no camera drag or
+// pinch during the touch, and the publisher's play time left.
+bool TapAllowed() {
+  if (!UIWindow::allWindowInstances.empty() || WindowGates::DialoguePlaying()) return false;
+  if (auto* zoom = ZoomControl::Instance(); zoom && (zoom->everMoved || zoom->everDoubleFinger)) return false;
+  auto* hub = MainUI::Instance();
+  return !hub || hub->CheckZendoCanStillPlay();
+}
+
+bool Travelling() { return GameSave::currentSave && GameSave::currentSave->IsTravelling(); }
+
+bool Read(const GameSave& save, const std::string& id) {
+  return std::ranges::find(save.readRandomDialog, id) != save.readRandomDialog.end();
+}
+
+}  // namespace
+
+// ---- the particles -------------------------------------------------------------------------------
+
+void PortalAnime::ShowTeleported() {
+  auto* manager = GlobalManager::Instance();
+  const bool dark = manager && manager->effect == GlobalManager::TeleportEffect::Darkening;
+  if (auto* effect = (dark ? teleportParticleDark : teleportParticle).Get()) effect->Play();
+}
+
+// ---- the portal ----------------------------------------------------------------------------------
+
+void PortalController::Start() {
+  if (hitBox) hitBox->tapped.Add(*this, [this](const engine::PointerInfo&) { OnTapped(); });
+  StartRoutine(SetUp());
+}
+
+engine::Routine PortalController::SetUp() {
+  co_await engine::Until(LoadCompleted);
+  // The tutorial's pre-trigger, later in the start-up, sets this from the checkpoints.
+  active = true;
+  if (auto* hub = MainUI::Instance()) {
+    if (!travelPreparationWindow) travelPreparationWindow = hub->preparationWindow;
+    if (!lightSpeedWindow) lightSpeedWindow = hub->lightSpeedWindow;
+  }
+}
+
+void PortalController::RequireTutorial() {
+  auto save = GameSave::currentSave;
+  if (!save) return;
+  if (portalRenderer) portalRenderer->sprite = save->RequireTutorial("001") ? normalPortal : darkPortal;
+  active = save->RequireTutorial("003");
+}
+
+void PortalController::OnTapped() {
+  if (!active || !TapAllowed()) return;
+  ShowPortal();
+}
+
+void PortalController::ShowPortal() {
+  auto* manager = GlobalManager::Instance();
+  if (Travelling()) {
+    if (auto* window = lightSpeedWindow.Get())
+      island_calls::OpenLightSpeed(*window);
+    else
+      engine::Log::Warning("The portal has no light-speed window to open.");
+    if (manager) manager->PlayAudio("ClickPortal");
+    return;
+  }
+  if (manager) manager->PlayAudio("ClickPortal");
+  if (auto* window = travelPreparationWindow.Get())
+    island_calls::OpenPreparation(*window);
+  else
+    engine::Log::Warning("The portal has no preparation window to open.");
+}
+
+// ---- the crystal ---------------------------------------------------------------------------------
+
+void PortalCrystalController::OnCreate() {
+  if (instance_ && instance_.Get() != this) {
+    engine::Destroy(&GetObject());
+    return;
+  }
+  instance_ = this;
+}
+
+void PortalCrystalController::OnDestroy() {
+  if (instance_.Get() == this) instance_.Reset();
+}
+
+void PortalCrystalController::Start() {
+  if (hitBox) hitBox->tapped.Add(*this, [this](const engine::PointerInfo&) { OnTapped(); });
+  StartRoutine(SetUp());
+}
+
+engine::Routine PortalCrystalController::SetUp() {
+  co_await engine::Until(LoadCompleted);
+  co_await engine::Until([] { return MainUI::Instance() && MainUI::Instance()->ready; });
+  active = true;
+  SetRandomDialogs();
+}
+
+void PortalCrystalController::SetRandomDialogs() {
+  randomDialogs = Aerivale::RandomDialog::RetrieveRandomDialogList("Tree");
+  auto save = GameSave::currentSave;
+  const bool unread =
+      save && std::ranges::any_of(randomDialogs, [&](const auto& row) { return !Read(*save, row->id); });
+  if (auto* bubble = randomDialogBubble.Get()) bubble->SetActive(unread && Travelling());
+}
+
+void PortalCrystalController::OnTapped() {
+  if (!active || !TapAllowed()) return;
+  if (Travelling()) {
+    StartRandomDialogs();
+    return;
+  }
+  if (auto* hub = MainUI::Instance())
+    if (auto* portal = hub->portalController.Get(); portal && portal->active) portal->ShowPortal();
+}
+
+void PortalCrystalController::StartRandomDialogs() {
+  auto save = GameSave::currentSave;
+  if (randomDialogs.empty() || !save) return;
+  auto unread = std::ranges::find_if(randomDialogs, [&](const auto& row) { return !Read(*save, row->id); });
+  Aerivale::RandomDialog::Ref line;
+  if (unread != randomDialogs.end()) {
+    line = *unread;
+  } else {
+    // Lines withdrawn since the index last moved may leave it past the end: it wraps.
+    const int count = static_cast<int>(randomDialogs.size());
+    randomDialogIndex %= count;
+    line = randomDialogs[static_cast<size_t>(randomDialogIndex)];
+    randomDialogIndex = (randomDialogIndex + 1) % count;
+  }
+  if (auto* dialog = DialogControl::Instance()) dialog->StartDialog(line->id);
+  if (!Read(*save, line->id)) save->readRandomDialog.push_back(line->id);
+  SetRandomDialogs();
+  if (auto* manager = GlobalManager::Instance()) manager->AsyncSave(save);
+}

@@ -1,0 +1,240 @@
+#include "scenes/home/island_objects_view.h"
+
+#include "engine/animation/skeleton_renderer.h"
+#include "engine/assets/asset_cache.h"
+#include "engine/graphics/collider.h"
+#include "engine/graphics/particle_system.h"
+#include "engine/graphics/renderable.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "engine/scene/object.h"
+#include "home/dandelion_controller.h"
+#include "home/dispel_object.h"
+#include "home/main_ui.h"
+#include "home/portal_controller.h"
+#include "scenes/kit/theme.h"
+
+#include <glm/glm.hpp>
+
+namespace scenes {
+namespace {
+
+// Figures and props on the ground share one order and are sorted by their depth, which is their
+// height: lower ones stand in front.
+constexpr int kGroundLayer = 3;
+constexpr int kGroundOrder = 50;
+constexpr int kEffectOrder = 60;
+
+void StandAt(engine::Object& object, glm::vec2 at) { object.transform.SetLocalPosition(glm::vec3(at, at.y)); }
+
+// ---- the field -----------------------------------------------------------------------------------
+
+// Where each plant stands on the ground, between the signpost and the blossom tree, in slot order:
+// one per row of the harvest table.
+constexpr glm::vec2 kPlants[] = {
+    {2.95f, -4.32f}, {3.75f, -4.02f}, {4.55f, -4.42f}, {5.35f, -4.08f}, {6.1f, -4.5f}};
+// The figure stands on the ground once fully grown.
+constexpr float kGrownHeight = 0.85f;
+// The figure is centred over the touch area, which the stage table offsets to the left.
+constexpr float kFigureOffsetX = DandelionHarvest::kHitBoxOffsetX;
+
+engine::ParticleSystem& AddCollectEffect(engine::Object& parent) {
+  auto& effect = parent.AddChild("Collect Effect").Add<engine::ParticleSystem>();
+  effect.looping = false;
+  effect.playOnStart = false;
+  effect.duration = 1.2f;
+  effect.rateOverTime = 0;
+  effect.bursts = {{0, 14}};
+  effect.startLifetime = {1.0f, 1.6f};
+  effect.startSpeed = {0.6f, 1.6f};
+  effect.startSize = {0.08f, 0.16f};
+  effect.startColor = {IslandPalette::seed, IslandPalette::seedWarm};
+  // Loose seeds rise and the wind from the right takes them.
+  effect.gravity = {-0.5f, 0.35f};
+  effect.shape = engine::ParticleSystem::Shape::Circle;
+  effect.radius = 0.3f;
+  effect.simulationSpace = engine::ParticleSystem::Space::World;
+  effect.sortingLayer = kGroundLayer;
+  effect.orderInLayer = kEffectOrder;
+  return effect;
+}
+
+DandelionHarvest& BuildPlant(engine::Object& field, int index, glm::vec2 clockAt) {
+  auto& plant = field.AddChild("Dandelion " + std::to_string(index + 1));
+  const glm::vec2 origin = clockAt - glm::vec2(kFigureOffsetX, kGrownHeight);
+  StandAt(plant, origin);
+  auto& harvest = plant.Add<DandelionHarvest>();
+  auto& hitBox = plant.Add<engine::BoxCollider2D>();
+  harvest.dandelionHitBox = &hitBox;
+
+  // The mask keeps what has not grown out of the ground hidden: it clips below the ground line.
+  auto& maskObject = plant.AddChild("Mask");
+  maskObject.transform.SetLocalPosition(glm::vec3(harvest.maskDefaultPosition, 0));
+  auto& mask = maskObject.Add<engine::RectMask>();
+  const glm::vec2 ground = glm::vec2(kFigureOffsetX, kGrownHeight) - harvest.maskDefaultPosition;
+  mask.rect = {ground.x - 2, ground.y, 4, 6};
+  harvest.mask = &mask;
+
+  auto& anchor = maskObject.AddChild("Stem");
+  anchor.transform.SetLocalPosition(glm::vec3(glm::vec2(kFigureOffsetX, 0) - harvest.maskDefaultPosition, 0));
+  auto& figureObject = anchor.AddChild("Figure");
+  figureObject.transform.SetLocalPosition(glm::vec3(0, DandelionHarvest::kHiddenHeight, 0));
+  auto& figure = figureObject.Add<engine::SkeletonRenderer>();
+  figure.skeleton.SetData(engine::AssetCache::LoadSkeleton("dandelion"));
+  figure.sortingLayer = kGroundLayer;
+  figure.orderInLayer = kGroundOrder;
+  figureObject.SetActive(false);
+  harvest.dandelionFigure = &figure;
+
+  harvest.onCollectEffect = &AddCollectEffect(plant);
+  return harvest;
+}
+
+// ---- the portal ----------------------------------------------------------------------------------
+
+constexpr glm::vec2 kPortalAt{-1.13f, -4.88f};
+constexpr glm::vec2 kPortalRing{0, 1.7f};  // the ring's middle above the portal's foot
+constexpr glm::vec2 kPortalSize{3.0f, 3.5f};
+constexpr glm::vec2 kCrystalAt{0.95f, -4.3f};
+constexpr glm::vec2 kBubbleAt{1.35f, -3.66f};
+
+engine::ParticleSystem& AddBurst(engine::Object& parent, const char* name, engine::ColorRange colours,
+                                 int count, engine::FloatRange speed) {
+  auto& effect = parent.AddChild(name).Add<engine::ParticleSystem>();
+  effect.looping = false;
+  effect.playOnStart = false;
+  effect.duration = 1.5f;
+  effect.rateOverTime = 0;
+  effect.bursts = {{0, count}};
+  effect.startLifetime = {0.8f, 1.5f};
+  effect.startSpeed = speed;
+  effect.startSize = {0.15f, 0.4f};
+  effect.startColor = colours;
+  effect.shape = engine::ParticleSystem::Shape::Circle;
+  effect.radius = 1.2f;
+  effect.sortingLayer = kGroundLayer;
+  effect.orderInLayer = kEffectOrder;
+  return effect;
+}
+
+}  // namespace
+
+void BuildDandelionField(MainUI& hub, engine::Object& island) {
+  auto& fieldObject = island.AddChild("Dandelion Field");
+  auto& field = fieldObject.Add<DandelionController>();
+  for (int i = 0; i < static_cast<int>(std::size(kPlants)); ++i)
+    field.harvesters.emplace_back(&BuildPlant(fieldObject, i, kPlants[i]));
+
+  auto& leavesObject = fieldObject.AddChild("Leaves");
+  leavesObject.transform.SetLocalPosition(glm::vec3(4.5f, -3.2f, 0));
+  auto& leaves = leavesObject.Add<engine::ParticleSystem>();
+  leaves.playOnStart = false;
+  leaves.rateOverTime = 1.5f;
+  leaves.startLifetime = {3, 5};
+  leaves.startSpeed = {0.1f, 0.3f};
+  leaves.startSize = {0.07f, 0.13f};
+  leaves.startRotation = {0, 360};
+  leaves.angularVelocity = {-40, 40};
+  leaves.startColor = {IslandPalette::leafLight, IslandPalette::leafDeep};
+  leaves.gravity = {-0.25f, 0.04f};
+  leaves.shape = engine::ParticleSystem::Shape::Box;
+  leaves.boxSize = {4.5f, 2.2f};
+  leaves.sortingLayer = kGroundLayer;
+  leaves.orderInLayer = kEffectOrder;
+  field.leafParticles = &leaves;
+  hub.dandelionController = &field;
+}
+
+void BuildPortal(MainUI& hub, engine::Object& island) {
+  auto& portalObject = island.AddChild("Portal");
+  StandAt(portalObject, kPortalAt);
+  auto& look = portalObject.Add<engine::SpriteRenderer>();
+  look.sortingLayer = kGroundLayer;
+  look.orderInLayer = kGroundOrder;
+  auto& hitBox = portalObject.Add<engine::BoxCollider2D>();
+  hitBox.size = kPortalSize;
+  hitBox.offset = {0, kPortalSize.y / 2};
+  auto& portal = portalObject.Add<PortalController>();
+  portal.portalRenderer = &look;
+  portal.darkPortal = engine::AssetCache::LoadSprite("portal-inactive");
+  portal.normalPortal = engine::AssetCache::LoadSprite("portal-active");
+  portal.hitBox = &hitBox;
+  // Asleep until the tutorial's checkpoints light it.
+  look.sprite = portal.darkPortal;
+
+  auto& effects = portalObject.AddChild("Effects");
+  effects.transform.SetLocalPosition(glm::vec3(kPortalRing, 0));
+  auto& anime = effects.Add<PortalAnime>();
+  anime.teleportParticle =
+      &AddBurst(effects, "Teleport", {IslandPalette::portalLight, IslandPalette::portalAqua}, 140, {2, 6});
+  anime.teleportParticleDark =
+      &AddBurst(effects, "Teleport Dark", {IslandPalette::dusk, IslandPalette::portalDeep}, 90, {1, 3});
+  anime.blinkParticle =
+      &AddBurst(effects, "Blink", {IslandPalette::gold, IslandPalette::portalLight}, 24, {0.5f, 1.5f});
+  auto& idle = effects.AddChild("Idle").Add<engine::ParticleSystem>();
+  idle.rateOverTime = 3;
+  idle.startLifetime = {2, 3};
+  idle.startSpeed = {0.1f, 0.3f};
+  idle.startSize = {0.05f, 0.12f};
+  idle.startColor = {IslandPalette::portalLight, IslandPalette::portalAqua};
+  idle.shape = engine::ParticleSystem::Shape::Circle;
+  idle.radius = 1.1f;
+  idle.sortingLayer = kGroundLayer;
+  idle.orderInLayer = kEffectOrder;
+  anime.idleParticle = &idle;
+  portal.portalAnimation = &anime;
+  hub.portalController = &portal;
+
+  auto& crystalObject = island.AddChild("Portal Crystal");
+  StandAt(crystalObject, kCrystalAt);
+  auto& crystalLook = crystalObject.Add<engine::SpriteRenderer>();
+  crystalLook.sprite = engine::AssetCache::LoadSprite("portal-crystal");
+  crystalLook.sortingLayer = kGroundLayer;
+  crystalLook.orderInLayer = kGroundOrder;
+  auto& crystalBox = crystalObject.Add<engine::BoxCollider2D>();
+  crystalBox.size = {1.1f, 1.5f};
+  auto& crystal = crystalObject.Add<PortalCrystalController>();
+  crystal.hitBox = &crystalBox;
+  auto& bubble = crystalObject.AddChild("Talk Bubble");
+  bubble.transform.SetLocalPosition(glm::vec3(kBubbleAt - kCrystalAt, -0.01f));
+  auto& bubbleLook = bubble.Add<engine::SpriteRenderer>();
+  bubbleLook.sprite = engine::AssetCache::LoadSprite("talk-bubble");
+  bubbleLook.sortingLayer = kGroundLayer;
+  bubbleLook.orderInLayer = kGroundOrder;
+  bubble.SetActive(false);
+  crystal.randomDialogBubble = &bubble;
+}
+
+void BuildDispelProps(engine::Object& island) {
+  // The key memory each prop belongs to, and where it stands or hangs.
+  struct Prop {
+    const char* key;
+    const char* sprite;
+    glm::vec2 at;
+  };
+  static constexpr Prop kProps[] = {
+      {"Memory_214", "dispel-lanterns", {-6.75f, -0.98f}},
+      {"Memory_515", "dispel-bell", {-3.0f, -4.76f}},
+      {"Memory_659", "dispel-birdhouse", {-12.38f, -4.46f}},
+      {"Memory_545", "dispel-swing", {-11.25f, -0.38f}},
+      {"Memory_641", "dispel-signpost", {1.69f, -4.69f}},
+      {"Memory_627", "dispel-bench", {4.69f, -4.58f}},
+      {"Memory_608", "dispel-telescope", {9.56f, -4.5f}},
+      {"Memory_585", "dispel-chimes", {8.25f, -1.8f}},
+      {"Memory_202", "dispel-lamppost", {14.63f, -4.54f}},
+      {"Memory_192", "dispel-kite", {9.75f, 4.5f}},
+      {"Memory_597", "dispel-teaset", {-7.5f, -4.91f}},
+      {"Memory_566", "dispel-pinwheels", {12.0f, -4.76f}},
+  };
+  auto& props = island.AddChild("Dispel Props");
+  for (const Prop& prop : kProps) {
+    auto& object = props.AddChild(prop.sprite);
+    StandAt(object, prop.at);
+    auto& look = object.Add<engine::SpriteRenderer>();
+    look.sprite = engine::AssetCache::LoadSprite(prop.sprite);
+    look.sortingLayer = kGroundLayer;
+    look.orderInLayer = kGroundOrder;
+    object.Add<DispelObject>().dispelKey = prop.key;
+  }
+}
+
+}  // namespace scenes

@@ -1,0 +1,57 @@
+// The island seen close, in a full-HD window: at the closest view the camera allows, wherever the
+// story's camera stops, every picture is drawn from at least half a texture pixel per screen pixel,
+// so edges stay sharp. The sky is a bare gradient and may stretch further.
+#include "engine/graphics/camera.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "home/zoom_control.h"
+#include "scenes/home/island_fixture.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+class IslandLookTest : public island_test::IslandFixture {
+ protected:
+  IslandLookTest() : IslandFixture(1920, 1080) {}
+};
+
+TEST_F(IslandLookTest, TheClosestViewsStaySharp) {
+  EnterIsland();
+  auto& camera = *engine::Camera::Main();
+  const float closest = ZoomControl::Instance()->minCameraSize;
+  EXPECT_FLOAT_EQ(closest, 1.85f);
+  // The places the key-memory scenes fly to at the closest size, and the field and the portal.
+  const glm::vec2 stops[] = {{-12.83f, -4.13f}, {-11.41f, -1.8f}, {-15.19f, -3.16f},
+                             {3.85f, -0.61f},   {11.81f, -1.18f}, {7.11f, -0.79f},
+                             {-8.94f, -5.6f},   {4.2f, -3.6f},    {-1.1f, -3.6f}};
+  float worst = 0;
+  std::string worstName;
+  int stop = 0;
+  for (glm::vec2 at : stops) {
+    camera.orthographicSize = closest;
+    camera.GetTransform().SetPosition(glm::vec3(at, ZoomControl::kCameraZ));
+    Step();
+    const engine::Rect view = camera.WorldRect();
+    const float screenPerUnit = camera.PixelsPerUnit();
+    for (auto* renderer : scene().FindComponents<engine::SpriteRenderer>()) {
+      if (!renderer->sprite || !renderer->GetObject().ActiveInHierarchy()) continue;
+      if (renderer->GetObject().name == "home-sky") continue;
+      auto bounds = renderer->WorldBounds();
+      if (!bounds || bounds->x > view.x + view.width || bounds->x + bounds->width < view.x ||
+          bounds->y > view.y + view.height || bounds->y + bounds->height < view.y)
+        continue;
+      const float stretch =
+          screenPerUnit / (renderer->sprite->pixelsPerUnit * renderer->GetTransform().LossyScale().x);
+      if (stretch > worst) {
+        worst = stretch;
+        worstName = renderer->GetObject().name;
+      }
+    }
+    Screenshot("island-close-" + std::to_string(stop++));
+  }
+  EXPECT_LE(worst, 2.0f) << worstName << " is stretched " << worst << " times";
+  RecordProperty("worst_stretch", std::to_string(worst) + " " + worstName);
+  std::cout << "worst stretch at the closest view: " << worst << " (" << worstName << ")\n";
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+// The portal and its crystal in the running game: the checkpoints that light and wake the portal,
+// taps that end a drag, the crystal's talk lines while Veyla is away (unread first, then in turn,
+// wrapping when lines are withdrawn), its bubble, and the teleport effect of each setting.
+#include "app/save/game_save.h"
+#include "app/save/time_manager.h"
+#include "engine/dialogue/say_box.h"
+#include "engine/graphics/particle_system.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "engine/widgets/text.h"
+#include "home/main_ui.h"
+#include "home/portal_controller.h"
+#include "home/zoom_control.h"
+#include "scenes/home/island_fixture.h"
+#include "story/dialog_control.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using Aerivale::GameSave;
+using testing::ElementsAre;
+
+class PortalTest : public island_test::IslandFixture {
+ protected:
+  GameSave& Save() { return *GameSave::currentSave; }
+  PortalController& Portal() { return *MainUI::Instance()->portalController; }
+  PortalCrystalController& Crystal() { return *PortalCrystalController::Instance(); }
+  void TapPortal() { Tap(ScreenOfBox(*Portal().hitBox)); }
+  void TapCrystal() { Tap(ScreenOfBox(*Crystal().hitBox)); }
+  bool BubbleShown() { return Crystal().randomDialogBubble->ActiveSelf(); }
+  // How often the portal has opened a window: the journey windows are built beside the island,
+  // and while the scene has none each opening is logged.
+  int PreparationOpenings() { return Count("The portal has no preparation window to open."); }
+  int LightSpeedOpenings() { return Count("The portal has no light-speed window to open."); }
+  // Taps the crystal and, when it starts a line, reads the line through to its end; gives the
+  // line's id, or "" when nothing played.
+  std::string TapCrystalAndListen(const std::string& screenshot = "") {
+    TapCrystal();
+    auto& player = *DialogControl::Instance();
+    if (!player.playing) return "";
+    const std::string id = player.currentDialog ? player.currentDialog->ID : "?";
+    if (!screenshot.empty()) {
+      RunFor(2.5);
+      Screenshot(screenshot);
+    }
+    for (int tap = 0; tap < 4 && player.playing; ++tap) {
+      RunFor(0.4);
+      Tap(CentreOf(player.sayDialog->StoryText()->GetObject()));
+    }
+    EXPECT_TRUE(RunUntil([&] { return !player.playing; }));
+    RunFor(1.2);  // the box fades away
+    return id;
+  }
+  std::vector<std::string> Listen(int taps) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < taps; ++i) lines.push_back(TapCrystalAndListen());
+    return lines;
+  }
+  void SetOff() {
+    auto travel = std::make_shared<Aerivale::Travel>();
+    travel->targetPlanet = "Planet_01";
+    travel->duration = 10;
+    travel->travelStartTime = Aerivale::ToStreamTime(Aerivale::TimeManager::NowUTC());
+    Save().currentTravel = travel;
+    Crystal().SetRandomDialogs();
+  }
+  void Own(int memories) {
+    Save().ownMemoryList.clear();
+    for (int i = 1; i <= memories; ++i) Save().AddToMemoryList(fmt::format("Memory_{:03}", i));
+  }
+
+ private:
+  int Count(std::string_view text) {
+    int n = 0;
+    for (const auto& line : log.Lines()) n += line.text == text;
+    return n;
+  }
+};
+
+TEST_F(PortalTest, TheCheckpointsLightAndWakeThePortal) {
+  EnterIsland();
+  EXPECT_TRUE(Portal().active) << "awake once loaded, until the tutorial says otherwise";
+  Portal().RequireTutorial();
+  EXPECT_EQ(Portal().portalRenderer->sprite, Portal().darkPortal);
+  EXPECT_FALSE(Portal().active);
+  TapPortal();
+  EXPECT_EQ(PreparationOpenings(), 0) << "before checkpoint 003 the portal ignores taps";
+
+  Save().tutorialCheckpoints = {"001"};
+  Portal().RequireTutorial();
+  EXPECT_EQ(Portal().portalRenderer->sprite, Portal().normalPortal);
+  EXPECT_FALSE(Portal().active);
+  Save().tutorialCheckpoints = {"001", "003"};
+  Portal().RequireTutorial();
+  RunFor(0.5);
+  Screenshot("portal-lit");
+  TapPortal();
+  EXPECT_EQ(PreparationOpenings(), 1);
+  SetOff();
+  TapPortal();
+  EXPECT_EQ(LightSpeedOpenings(), 1) << "while Veyla is away the portal offers the way back";
+  EXPECT_EQ(PreparationOpenings(), 1);
+}
+
+TEST_F(PortalTest, ATouchThatDraggedTheCameraOpensNothing) {
+  EnterIsland();
+  const glm::vec2 portal = ScreenOfBox(*Portal().hitBox);
+  Press(portal + glm::vec2(0, 120));
+  Drag(portal, 0, 6);
+  EXPECT_TRUE(ZoomControl::Instance()->everMoved);
+  Release();
+  EXPECT_EQ(PreparationOpenings(), 0);
+  // Pressed and released on the portal, having dragged off and back.
+  Press(ScreenOfBox(*Portal().hitBox));
+  Drag(ScreenOfBox(*Portal().hitBox) - glm::vec2(0, 80), 0, 4);
+  Drag(ScreenOfBox(*Portal().hitBox), 0, 4);
+  Release();
+  EXPECT_EQ(PreparationOpenings(), 0);
+  TapPortal();
+  EXPECT_EQ(PreparationOpenings(), 1);
+}
+
+TEST_F(PortalTest, AtHomeTheCrystalKeepsQuietAndATapOnItCountsAsOneOnThePortal) {
+  EnterIsland();
+  ASSERT_TRUE(Crystal().active);
+  ASSERT_FALSE(Crystal().randomDialogs.empty());
+  EXPECT_FALSE(BubbleShown()) << "unread lines wait until Veyla is away";
+  EXPECT_EQ(TapCrystalAndListen(), "");
+  EXPECT_EQ(PreparationOpenings(), 1);
+}
+
+class CrystalLinesTest : public PortalTest, public testing::WithParamInterface<std::string> {};
+
+TEST_P(CrystalLinesTest, WhileVeylaIsAwayTheCrystalSaysItsUnreadLinesThenTakesThemInTurn) {
+  EnterIsland(GetParam());
+  // Three lines for a player of three memories: 01 always, 02 up to ten memories, 03 from three.
+  Own(3);
+  SetOff();
+  ASSERT_EQ(Crystal().randomDialogs.size(), 3u);
+  EXPECT_TRUE(BubbleShown());
+  RunFor(0.5);
+  Screenshot("portal-crystal-bubble");
+  EXPECT_EQ(TapCrystalAndListen("portal-crystal-line-" + GetParam()), "RD_Tree_01");
+  EXPECT_THAT(Listen(2), ElementsAre("RD_Tree_02", "RD_Tree_03"));
+  EXPECT_THAT(Save().readRandomDialog, ElementsAre("RD_Tree_01", "RD_Tree_02", "RD_Tree_03"));
+  EXPECT_FALSE(BubbleShown()) << "nothing unread is left";
+  EXPECT_THAT(Listen(4), ElementsAre("RD_Tree_01", "RD_Tree_02", "RD_Tree_03", "RD_Tree_01"));
+  EXPECT_EQ(Save().readRandomDialog.size(), 3u) << "a line is recorded once";
+
+  // A newly offered line comes first; the rotation goes on after it, over the lines offered now
+  // (02 is for the first ten memories).
+  Own(30);
+  Crystal().SetRandomDialogs();
+  EXPECT_TRUE(BubbleShown());
+  EXPECT_THAT(Listen(2), ElementsAre("RD_Tree_04", "RD_Tree_03"));
+
+  // Withdrawn lines shorten the list under the rotation's index: it wraps.
+  Crystal().randomDialogIndex = 3;
+  Own(3);
+  Crystal().SetRandomDialogs();
+  ASSERT_EQ(Crystal().randomDialogs.size(), 3u);
+  EXPECT_THAT(Listen(2), ElementsAre("RD_Tree_01", "RD_Tree_02"));
+
+  // The lines read are written with the next debounced save.
+  RunFor(1.5);
+  auto written = GameSave::Load();
+  ASSERT_TRUE(written);
+  EXPECT_EQ(written->readRandomDialog.size(), 4u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CrystalLinesTest, testing::Values("ENG", "SC"),
+                         [](const auto& info) { return info.param; });
+
+TEST_F(PortalTest, TheTeleportFlashesOrDarkensAsTheSettingSays) {
+  EnterIsland();
+  auto& anime = *Portal().portalAnimation;
+  Manager().SetTeleportEffect("Flashing");
+  anime.ShowTeleported();
+  EXPECT_TRUE(anime.teleportParticle->IsPlaying());
+  EXPECT_FALSE(anime.teleportParticleDark->IsPlaying());
+  RunFor(0.3);
+  Screenshot("portal-teleport");
+  RunFor(2);
+  Manager().SetTeleportEffect("Darkening");
+  anime.ShowTeleported();
+  EXPECT_TRUE(anime.teleportParticleDark->IsPlaying());
+  EXPECT_FALSE(anime.teleportParticle->IsPlaying());
+}
+
+}  // namespace
