@@ -8,8 +8,9 @@
 #include "engine/graphics/collider.h"
 #include "engine/scene/object.h"
 #include "home/grassball_ai_controller.h"
-#include "home/island_links.h"
 #include "home/island_plane.h"
+#include "home/visitor_figure.h"
+#include "home/zoom_control.h"
 #include "story/dialog_control.h"
 #include "ui/windows/ui_window.h"
 #include "ui/windows/window_gates.h"
@@ -30,6 +31,7 @@ constexpr float kSpecialIdleAfter = 60;   // seconds between special idles, at l
 constexpr double kSpecialIdleDelay = 2;
 constexpr double kTraceDelay = 0.15;
 constexpr double kSomersaultLeap = 0.133;  // the flip leaves the ground here
+constexpr float kPortalZoomSeconds = 1;
 
 Aerivale::GameSave* Save() { return Aerivale::GameSave::currentSave.get(); }
 
@@ -374,11 +376,16 @@ void VEYLAAIController::WalkToPortal(engine::Action onArrived) {
     }
   }
   if (!nearest) return;
-  if (IslandLinks::cameraFollow) IslandLinks::cameraFollow(&GetTransform());
+  // The camera closes in and follows her run.
+  if (auto* zoom = ZoomControl::Instance()) {
+    if (auto* manager = GlobalManager::Instance())
+      manager->LerpCameraSize(zoom->minCameraSize, kPortalZoomSeconds, nullptr);
+    zoom->Focus(GetTransform());
+  }
   RunTowards(nearest->transform, Behaviour::Idle, false);
   onArrivedCallback = [onArrived = std::move(onArrived)] {
     if (onArrived) onArrived();
-    if (IslandLinks::cameraFollow) IslandLinks::cameraFollow(nullptr);
+    if (auto* zoom = ZoomControl::Instance()) zoom->Unfocus();
   };
 }
 
@@ -490,7 +497,8 @@ void VEYLAAIController::StartRandomDialogs() {
 void VEYLAAIController::OnTapped(const engine::PointerInfo&) {
   if (!UIWindow::allWindowInstances.empty()) return;
   if (WindowGates::DialoguePlaying() || WindowGates::InputBlocked()) return;
-  if (IslandLinks::CameraDragged()) return;
+  // A touch that dragged or pinched the camera is no tap.
+  if (auto* zoom = ZoomControl::Instance(); zoom && (zoom->everMoved || zoom->everDoubleFinger)) return;
   if (currentBehaviour == Behaviour::Missing) return;
   StartRandomDialogs();
 }

@@ -14,8 +14,8 @@
 #include "engine/scene/world.h"
 #include "home/cloud_creature_controller.h"
 #include "home/grassball_ai_controller.h"
-#include "home/island_links.h"
 #include "home/veyla_ai_controller.h"
+#include "home/visitor_figure.h"
 #include "story/dialog_data.h"
 #include "support/world_fixture.h"
 

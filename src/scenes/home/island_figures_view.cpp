@@ -24,7 +24,7 @@ namespace {
 constexpr int kFigureLayer = 3;
 constexpr int kFigureOrder = 50;
 constexpr int kBubbleOrder = kFigureOrder + 1;
-// The creatures cross the far sky, after the islets and moons.
+// The creatures cross the far sky, in front of its islets and moons.
 constexpr int kSkyLayer = 1;
 constexpr int kCreatureOrder = 50;
 
@@ -135,7 +135,9 @@ void BuildGrassballs(engine::Object& island) {
 }
 
 void BuildCloudCreatures(engine::Object& island) {
-  auto& sky = island.AddChild("Cloud Creatures");
+  // They cross the far sky, so they lean with its layer when the device tilts.
+  engine::Object* backLayer = island.Find("Back Layer");
+  auto& sky = (backLayer ? *backLayer : island).AddChild("Cloud Creatures");
   auto& controller = sky.Add<CloudCreatureController>();
   auto creature = [&](const char* name, const char* skeleton, glm::vec2 at) -> engine::SkeletonRenderer& {
     auto& object = sky.AddChild(name);

@@ -2,18 +2,24 @@
 // it, then left to run for minutes of game time, tapped, and sent through the portal.
 #include "app/save/game_save.h"
 #include "app/save/save_records.h"
+#include "app/save/time_manager.h"
 #include "app/shell/global_manager.h"
 #include "engine/animation/skeleton_renderer.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/log.h"
 #include "engine/dialogue/say_box.h"
 #include "engine/dialogue/typewriter.h"
+#include "engine/graphics/camera.h"
 #include "engine/scene/object.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/world.h"
 #include "engine/widgets/text.h"
+#include "home/cloud_creature_controller.h"
 #include "home/grassball_ai_controller.h"
-#include "home/island_links.h"
 #include "home/main_ui.h"
 #include "home/veyla_ai_controller.h"
+#include "home/visitor_figure.h"
+#include "home/zoom_control.h"
 #include "platform/settings/settings_store.h"
 #include "story/dialog_control.h"
 #include "support/game/game_harness.h"
@@ -35,11 +41,6 @@ constexpr float kBandLow = -5.97f, kBandHigh = -3.65f;
 
 class IslandFiguresTest : public testing_support::GameHarness {
  protected:
-  ~IslandFiguresTest() override {
-    IslandLinks::cameraDragged = nullptr;
-    IslandLinks::cameraFollow = nullptr;
-  }
-
   void EnterIsland(const std::string& language = "ENG") {
     platform::SettingsStore::Instance().SetString("Language", language);
     Start();
@@ -224,10 +225,12 @@ TEST_F(IslandFiguresTest, TapsAreIgnoredWhileTheInputRuleSaysNo) {
   Manager().BlockInput();
   TapVeyla();
   Manager().UnblockInput();
-  // A drag of the camera is no tap.
-  IslandLinks::cameraDragged = [] { return true; };
-  TapVeyla();
-  IslandLinks::cameraDragged = nullptr;
+  // A touch that dragged or pinched the camera is no tap.
+  for (bool* flag : {&ZoomControl::Instance()->everMoved, &ZoomControl::Instance()->everDoubleFinger}) {
+    *flag = true;
+    TapVeyla();
+    *flag = false;
+  }
   // Nor is a tap while another dialogue plays.
   Player().StartDialog("Memory_001_Start");
   TapVeyla();
@@ -254,8 +257,7 @@ TEST_F(IslandFiguresTest, SheLeavesThroughThePortalAndComesBack) {
   EnterIsland();
   Save().AddToMemoryList("Memory_001");
   Save().AddToMemoryList("Memory_002");
-  std::vector<engine::Transform*> followed;
-  IslandLinks::cameraFollow = [&](engine::Transform* figure) { followed.push_back(figure); };
+  auto& zoom = *ZoomControl::Instance();
   bool arrived = false;
   auto* veyla = Veyla();
   veyla->WalkToPortal([&] {
@@ -264,9 +266,14 @@ TEST_F(IslandFiguresTest, SheLeavesThroughThePortalAndComesBack) {
   });
   EXPECT_EQ(veyla->currentBehaviour, Behaviour::Run);
   EXPECT_EQ(Clip(), "run");
+  EXPECT_EQ(zoom.traceTarget.Get(), &veyla->GetObject());
+  RunFor(1.2);
+  // Closed in on her, and kept on her as she runs.
+  EXPECT_NEAR(engine::Camera::Main()->orthographicSize, zoom.minCameraSize, 0.01f);
   ASSERT_TRUE(RunUntil([&] { return arrived; }, 30));
-  IslandLinks::cameraFollow = nullptr;
-  EXPECT_THAT(followed, ElementsAre(&veyla->GetTransform(), nullptr));
+  EXPECT_FALSE(zoom.traceTarget);
+  EXPECT_NEAR(engine::Camera::Main()->GetTransform().Position().x, veyla->GetTransform().Position().x, 0.5f);
+  Screenshot("island-veyla-channel");
   EXPECT_EQ(Clip(), "TravelStart");
   const glm::vec2 at(At());
   const bool nearLeft = glm::distance(at, glm::vec2(-2.7f, -5.3f)) < 0.1f;
@@ -322,6 +329,29 @@ TEST_F(IslandFiguresTest, AJourneyUnderWayAtTheStartKeepsHerAway) {
   EXPECT_EQ(Veyla()->currentBehaviour, Behaviour::Missing);
   EXPECT_FALSE(Drawn());
   Save().currentTravel.reset();
+}
+
+// The whale crosses the sky at its minute of the hour, on the guarded clock.
+TEST_F(IslandFiguresTest, TheWhaleCrossesAtItsMinute) {
+  EnterIsland();
+  auto* clouds = engine::World::Instance().ActiveScene().FindComponent<CloudCreatureController>();
+  ASSERT_NE(clouds, nullptr);
+  ASSERT_FALSE(clouds->whaleTime.empty());
+  auto& whale = *clouds->whaleRenderer;
+  EXPECT_FALSE(whale.Enabled());
+  // A little before the mark; the next checks pass it.
+  constexpr int64_t kHour = engine::TimeSpan::kTicksPerHour;
+  const engine::DateTime hour(wallClock.UtcTicks() / kHour * kHour + kHour, engine::DateTimeKind::Utc);
+  wallClock.Set(hour.AddMinutes(clouds->whaleTime[0]).AddSeconds(-1).Ticks());
+  clouds->lastTick = Aerivale::TimeManager::NowUTC();
+  for (int i = 0; i < 4; ++i) {
+    wallClock.Set(wallClock.UtcTicks() + engine::TimeSpan::kTicksPerSecond);
+    RunFor(1.5);
+  }
+  EXPECT_TRUE(whale.Enabled());
+  EXPECT_EQ(whale.State()->CurrentName(0), "animation");
+  RunFor(40);
+  Screenshot("island-cloud-whale");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "home/island_links.h"
+#include "home/visitor_figure.h"
 
 #include <algorithm>
 

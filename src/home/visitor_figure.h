@@ -1,29 +1,11 @@
-// What the island's figures ask of the parts of the home scene that stand beside them: the camera
-// and the visitors' figures. Each part registers its answer while it lives; with none registered
-// the figures do without: no touch counts as a camera drag, the camera stays where it is and no
-// visitor can be greeted.
+// What Veyla asks of the visitors' figures on the island, which she walks up to and greets.
 #pragma once
 
-#include "engine/core/callback.h"
 #include "engine/core/weak.h"
 #include "engine/scene/component.h"
 
-#include <functional>
 #include <string>
 #include <vector>
-
-namespace engine {
-class Transform;
-}
-
-struct IslandLinks {
-  // The current touch has dragged or pinched the camera, so its release is no tap.
-  static inline std::function<bool()> cameraDragged;
-  // The camera closes in to its nearest size and follows the figure; none lets it go.
-  static inline std::function<void(engine::Transform* figure)> cameraFollow;
-
-  static bool CameraDragged() { return cameraDragged && cameraDragged(); }
-};
 
 // A visiting friend's figure on the island, as Veyla greets it: she walks up to it, and it turns
 // to her and smiles, or beams with hearts once the friendship is full. Every figure counts as
