@@ -39,7 +39,7 @@ constexpr glm::vec2 kVeylaStart{2.2f, -5.1f};
 constexpr float kVeylaWalkSpeed = 0.76f;  // the walk clip's feet
 constexpr float kVeylaRunSpeed = 2.0f;    // the run clip's feet
 constexpr glm::vec2 kVeylaTapSize{1.3f, 2.3f};
-constexpr glm::vec2 kBubbleAt{0.55f, 2.35f};
+constexpr glm::vec2 kBubbleAt{0.45f, 2.3f};  // the tail's tip, by her hood
 
 // The balls keep to the island's left half and dash to its ends.
 constexpr glm::vec2 kBallIdleSpots[] = {{-12.4f, -5.0f}, {-10.1f, -5.6f}, {-7.0f, -5.4f},
@@ -93,7 +93,7 @@ void BuildVeyla(engine::Object& island) {
   auto& bubble = veyla.AddChild("Random Dialog Bubble");
   bubble.transform.SetLocalPosition(glm::vec3(kBubbleAt, 0));
   auto& bubbleSprite = bubble.Add<engine::SpriteRenderer>();
-  bubbleSprite.sprite = engine::AssetCache::LoadSprite("speech-bubble");
+  bubbleSprite.sprite = engine::AssetCache::LoadSprite("talk-bubble");
   bubbleSprite.sortingLayer = kFigureLayer;
   bubbleSprite.orderInLayer = kBubbleOrder;
 
