@@ -13,6 +13,7 @@
 #include "home/accelerometer_control.h"
 #include "home/gain_item_window.h"
 #include "home/portal_controller.h"
+#include "home/veyla_ai_controller.h"
 #include "ui/windows/confirmation_window.h"
 #include "ui/windows/ui_window.h"
 #include "ui/windows/window_gates.h"
@@ -68,8 +69,11 @@ engine::Routine MainUI::SetUp() {
   InvokeRepeating("CheckFriendEndVisiting", 1, 1, [this] { CheckFriendEndVisiting(); });
 }
 
-// The main character is ready once the grass balls are: she comes with the island's figures.
-bool MainUI::CharactersReady() const { return true; }  // MERGE-CHARACTERS
+// Veyla takes her place once the grass balls have taken theirs.
+bool MainUI::CharactersReady() const {
+  auto* veyla = VEYLAAIController::Instance();
+  return !veyla || veyla->ready;
+}
 
 // The island's tilt calibrates 2 s after it starts; a scene without one waits for nothing.
 bool MainUI::TiltReady() const {
@@ -77,7 +81,8 @@ bool MainUI::TiltReady() const {
   return !tilt || tilt->ready;
 }
 
-void MainUI::SetRandomDialogs() {  // MERGE-CHARACTERS
+void MainUI::SetRandomDialogs() {
+  if (auto* veyla = VEYLAAIController::Instance()) veyla->SetRandomDialogs();
   if (auto* crystal = PortalCrystalController::Instance()) crystal->SetRandomDialogs();
 }
 

@@ -7,6 +7,7 @@
 #include "home/main_ui.h"
 #include "scenes/home/gain_item_window_view.h"
 #include "scenes/home/home_hud_view.h"
+#include "scenes/home/island_figures_view.h"
 #include "scenes/home/island_objects_view.h"
 #include "scenes/home/island_view.h"
 #include "scenes/journeys/light_speed_window_view.h"
@@ -87,6 +88,7 @@ void BuildHomeScene(engine::Scene& scene) {
   BuildDandelionField(hub, island);
   BuildPortal(hub, island);
   BuildDispelProps(island);
+  BuildIslandFigures(island);
 }
 
 }  // namespace scenes

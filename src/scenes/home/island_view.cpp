@@ -1,6 +1,5 @@
 #include "scenes/home/island_view.h"
 
-#include "engine/animation/skeleton_renderer.h"
 #include "engine/assets/asset_cache.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/sprite_renderer.h"
@@ -101,15 +100,6 @@ engine::Object& BuildIslandView(engine::Scene& scene) {
     renderer.sortingLayer = piece.layer;
     renderer.orderInLayer = order++;
   }
-
-  // Veyla waits by the portal.
-  auto& veyla = island.AddChild("Veyla");
-  veyla.transform.SetLocalPosition(glm::vec3(2.2f, -5.1f, 0));
-  auto& figure = veyla.Add<engine::SkeletonRenderer>();
-  figure.skeleton.SetData(engine::AssetCache::LoadSkeleton("veyla"));
-  figure.sortingLayer = 3;
-  figure.orderInLayer = order++;
-  if (auto* state = figure.State()) state->SetAnimation(0, "idle", true);
   return island;
 }
 
