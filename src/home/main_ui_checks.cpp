@@ -9,6 +9,7 @@
 #include "engine/core/time_span.h"
 #include "home/gain_item_window.h"
 #include "home/main_ui.h"
+#include "journeys/light_speed_window.h"
 #include "ui/localisation/localization_manager.h"
 #include "ui/windows/confirmation_window.h"
 #include "ui/windows/ui_window.h"
@@ -34,8 +35,9 @@ void MainUI::CheckReturnOfTravel() {
     save->OnNewDay();
   }
 
-  const bool returned = false;  // MERGE-JOURNEYS: CheckJourneyDue()
+  const bool returned = CheckJourneyDue();
   save->updateTravelReset = true;
+  if (lightSpeedWindow) lightSpeedWindow->UpdateWaitingTime();
   if (!returned) CheckHomeMemoryBonus();
   if (Busy()) return;
 

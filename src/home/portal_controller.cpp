@@ -7,9 +7,10 @@
 #include "engine/graphics/particle_system.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/scene/object.h"
-#include "home/island_calls.h"
 #include "home/main_ui.h"
 #include "home/zoom_control.h"
+#include "journeys/light_speed_window.h"
+#include "journeys/preparation_window.h"
 #include "story/dialog_control.h"
 #include "ui/windows/ui_window.h"
 #include "ui/windows/window_gates.h"
@@ -80,16 +81,17 @@ void PortalController::ShowPortal() {
   auto* manager = GlobalManager::Instance();
   if (Travelling()) {
     if (auto* window = lightSpeedWindow.Get())
-      island_calls::OpenLightSpeed(*window);
+      window->OpenWindow();
     else
       engine::Log::Warning("The portal has no light-speed window to open.");
     if (manager) manager->PlayAudio("ClickPortal");
     return;
   }
   if (manager) manager->PlayAudio("ClickPortal");
-  if (auto* window = travelPreparationWindow.Get())
-    island_calls::OpenPreparation(*window);
-  else
+  if (auto* window = travelPreparationWindow.Get()) {
+    window->OpenWindow();
+    window->ResetPreparation();
+  } else
     engine::Log::Warning("The portal has no preparation window to open.");
 }
 

@@ -173,9 +173,8 @@ void LightSpeedWindow::ReturnNow(int32_t price) {
     if (hub) hub->CancelTimeText();
     closeBoth();
     if (hub) {
-      // MERGE-LEAD: hub->OnTravelBack() here, the ordinary return (rewards, reveal, save), once
-      // it is on main; until then the paid journey comes home at its natural end.
-      hub->CheckReturnOfTravel();
+      // The ordinary return, at once: rewards, the reveal, the save.
+      hub->OnTravelBack();
       hub->UpdateDandelion();
     }
   } else {

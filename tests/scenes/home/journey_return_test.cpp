@@ -1,0 +1,133 @@
+// A whole journey in the running game: set off through the portal, let the hours pass, and the
+// return brings Veyla back through the portal with her rewards revealed one by one; also the
+// light-speed return, which brings her home at once.
+#include "app/save/game_save.h"
+#include "app/shell/global_manager.h"
+#include "engine/dialogue/say_box.h"
+#include "engine/graphics/collider.h"
+#include "engine/scene/object.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/image.h"
+#include "home/gain_item_window.h"
+#include "home/main_ui.h"
+#include "home/portal_controller.h"
+#include "journeys/light_speed_window.h"
+#include "journeys/preparation_window.h"
+#include "platform/settings/settings_store.h"
+#include "story/dialog_control.h"
+#include "support/game/game_harness.h"
+#include "ui/windows/confirmation_window.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+namespace {
+
+using Aerivale::GameSave;
+
+class JourneyReturnTest : public testing_support::GameHarness {
+ protected:
+  JourneyReturnTest() {
+    platform::SettingsStore::Instance().SetString("Language", "ENG");
+    Start();
+    RunUntil(
+        [&] { return Manager().titlePage && Manager().titlePage->ActiveInHierarchy() && !Manager().fading; });
+    TapWidget(*Manager().titlePage);
+    RunUntilIsland();
+    // Past the first journey's guidance, with the first memories and dandelions of a new player.
+    save().tutorialCheckpoints = {"001", "003", "007", "MemCount2", "MemCount3A"};
+    for (const char* id : {"Memory_001", "Memory_002", "Memory_003"}) save().AddToMemoryList(id);
+    save().ownDandelion = 500;
+    hub().portalController->RequireTutorial();
+  }
+  GameSave& save() { return *GameSave::currentSave; }
+  MainUI& hub() { return *MainUI::Instance(); }
+  static bool Ready(const UIWindow& w) { return w.open && !w.animating; }
+  // A tap on the portal's left side, where Veyla never stands in front of it.
+  void TapPortal() {
+    const engine::BoxCollider2D& box = *hub().portalController->hitBox;
+    const glm::vec2 point = box.offset + glm::vec2(-box.size.x * 0.3f, 0);
+    Tap(ScreenOf(box.GetTransform().TransformPoint(glm::vec3(point, 0))));
+  }
+  void ReadDialogues() {
+    for (int i = 0; i < 30 && DialogControl::Instance()->playing; ++i) {
+      TapWidget(DialogControl::Instance()->sayDialog->StoryText()->GetObject());
+      RunFor(0.6);
+    }
+  }
+  // Sets off through the portal and waits until Veyla has gone and the island is free again.
+  void SetOff() {
+    TapPortal();
+    ASSERT_TRUE(RunUntil([&] { return Ready(*hub().preparationWindow); }));
+    TapWidget(hub().preparationWindow->doneButton->GetObject());
+    ASSERT_TRUE(save().IsTravelling());
+    ASSERT_TRUE(RunUntil([&] {
+      ReadDialogues();
+      return !Manager().InputIsBlocked() && UIWindow::allWindowInstances.empty();
+    }));
+  }
+  // Receives every gain of the reveal as a player does: the button, and the photo of a memory.
+  int ReceiveAll() {
+    auto& reveal = *hub().gainItemWindow;
+    int received = 0;
+    for (int guard = 0; guard < 60; ++guard) {
+      if (!RunUntil([&] { return Ready(reveal) || (!reveal.open && received > 0); }, 15)) break;
+      if (!reveal.open) break;
+      RunFor(2.6);  // every button is usable by then
+      if (reveal.showPhoto && reveal.showPhoto->interactable) {
+        TapWidget(reveal.showPhoto->GetObject());
+      } else {
+        for (auto& button : reveal.receiveButtons)
+          if (button && button->GetObject().ActiveInHierarchy() && button->interactable) {
+            TapWidget(button->GetObject());
+            ++received;
+            break;
+          }
+      }
+      RunFor(1.2);
+      if (reveal.open && reveal.photo && reveal.photo->color.a > 0.99f) {
+        TapWidget(reveal.showPhoto->GetObject());
+        RunFor(0.5);
+      }
+    }
+    return received;
+  }
+};
+
+TEST_F(JourneyReturnTest, WhenHerTimeIsOverVeylaComesBackWithWhatSheFound) {
+  const int memoriesBefore = save().TotalMemoryCount();
+  SetOff();
+  const auto travel = *save().currentTravel;
+  const double hours = travel.EstimatedTimeNeeded().TotalHours();
+  EXPECT_GT(hours, 0);
+  wallClock.AdvanceSeconds(hours * 3600 + 30);
+  ASSERT_TRUE(RunUntil([&] { return hub().gainItemWindow->open; }, 20));
+  EXPECT_FALSE(save().IsTravelling());
+  EXPECT_EQ(save().TotalTravelCount(), 1);
+  Screenshot("journey-return-reveal");
+  EXPECT_GT(ReceiveAll(), 0);
+  EXPECT_GT(save().TotalMemoryCount() + save().ownDandelion, memoriesBefore);
+  EXPECT_TRUE(std::any_of(save().travelLogs.begin(), save().travelLogs.end(),
+                          [](const auto& log) { return log.keyForLog == "TravelLog_OnTravelBackResult"; }));
+  EXPECT_TRUE(RunUntil([&] { return !Manager().InputIsBlocked(); }));
+  Screenshot("journey-return-home");
+}
+
+TEST_F(JourneyReturnTest, TheLightSpeedReturnBringsHerHomeAtOnce) {
+  SetOff();
+  TapPortal();
+  auto& lightSpeed = *hub().lightSpeedWindow;
+  ASSERT_TRUE(RunUntil([&] { return Ready(lightSpeed); }));
+  Screenshot("journey-light-speed");
+  TapWidget(lightSpeed.returnButton->GetObject());
+  auto& dialog = *hub().confirmation;
+  ASSERT_TRUE(RunUntil([&] { return Ready(dialog); }));
+  TapWidget(dialog.yesButton->GetObject());
+  ASSERT_TRUE(RunUntil([&] { return hub().gainItemWindow->open; }, 20));
+  EXPECT_FALSE(save().IsTravelling());
+  EXPECT_EQ(save().TotalTravelCount(), 1);
+  ReceiveAll();
+}
+
+}  // namespace
