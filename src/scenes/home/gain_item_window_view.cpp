@@ -50,10 +50,7 @@ void ReceiveButton(GainItemWindow& window, const Node& parent, glm::vec2 offset,
 GainItemWindow& BuildGainItemWindow(const Node& canvas) {
   Node root = canvas.Child("Gain Item Window").Fill();
   auto& window = root.Add<GainItemWindow>();
-  window.inAnimation = window.outAnimation = UIWindow::InOutAnimation::Custom;
-  window.inAnimationDuration = Motion::windowIn;
-  window.outAnimationDuration = Motion::windowOut;
-  window.fadeEffectForInAnimation = window.fadeEffectForOutAnimation = true;
+  HouseWindowMotion(window);
   root.Group(&window.windowCanvasGroup);
   root.Child("Dimmer", [](Node n) { n.Fill().Flat(Palette::dimmer); });
 

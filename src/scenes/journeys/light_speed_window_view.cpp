@@ -13,10 +13,7 @@ namespace scenes {
 LightSpeedWindow& BuildLightSpeedWindow(const Node& canvas, MainUI& hub) {
   Node root = canvas.Child("Light Speed Window").Fill();
   auto& window = root.Add<LightSpeedWindow>();
-  window.inAnimation = window.outAnimation = UIWindow::InOutAnimation::Custom;
-  window.inAnimationDuration = Motion::windowIn;
-  window.outAnimationDuration = Motion::windowOut;
-  window.fadeEffectForInAnimation = window.fadeEffectForOutAnimation = true;
+  HouseWindowMotion(window);
   window.onBackPressedCloseWindow = true;
   window.normalMat = nullptr;
   window.disabledMat = engine::Material::Make(engine::Look::Grey);

@@ -21,10 +21,7 @@ using M = JourneyMetrics;
 // round close button on the corner. Gives the panel.
 Node PickerFrame(const Node& root, UIWindow& window, const char* titleKey, glm::vec2 size,
                  engine::Weak<engine::Text>* description, engine::Weak<engine::Button>* confirm) {
-  window.inAnimation = window.outAnimation = UIWindow::InOutAnimation::Custom;
-  window.inAnimationDuration = Motion::windowIn;
-  window.outAnimationDuration = Motion::windowOut;
-  window.fadeEffectForInAnimation = window.fadeEffectForOutAnimation = true;
+  HouseWindowMotion(window);
   window.onBackPressedCloseWindow = true;
   root.Fill().Group(&window.windowCanvasGroup);
   root.Child("Dimmer", [&](Node dimmer) { dimmer.Fill().Flat(Palette::dimmer); });

@@ -58,10 +58,7 @@ void SlotLabel(const Node& parent, const char* name, glm::vec2 topLeft, float wi
 PreparationWindow& BuildPreparationWindow(const Node& canvas, MainUI& hub) {
   Node root = canvas.Child("Preparation Window").Fill();
   auto& window = root.Add<PreparationWindow>();
-  window.inAnimation = window.outAnimation = UIWindow::InOutAnimation::Custom;
-  window.inAnimationDuration = Motion::windowIn;
-  window.outAnimationDuration = Motion::windowOut;
-  window.fadeEffectForInAnimation = window.fadeEffectForOutAnimation = true;
+  HouseWindowMotion(window);
   window.onBackPressedCloseWindow = true;
   window.emptyDandelionSprite = Kit::Picture("slot-empty");
   window.dandelionSprite = Kit::Picture("icon-dandelion");

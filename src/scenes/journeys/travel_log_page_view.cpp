@@ -14,10 +14,7 @@ namespace scenes {
 TravelLogPage& BuildTravelLogPage(const Node& canvas) {
   Node root = canvas.Child("Travel Log Page").Fill();
   auto& window = root.Add<TravelLogPage>();
-  window.inAnimation = window.outAnimation = UIWindow::InOutAnimation::Custom;
-  window.inAnimationDuration = Motion::windowIn;
-  window.outAnimationDuration = Motion::windowOut;
-  window.fadeEffectForInAnimation = window.fadeEffectForOutAnimation = true;
+  HouseWindowMotion(window);
   window.onBackPressedCloseWindow = true;
 
   constexpr float width = 1200, height = 900, listWidth = width - 2 * Metrics::padding;

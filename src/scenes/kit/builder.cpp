@@ -7,8 +7,16 @@
 #include "engine/widgets/text.h"
 #include "scenes/kit/theme.h"
 #include "ui/localisation/localized_text.h"
+#include "ui/windows/ui_window.h"
 
 namespace scenes {
+
+void HouseWindowMotion(UIWindow& window) {
+  window.inAnimation = window.outAnimation = UIWindow::InOutAnimation::Custom;
+  window.inAnimationDuration = Motion::windowIn;
+  window.outAnimationDuration = Motion::windowOut;
+  window.fadeEffectForInAnimation = window.fadeEffectForOutAnimation = true;
+}
 
 TextLook Looks::Title() { return {Kit::Bold(), Type::title, Palette::ink}; }
 TextLook Looks::Body() { return {Kit::Medium(), Type::dialogue, Palette::quietInk}; }

@@ -24,7 +24,12 @@ class Image;
 class Text;
 }  // namespace engine
 
+class UIWindow;
+
 namespace scenes {
+
+// Gives a window the house's motion: it fades in and out over the theme's times.
+void HouseWindowMotion(UIWindow& window);
 
 // How a text looks: font, size, colour and alignment.
 struct TextLook {

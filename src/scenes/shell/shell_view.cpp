@@ -196,10 +196,7 @@ void BuildBlockers(GlobalManager& manager, const Node& canvas) {
 void BuildLoadingWindow(GlobalManager& manager, const Node& canvas) {
   Node root = canvas.Child("Loading Window").Fill();
   auto& window = root.Add<UIWindow>();
-  window.inAnimation = window.outAnimation = UIWindow::InOutAnimation::Custom;
-  window.inAnimationDuration = Motion::windowIn;
-  window.outAnimationDuration = Motion::windowOut;
-  window.fadeEffectForInAnimation = window.fadeEffectForOutAnimation = true;
+  HouseWindowMotion(window);
   root.Group(&window.windowCanvasGroup);
   root.Child("Dimmer", [](Node n) { n.Fill().Flat(Palette::dimmer); });
   root.Child("Frame", [&](Node frame) {

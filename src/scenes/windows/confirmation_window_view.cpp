@@ -10,10 +10,7 @@ namespace scenes {
 ConfirmationWindow& BuildConfirmationWindow(const Node& canvas) {
   Node root = canvas.Child("Confirmation Window").Fill();
   auto& window = root.Add<ConfirmationWindow>();
-  window.inAnimation = window.outAnimation = UIWindow::InOutAnimation::Custom;
-  window.inAnimationDuration = Motion::windowIn;
-  window.outAnimationDuration = Motion::windowOut;
-  window.fadeEffectForInAnimation = window.fadeEffectForOutAnimation = true;
+  HouseWindowMotion(window);
   window.onBackPressedCloseWindow = true;
 
   root.Group(&window.windowCanvasGroup);
