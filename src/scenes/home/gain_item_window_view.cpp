@@ -7,6 +7,7 @@
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
 #include "home/gain_item_window.h"
+#include "scenes/kit/effects.h"
 #include "scenes/kit/theme.h"
 #include "ui/localisation/localized_text.h"
 
@@ -16,22 +17,14 @@ namespace {
 // A burst of sparks from the seed when it arrives; richer for the rarer kinds.
 engine::ParticleSystem* SeedBurst(const Node& at, const char* name, int count, engine::Color from,
                                   engine::Color to) {
-  Node node = at.Child(name);
-  auto& particles = node.Add<engine::ParticleSystem>();
-  particles.looping = false;
-  particles.playOnStart = false;
-  particles.duration = 1;
-  particles.rateOverTime = 0;
-  particles.bursts = {{0, count}};
-  particles.startLifetime = {0.6f, 1.2f};
-  particles.startSpeed = {1.5f, 3.5f};
-  particles.startSize = {0.08f, 0.2f};
-  particles.startColor = {from, to};
-  particles.shape = engine::ParticleSystem::Shape::Circle;
-  particles.radius = 0.3f;
-  particles.simulationSpace = engine::ParticleSystem::Space::World;
-  particles.sortingLayer = engine::Canvas::kSortingLayer + 1;
-  return &particles;
+  return &AddBurst(at.Object(), name,
+                   {.count = count,
+                    .lifetime = {0.6f, 1.2f},
+                    .speed = {1.5f, 3.5f},
+                    .size = {0.08f, 0.2f},
+                    .colours = {from, to},
+                    .inWorld = true,
+                    .sortingLayer = engine::Canvas::kSortingLayer + 1});
 }
 
 void ReceiveButton(GainItemWindow& window, const Node& parent, glm::vec2 offset,

@@ -15,6 +15,7 @@
 #include "scenes/journeys/preparation_window_view.h"
 #include "scenes/journeys/travel_log_page_view.h"
 #include "scenes/kit/builder.h"
+#include "scenes/kit/effects.h"
 #include "scenes/shell/shell_view.h"
 #include "scenes/story/dialog_box_view.h"
 #include "scenes/windows/confirmation_window_view.h"
@@ -26,38 +27,26 @@ namespace {
 // A soft bloom over the whole island and a ring of light around the portal, played once when the
 // start-up hands the island over.
 void BuildStartEffects(MainUI& hub, engine::Object& root) {
-  auto& mask = root.AddChild("Start Mask Effect");
-  mask.transform.SetLocalPosition(glm::vec3(0, 0, 0));
-  auto& bloom = mask.Add<engine::ParticleSystem>();
-  bloom.looping = false;
-  bloom.playOnStart = false;
-  bloom.duration = 1.6f;
-  bloom.rateOverTime = 0;
-  bloom.bursts = {{0, 60}};
-  bloom.startLifetime = {1.2f, 2.0f};
-  bloom.startSpeed = {0.2f, 0.8f};
-  bloom.startSize = {0.2f, 0.6f};
-  bloom.startColor = {{1, 0.98f, 0.9f, 0.7f}, {0.93f, 0.9f, 1, 0.5f}};
-  bloom.shape = engine::ParticleSystem::Shape::Box;
-  bloom.boxSize = {32, 16};
-  bloom.sortingLayer = 5;
-  hub.onStartMaskEffect = &bloom;
-
-  auto& circle = root.AddChild("Circle Effect");
-  circle.transform.SetLocalPosition(glm::vec3(-1.13f, -3.6f, 0));
-  auto& ring = circle.Add<engine::ParticleSystem>();
-  ring.looping = false;
-  ring.playOnStart = false;
-  ring.duration = 1.2f;
-  ring.rateOverTime = 0;
-  ring.bursts = {{0, 48}};
-  ring.startLifetime = {0.9f, 1.3f};
-  ring.startSpeed = {2.5f, 3.5f};
-  ring.startSize = {0.12f, 0.24f};
-  ring.startColor = {{0.75f, 0.93f, 1, 0.95f}, {1, 0.95f, 0.8f, 0.9f}};
-  ring.shape = engine::ParticleSystem::Shape::Circle;
-  ring.radius = 0.4f;
-  ring.sortingLayer = 5;
+  hub.onStartMaskEffect = &AddBurst(root, "Start Mask Effect",
+                                    {.count = 60,
+                                     .duration = 1.6f,
+                                     .lifetime = {1.2f, 2.0f},
+                                     .speed = {0.2f, 0.8f},
+                                     .size = {0.2f, 0.6f},
+                                     .colours = {{1, 0.98f, 0.9f, 0.7f}, {0.93f, 0.9f, 1, 0.5f}},
+                                     .shape = engine::ParticleSystem::Shape::Box,
+                                     .box = {32, 16},
+                                     .sortingLayer = 5});
+  auto& ring = AddBurst(root, "Circle Effect",
+                        {.count = 48,
+                         .duration = 1.2f,
+                         .lifetime = {0.9f, 1.3f},
+                         .speed = {2.5f, 3.5f},
+                         .size = {0.12f, 0.24f},
+                         .colours = {{0.75f, 0.93f, 1, 0.95f}, {1, 0.95f, 0.8f, 0.9f}},
+                         .radius = 0.4f,
+                         .sortingLayer = 5});
+  ring.GetTransform().SetLocalPosition(glm::vec3(-1.13f, -3.6f, 0));
   hub.circleEffect = &ring;
 }
 

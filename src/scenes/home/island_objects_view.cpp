@@ -11,6 +11,7 @@
 #include "home/dispel_object.h"
 #include "home/main_ui.h"
 #include "home/portal_controller.h"
+#include "scenes/kit/effects.h"
 #include "scenes/kit/theme.h"
 
 #include <glm/glm.hpp>
@@ -38,24 +39,18 @@ constexpr float kGrownHeight = 0.85f;
 constexpr float kFigureOffsetX = DandelionHarvest::kHitBoxOffsetX;
 
 engine::ParticleSystem& AddCollectEffect(engine::Object& parent) {
-  auto& effect = parent.AddChild("Collect Effect").Add<engine::ParticleSystem>();
-  effect.looping = false;
-  effect.playOnStart = false;
-  effect.duration = 1.2f;
-  effect.rateOverTime = 0;
-  effect.bursts = {{0, 14}};
-  effect.startLifetime = {1.0f, 1.6f};
-  effect.startSpeed = {0.6f, 1.6f};
-  effect.startSize = {0.08f, 0.16f};
-  effect.startColor = {IslandPalette::seed, IslandPalette::seedWarm};
   // Loose seeds rise and the wind from the right takes them.
-  effect.gravity = {-0.5f, 0.35f};
-  effect.shape = engine::ParticleSystem::Shape::Circle;
-  effect.radius = 0.3f;
-  effect.simulationSpace = engine::ParticleSystem::Space::World;
-  effect.sortingLayer = kGroundLayer;
-  effect.orderInLayer = kEffectOrder;
-  return effect;
+  return AddBurst(parent, "Collect Effect",
+                  {.count = 14,
+                   .duration = 1.2f,
+                   .lifetime = {1.0f, 1.6f},
+                   .speed = {0.6f, 1.6f},
+                   .size = {0.08f, 0.16f},
+                   .colours = {IslandPalette::seed, IslandPalette::seedWarm},
+                   .gravity = {-0.5f, 0.35f},
+                   .inWorld = true,
+                   .sortingLayer = kGroundLayer,
+                   .orderInLayer = kEffectOrder});
 }
 
 DandelionHarvest& BuildPlant(engine::Object& field, int index, glm::vec2 clockAt) {
@@ -97,23 +92,18 @@ constexpr glm::vec2 kPortalSize{3.0f, 3.5f};
 constexpr glm::vec2 kCrystalAt{0.95f, -4.3f};
 constexpr glm::vec2 kBubbleAt{1.35f, -3.66f};
 
-engine::ParticleSystem& AddBurst(engine::Object& parent, const char* name, engine::ColorRange colours,
-                                 int count, engine::FloatRange speed) {
-  auto& effect = parent.AddChild(name).Add<engine::ParticleSystem>();
-  effect.looping = false;
-  effect.playOnStart = false;
-  effect.duration = 1.5f;
-  effect.rateOverTime = 0;
-  effect.bursts = {{0, count}};
-  effect.startLifetime = {0.8f, 1.5f};
-  effect.startSpeed = speed;
-  effect.startSize = {0.15f, 0.4f};
-  effect.startColor = colours;
-  effect.shape = engine::ParticleSystem::Shape::Circle;
-  effect.radius = 1.2f;
-  effect.sortingLayer = kGroundLayer;
-  effect.orderInLayer = kEffectOrder;
-  return effect;
+engine::ParticleSystem& AddIslandBurst(engine::Object& parent, const char* name, engine::ColorRange colours,
+                                       int count, engine::FloatRange speed) {
+  return AddBurst(parent, name,
+                  {.count = count,
+                   .duration = 1.5f,
+                   .lifetime = {0.8f, 1.5f},
+                   .speed = speed,
+                   .size = {0.15f, 0.4f},
+                   .colours = colours,
+                   .radius = 1.2f,
+                   .sortingLayer = kGroundLayer,
+                   .orderInLayer = kEffectOrder});
 }
 
 }  // namespace
@@ -164,12 +154,12 @@ void BuildPortal(MainUI& hub, engine::Object& island) {
   auto& effects = portalObject.AddChild("Effects");
   effects.transform.SetLocalPosition(glm::vec3(kPortalRing, 0));
   auto& anime = effects.Add<PortalAnime>();
-  anime.teleportParticle =
-      &AddBurst(effects, "Teleport", {IslandPalette::portalLight, IslandPalette::portalAqua}, 140, {2, 6});
+  anime.teleportParticle = &AddIslandBurst(
+      effects, "Teleport", {IslandPalette::portalLight, IslandPalette::portalAqua}, 140, {2, 6});
   anime.teleportParticleDark =
-      &AddBurst(effects, "Teleport Dark", {IslandPalette::dusk, IslandPalette::portalDeep}, 90, {1, 3});
+      &AddIslandBurst(effects, "Teleport Dark", {IslandPalette::dusk, IslandPalette::portalDeep}, 90, {1, 3});
   anime.blinkParticle =
-      &AddBurst(effects, "Blink", {IslandPalette::gold, IslandPalette::portalLight}, 24, {0.5f, 1.5f});
+      &AddIslandBurst(effects, "Blink", {IslandPalette::gold, IslandPalette::portalLight}, 24, {0.5f, 1.5f});
   auto& idle = effects.AddChild("Idle").Add<engine::ParticleSystem>();
   idle.rateOverTime = 3;
   idle.startLifetime = {2, 3};

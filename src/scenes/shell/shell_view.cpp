@@ -18,6 +18,7 @@
 #include "engine/widgets/text.h"
 #include "framework/pools/object_pool_manager.h"
 #include "scenes/kit/builder.h"
+#include "scenes/kit/effects.h"
 #include "scenes/kit/theme.h"
 #include "scenes/shell/notice_banners.h"
 #include "ui/controls/edition_switches.h"
@@ -216,22 +217,16 @@ void BuildLoadingWindow(GlobalManager& manager, const Node& canvas) {
 }
 
 void BuildClickParticle(GlobalManager& manager, engine::Object& root) {
-  auto& object = root.AddChild("Click Particle");
-  auto& particles = object.Add<engine::ParticleSystem>();
-  particles.looping = false;
-  particles.playOnStart = false;
-  particles.duration = 0.4f;
-  particles.rateOverTime = 0;
-  particles.bursts = {{0, 7}};
-  particles.startLifetime = {0.35f, 0.55f};
-  particles.startSpeed = {1.2f, 2.2f};
-  particles.startSize = {0.08f, 0.16f};
-  particles.startColor = {{1, 0.97f, 0.86f, 0.95f}, {0.98f, 0.85f, 0.62f, 0.9f}};
-  particles.shape = engine::ParticleSystem::Shape::Circle;
-  particles.radius = 0.05f;
-  particles.simulationSpace = engine::ParticleSystem::Space::World;
-  particles.sortingLayer = engine::Canvas::kSortingLayer + 1;
-  manager.mouseClickParticle = &particles;
+  manager.mouseClickParticle = &AddBurst(root, "Click Particle",
+                                         {.count = 7,
+                                          .duration = 0.4f,
+                                          .lifetime = {0.35f, 0.55f},
+                                          .speed = {1.2f, 2.2f},
+                                          .size = {0.08f, 0.16f},
+                                          .colours = {{1, 0.97f, 0.86f, 0.95f}, {0.98f, 0.85f, 0.62f, 0.9f}},
+                                          .radius = 0.05f,
+                                          .inWorld = true,
+                                          .sortingLayer = engine::Canvas::kSortingLayer + 1});
 }
 
 }  // namespace
