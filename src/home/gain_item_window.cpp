@@ -300,34 +300,36 @@ void GainItemWindow::ShowMemory(const Aerivale::ReceiveItem& view) {
   const bool sc = LocalizationManager::CurrentLanguage() == "ZENDO";
   using Rarity = Aerivale::MemoryData::Rarity;
   const bool dark = memory.type == Aerivale::MemoryData::Type::Dark;
-  engine::SpriteRef frame, background;
-  engine::ParticleSystem* effect = nullptr;
-  const char* sound = "ReceiveMemorySeedNormal";
-  switch (memory.rarity) {
-    case Rarity::R:
-      frame = sc ? rareMemoryFrameSC : rareMemoryFrame;
-      background = sc ? rareSeedBGSC : rareSeedBG;
-      effect = rareMemoryEffect.Get();
-      sound = "ReceiveMemorySeedRare";
-      break;
-    case Rarity::SR:
-      frame = sc ? superRareMemoryFrameSC : superRareMemoryFrame;
-      background = superRareSeedBG;
-      effect = superRareMemoryEffect.Get();
-      sound = "ReceiveMemorySeedSuperRare";
-      break;
-    case Rarity::SSR:
-      frame = sc ? ssrMemoryFrameSC : ssrMemoryFrame;
-      background = ssrSeedBG;
-      effect = SSRMemoryEffect.Get();
-      sound = "ReceiveMemorySeedSSR";
-      break;
-    default:
-      frame = sc ? normalMemoryFrameSC : normalMemoryFrame;
-      background = normalSeedBG;
-      effect = normalMemoryEffect.Get();
-      break;
-  }
+  // Each rarity's frame (and the China edition's), seed glow, burst and sound.
+  struct Look {
+    engine::SpriteRef GainItemWindow::* frame;
+    engine::SpriteRef GainItemWindow::* frameSC;
+    engine::SpriteRef GainItemWindow::* background;
+    engine::SpriteRef GainItemWindow::* backgroundSC;
+    engine::Weak<engine::ParticleSystem> GainItemWindow::* effect;
+    const char* sound;
+  };
+  static const Look kNormal{&GainItemWindow::normalMemoryFrame,  &GainItemWindow::normalMemoryFrameSC,
+                            &GainItemWindow::normalSeedBG,       &GainItemWindow::normalSeedBG,
+                            &GainItemWindow::normalMemoryEffect, "ReceiveMemorySeedNormal"};
+  static const Look kRare{&GainItemWindow::rareMemoryFrame,  &GainItemWindow::rareMemoryFrameSC,
+                          &GainItemWindow::rareSeedBG,       &GainItemWindow::rareSeedBGSC,
+                          &GainItemWindow::rareMemoryEffect, "ReceiveMemorySeedRare"};
+  static const Look kSuperRare{
+      &GainItemWindow::superRareMemoryFrame,  &GainItemWindow::superRareMemoryFrameSC,
+      &GainItemWindow::superRareSeedBG,       &GainItemWindow::superRareSeedBG,
+      &GainItemWindow::superRareMemoryEffect, "ReceiveMemorySeedSuperRare"};
+  static const Look kSSR{&GainItemWindow::ssrMemoryFrame,  &GainItemWindow::ssrMemoryFrameSC,
+                         &GainItemWindow::ssrSeedBG,       &GainItemWindow::ssrSeedBG,
+                         &GainItemWindow::SSRMemoryEffect, "ReceiveMemorySeedSSR"};
+  const Look& look = memory.rarity == Rarity::R     ? kRare
+                     : memory.rarity == Rarity::SR  ? kSuperRare
+                     : memory.rarity == Rarity::SSR ? kSSR
+                                                    : kNormal;
+  engine::SpriteRef frame = sc ? this->*look.frameSC : this->*look.frame;
+  engine::SpriteRef background = sc ? this->*look.backgroundSC : this->*look.background;
+  engine::ParticleSystem* effect = (this->*look.effect).Get();
+  const char* sound = look.sound;
   if (dark) {
     frame = sc ? darkMemoryFrameSC : darkMemoryFrame;
     background = darkSeedBG;
