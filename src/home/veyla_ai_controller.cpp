@@ -375,7 +375,11 @@ void VEYLAAIController::WalkToPortal(engine::Action onArrived) {
       best = distance;
     }
   }
-  if (!nearest) return;
+  // Without a spot in front of the portal she leaves from where she stands.
+  if (!nearest) {
+    if (onArrived) onArrived();
+    return;
+  }
   // The camera closes in and follows her run.
   if (auto* zoom = ZoomControl::Instance()) {
     if (auto* manager = GlobalManager::Instance())

@@ -8,12 +8,16 @@
 #include "engine/assets/asset_cache.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/graphics/camera.h"
 #include "engine/graphics/particle_system.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
 #include "home/main_ui.h"
+#include "home/portal_controller.h"
+#include "home/veyla_ai_controller.h"
+#include "home/zoom_control.h"
 #include "journeys/preparation_pickers.h"
 #include "platform/settings/settings_store.h"
 #include "story/dialog_control.h"
@@ -223,10 +227,32 @@ void PreparationWindow::StartTravel() {
   CloseWindow();
 }
 
-// Veyla's run to the portal, her channelling and the camera's closing in come with her
-// controller and the camera's; from her arrival the portal's light takes over.
+// Veyla runs to the portal with the camera following, channels there while the camera closes in
+// on her, and 3.6 s later she is gone through it.
 void PreparationWindow::Departure(bool willCall007) {
+  auto arrived = [this, willCall007] { Channel(willCall007); };
+  if (auto* veyla = VEYLAAIController::Instance())
+    veyla->WalkToPortal(std::move(arrived));
+  else
+    arrived();
+}
+
+void PreparationWindow::Channel(bool willCall007) {
   auto* hub = MainUI::Instance();
+  auto* manager = GlobalManager::Instance();
+  if (auto* veyla = VEYLAAIController::Instance()) {
+    if (hub && hub->portalController) veyla->Look(hub->portalController->GetTransform());
+    veyla->Channel();
+    auto* zoom = ZoomControl::Instance();
+    auto* camera = engine::Camera::Main();
+    if (zoom && camera && manager) {
+      const glm::vec3 at = veyla->GetTransform().Position();
+      const glm::vec3 target = zoom->ClampCameraPosition({at.x, at.y, ZoomControl::kCameraZ},
+                                                         zoom->minCameraSize, camera->Aspect());
+      manager->LerpCameraPosition(target, 1, nullptr);
+      manager->LerpCameraSize(zoom->minCameraSize, 1, nullptr);
+    }
+  }
   if (hub) {
     if (auto* effect = hub->circleEffect.Get()) effect->Play();
     if (auto* animal = hub->currentAnimal.Get()) {
@@ -243,13 +269,18 @@ void PreparationWindow::OnTeleported() {
   auto* manager = GlobalManager::Instance();
   if (hub) {
     if (auto* point = hub->animationPoint.Get()) point->SetActive(false);
+    if (hub->portalController && hub->portalController->portalAnimation)
+      hub->portalController->portalAnimation->ShowTeleported();
     hub->SetTravelPlanetView();
     hub->ShowText();
-    // The portal crystal's lines change once Veyla is away.
-    hub->SetRandomDialogs();
-    hub->PlayAudio("LightColumn");
   }
+  // With the journey under way, she is not on the island.
+  if (auto* veyla = VEYLAAIController::Instance()) veyla->MissingOrExist(false);
   if (manager) manager->UnblockInput();
+  // The portal crystal's lines change once Veyla is away.
+  if (auto* crystal = PortalCrystalController::Instance()) crystal->SetRandomDialogs();
+  if (auto* zoom = ZoomControl::Instance()) zoom->ResetCamera();
+  if (hub) hub->PlayAudio("LightColumn");
 
   const auto save = GameSave::currentSave;
   if (!save) return;

@@ -72,4 +72,6 @@ class PreparationWindow : public UIWindow {
  private:
   void OnOpen();
   void Departure(bool willCall007);
+  // Veyla at the portal: she channels, the camera closes in and the timed calls are set.
+  void Channel(bool willCall007);
 };

@@ -4,9 +4,11 @@
 #include "journeys/preparation_window.h"
 #include "app/save/game_save.h"
 #include "app/shell/global_manager.h"
+#include "engine/animation/skeleton_renderer.h"
 #include "engine/core/format.h"
 #include "engine/core/time.h"
 #include "engine/dialogue/say_box.h"
+#include "engine/graphics/camera.h"
 #include "engine/graphics/collider.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/button.h"
@@ -14,6 +16,8 @@
 #include "engine/widgets/text.h"
 #include "home/main_ui.h"
 #include "home/portal_controller.h"
+#include "home/veyla_ai_controller.h"
+#include "home/zoom_control.h"
 #include "journeys/light_speed_window.h"
 #include "journeys/preparation_pickers.h"
 #include "journeys/travel_log_page.h"
@@ -143,10 +147,21 @@ TEST_P(PreparationWindowTest, TheLastPreparationIsRestoredAndSettingOffStartsThe
   EXPECT_EQ(save().travelLogs.front().keyForLog, "SpendDandelionTravel_Log");
   EXPECT_TRUE(Manager().InputIsBlocked());
   ASSERT_TRUE(RunUntil([&] { return !window().open; }));
-  const double closed = engine::Time::Now();
+  // She runs to the portal and channels there while the camera closes in on her.
+  auto& veyla = *VEYLAAIController::Instance();
+  const auto channelling = [&] {
+    return veyla.skelAnim && veyla.skelAnim->State()->CurrentName(0) == "TravelStart";
+  };
+  ASSERT_TRUE(RunUntil(channelling));
+  const double arrived = engine::Time::Now();
+  auto& zoom = *ZoomControl::Instance();
+  RunFor(1.1);
+  EXPECT_NEAR(engine::Camera::Main()->orthographicSize, zoom.minCameraSize, 0.01);
   ASSERT_TRUE(RunUntil([&] { return save().RequireTutorial("JumpTime"); }));
-  EXPECT_NEAR(engine::Time::Now() - closed, 3.6 + 0.18, 0.1)
-      << "Veyla leaves 3.6 s after the window has closed";
+  EXPECT_NEAR(engine::Time::Now() - arrived, 3.6, 0.1) << "Veyla leaves 3.6 s after reaching the portal";
+  EXPECT_EQ(veyla.currentBehaviour, VEYLAAIController::VEYLABehaviour::Missing);
+  EXPECT_FALSE(veyla.meshRenderer->Enabled()) << "she is away, not on the island";
+  EXPECT_NEAR(engine::Camera::Main()->orthographicSize, zoom.initialCameraSize, 0.01);
   // With more than 30 memories the first departure tells of the time jump, once.
   EXPECT_TRUE(save().RequireTutorial("JumpTime"));
   ASSERT_TRUE(DialogControl::Instance()->playing);
