@@ -1,3 +1,5 @@
+// The autoplayer's machine: the game started on the virtual clocks, the frames, the touches, the
+// background and the quit, and the outcome.
 #include "player.h"
 
 #include "app/save/game_save.h"
@@ -9,17 +11,20 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/time_span.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/collider.h"
 #include "engine/input/input.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
-#include "engine/widgets/button.h"
 #include "engine/widgets/canvas.h"
-#include "engine/widgets/canvas_group.h"
+#include "journeys/light_speed_window.h"
+#include "platform/desktop/desktop_notifications.h"
 #include "platform/files/paths.h"
 #include "platform/settings/settings_store.h"
 #include "scenes/home/home_scene.h"
 #include "ui/localisation/localization_manager.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
@@ -30,10 +35,12 @@ namespace {
 
 // Monday 5 January 2026, 09:00 UTC: every run starts on the same morning.
 constexpr int64_t kStartTicks = 639031572000000000;
-// Virtual seconds without any progress before the player gives up.
+// Virtual seconds in which nothing the player can see changed before it gives up.
 constexpr double kPatience = 120;
-
-bool Shown(const engine::Object* object) { return object && object->ActiveInHierarchy(); }
+// However long a person plays, the player stops after three years of the game's time.
+constexpr double kLongestDays = 3 * 365;
+// A person's pace: after a touch, the next one comes a moment later.
+constexpr double kPace = 0.35;
 
 }  // namespace
 
@@ -47,6 +54,9 @@ std::string PlayResult::Json(const PlayOptions& options) const {
       {"days", days},
       {"errors", errors},
       {"missingTexts", std::vector<std::string>(missingTexts.begin(), missingTexts.end())},
+      {"naturalReturns", naturalReturns},
+      {"lightSpeedReturns", lightSpeedReturns},
+      {"restarts", restarts},
   };
   if (!waitingFor.empty()) json["waitingFor"] = waitingFor;
   return json.dump();
@@ -63,9 +73,6 @@ Player::Player(PlayOptions options) : options_(std::move(options)), wallClock_(k
   engine::Clocks::Install(&frameClock_, &wallClock_);
   engine::Random::Seed(options_.seed);
   platform::Paths::Configure(options_.dataDir);
-  platform::SettingsStore::Instance().Open(
-      platform::Paths::Join({platform::Paths::Config(), "settings.json"}));
-  engine::Mixer::Instance().OpenManual();
   engine::DisplayOptions window;
   window.width = options_.width;
   window.height = options_.height;
@@ -73,6 +80,8 @@ Player::Player(PlayOptions options) : options_(std::move(options)), wallClock_(k
   std::string error;
   display_ = engine::Display::Open(window, &error);
   if (!display_) throw std::runtime_error(error);
+  // Nobody looks at the screen between pictures: frames are drawn only to be photographed.
+  display_->drawing = false;
 }
 
 Player::~Player() {
@@ -83,6 +92,16 @@ Player::~Player() {
 }
 
 void Player::StartGame() {
+  // No sound card: the mix is pulled at the pace of the frames.
+  engine::Mixer::Instance().OpenManual();
+  // The schedule of notifications is the game's own; falling due, they go to the log and not to
+  // the desktop of the machine that plays.
+  platform::desktop::DesktopNotificationSettings notifications;
+  notifications.notifier.clear();
+  platform::LocalNotifications::Install(
+      std::make_unique<platform::desktop::DesktopNotifications>(notifications));
+  platform::SettingsStore::Instance().Open(
+      platform::Paths::Join({platform::Paths::Config(), "settings.json"}));
   auto& config = GlobalManager::Configuration();
   config.SetEdition(options_.edition);
   for (const char* package : {"home", "characters", "ui", "fonts", "tables", "music", "resources"})
@@ -92,6 +111,18 @@ void Player::StartGame() {
   world.LoadScene("MainScene");
   LocalizationManager::onMissingText = [this](std::string_view key) { result_.missingTexts.emplace(key); };
   Step(0);
+}
+
+void Player::Restart() {
+  auto& world = engine::World::Instance();
+  world.RequestQuit();
+  Step();
+  world.RaiseQuit();
+  world.Shutdown();
+  display_->AttachToWorld();
+  platform::SettingsStore::Instance().Reset();
+  ++result_.restarts;
+  StartGame();
 }
 
 void Player::Step(double seconds) {
@@ -107,10 +138,39 @@ void Player::Step(double seconds) {
   }
 }
 
+void Player::Steps(double seconds) {
+  for (double done = 0; done < seconds; done += 1.0 / 45) Step();
+}
+
 void Player::Tap(glm::vec2 screen) {
   engine::Input::PointerDown(0, screen);
   Step();
   engine::Input::PointerUp(0, screen);
+  Step();
+}
+
+void Player::Swipe(const std::vector<glm::vec2>& points) {
+  if (points.empty()) return;
+  engine::Input::PointerDown(0, points.front());
+  Step();
+  glm::vec2 from = points.front();
+  for (size_t i = 1; i < points.size(); ++i) {
+    // A finger passes over everything between two points, a few frames for each stretch.
+    constexpr int kFrames = 6;
+    for (int frame = 1; frame <= kFrames; ++frame) {
+      engine::Input::PointerMove(0, glm::mix(from, points[i], static_cast<float>(frame) / kFrames));
+      Step();
+    }
+    from = points[i];
+  }
+  engine::Input::PointerUp(0, points.back());
+  Step();
+}
+
+void Player::PressBack() {
+  engine::Input::KeyDown(engine::Key::Escape);
+  Step();
+  engine::Input::KeyUp(engine::Key::Escape);
   Step();
 }
 
@@ -121,73 +181,101 @@ glm::vec2 Player::CentreOf(const engine::Object& widget) const {
   return canvas->ScreenRect(widget.transform).Center();
 }
 
+glm::vec2 Player::ScreenOfWorld(glm::vec3 world) const {
+  engine::Camera* camera = engine::Camera::Main();
+  return camera ? glm::vec2(camera->WorldToScreen(world)) : glm::vec2(world);
+}
+
+glm::vec2 Player::ScreenOfBox(const engine::BoxCollider2D& box, glm::vec2 along) const {
+  const glm::vec2 point = box.offset + along * box.size;
+  return ScreenOfWorld(box.GetTransform().TransformPoint(glm::vec3(point, 0)));
+}
+
+void Player::LetTimePass(double seconds) {
+  auto& world = engine::World::Instance();
+  world.paused.Invoke(true);
+  Step(0);
+  wallClock_.AdvanceSeconds(seconds);
+  world.paused.Invoke(false);
+  Step(0);
+}
+
+bool Player::Picture(const std::string& file) {
+  display_->drawing = true;
+  Step(0);
+  display_->drawing = false;
+  return display_->Screenshot(file);
+}
+
 void Player::Shoot(const std::string& name) {
   if (options_.shotsDir.empty()) return;
   std::filesystem::create_directories(options_.shotsDir);
-  display_->Screenshot((std::filesystem::path(options_.shotsDir) / (name + ".png")).string());
+  Picture((std::filesystem::path(options_.shotsDir) / (name + ".png")).string());
+}
+
+// The screen where play stopped, in the pictures' folder or else the game's own.
+void Player::ShootStuck() {
+  const std::filesystem::path folder = options_.shotsDir.empty() ? options_.dataDir : options_.shotsDir;
+  std::filesystem::create_directories(folder);
+  const std::string file = (folder / "stuck.png").string();
+  if (Picture(file)) std::fprintf(stderr, "the screen is in %s\n", file.c_str());
 }
 
 void Player::SeeScreen(const std::string& name) {
   if (seen_.insert(name).second) Shoot(name);
 }
 
-bool Player::Reached() const {
-  auto* manager = GlobalManager::Instance();
-  const bool home = manager && manager->loadCompleted && manager->sceneInitialized && !manager->fading &&
-                    !manager->blockInput && manager->fullScreenCoverCG &&
-                    manager->fullScreenCoverCG->alpha <= 0;
-  switch (options_.until.kind) {
-    case Goal::Kind::Home: return home;
-    default: return false;
+// A journey that ended with time still left came back at light speed.
+void Player::CountReturns() {
+  const auto save = Aerivale::GameSave::currentSave;
+  if (!save) return;
+  if (save->TotalTravelCount() > countedJourneys_) {
+    if (countedJourneys_ >= 0) ++(timeLeft_ > 1 ? result_.lightSpeedReturns : result_.naturalReturns);
+    countedJourneys_ = save->TotalTravelCount();
   }
+  timeLeft_ = save->IsTravelling() ? LightSpeedWindow::TimeLeft().TotalSeconds() : 0;
 }
 
-// What a person would do on the screen in front of them.
-bool Player::Act() {
-  auto* manager = GlobalManager::Instance();
-  if (!manager) {
-    waitingFor_ = "the global manager";
-    return false;
+double Player::Days() {
+  return static_cast<double>(wallClock_.UtcTicks() - kStartTicks) / engine::TimeSpan::kTicksPerDay;
+}
+
+bool Player::Reached() const {
+  const auto save = Aerivale::GameSave::currentSave;
+  switch (options_.until.kind) {
+    case Goal::Kind::Home: return IslandFree();
+    case Goal::Kind::Journeys:
+      return save && save->TotalTravelCount() >= options_.until.count && !save->IsTravelling() &&
+             IslandFree();
+    case Goal::Kind::Memories:
+      return save && save->TotalMemoryCount() >= options_.until.count && IslandFree();
+    case Goal::Kind::Ending: return false;  // the ending is taught with the story
   }
-  if (Shown(manager->chooseLanguage.Get()) && manager->chooseLanguageCanvas &&
-      manager->chooseLanguageCanvas->interactable) {
-    SeeScreen("language");
-    for (auto& [button, code] : manager->languageButtons) {
-      if (button && code == options_.language) {
-        Tap(CentreOf(button->GetObject()));
-        return true;
-      }
-    }
-    waitingFor_ = "a language button for " + options_.language;
-    return false;
-  }
-  if (Shown(manager->titlePage.Get()) && !manager->fading && manager->fullScreenCoverCG &&
-      manager->fullScreenCoverCG->alpha <= 0 && !manager->loadCompleted) {
-    SeeScreen("title");
-    Tap(CentreOf(*manager->titlePage));
-    return true;
-  }
-  if (manager->loadCompleted && manager->sceneInitialized && manager->fullScreenCoverCG &&
-      manager->fullScreenCoverCG->alpha <= 0) {
-    SeeScreen("home");
-    waitingFor_ = "something to do on the island (this player knows no more yet)";
-    return false;
-  }
-  waitingFor_ = "the start-up";
-  return true;  // the game is busy with itself: the splash, the fades, the loading
+  return false;
 }
 
 PlayResult Player::Run() {
   StartGame();
+  std::string progress = Progress();
   double lastProgress = engine::Time::Now();
+  double nextAct = 0;
   while (!Reached()) {
-    if (Act()) lastProgress = engine::Time::Now();
+    if (engine::Time::Now() >= nextAct && Act() == Outcome::Acted) nextAct = engine::Time::Now() + kPace;
     Step();
     // Sounds decode on a worker; the player's frames are far quicker than a person's.
     engine::AudioClip::WaitForDecodes();
-    if (engine::Time::Now() - lastProgress > kPatience) {
+    CountReturns();
+    if (std::string now = Progress(); now != progress) {
+      progress = std::move(now);
+      lastProgress = engine::Time::Now();
+    } else if (engine::Time::Now() - lastProgress > kPatience) {
       result_.waitingFor = waitingFor_;
-      Shoot("stuck");
+      ShootStuck();
+      break;
+    }
+    if (Days() > kLongestDays) {
+      result_.waitingFor = fmt::format("the goal, still not reached after {} days of play", kLongestDays);
+      ShootStuck();
       break;
     }
   }
@@ -197,7 +285,7 @@ PlayResult Player::Run() {
     result_.memories = save->TotalMemoryCount();
     result_.journeys = save->TotalTravelCount();
   }
-  result_.days = static_cast<double>(wallClock_.UtcTicks() - kStartTicks) / engine::TimeSpan::kTicksPerDay;
+  result_.days = Days();
   return result_;
 }
 

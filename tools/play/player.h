@@ -15,10 +15,12 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Object;
-}
+class BoxCollider2D;
+}  // namespace engine
 
 namespace play {
 
@@ -44,6 +46,10 @@ struct PlayResult {
   double days = 0;
   int errors = 0;
   std::set<std::string> missingTexts;
+  // How the journeys ended, and how often the game was quit and started again.
+  int naturalReturns = 0;
+  int lightSpeedReturns = 0;
+  int restarts = 0;
   std::string waitingFor;  // when no progress was made
   std::string Json(const PlayOptions& options) const;
 };
@@ -57,16 +63,56 @@ class Player {
   PlayResult Run();
 
  private:
-  // One frame of the virtual clock.
+  // What a step of play did: the screen was not its own, it waits for the game, or it acted.
+  enum class Outcome { NotMine, Waiting, Acted };
+  // How the journey under way is to end.
+  enum class Return { Natural, LightSpeed, RestartMidway };
+
+  // ---- the machine: frames, touches, time ----
   void Step(double seconds = 1.0 / 45);
+  void Steps(double seconds);
   void Tap(glm::vec2 screen);
+  // One finger down at the first point, through the others, and up at the last.
+  void Swipe(const std::vector<glm::vec2>& points);
+  void PressBack();
   // The screen point at the centre of a widget, through its canvas.
   glm::vec2 CentreOf(const engine::Object& widget) const;
-  // One decision for this frame: true when it acted or the game is still busy on its own.
-  bool Act();
-  bool Reached() const;
+  void TapWidget(const engine::Object& widget) { Tap(CentreOf(widget)); }
+  // The screen point of a world point, a collider's centre, or a point of it given in its size.
+  glm::vec2 ScreenOfWorld(glm::vec3 world) const;
+  glm::vec2 ScreenOfBox(const engine::BoxCollider2D& box, glm::vec2 along = {0, 0}) const;
+  // The game goes to the background, the wall clock moves on, and it comes back.
+  void LetTimePass(double seconds);
+  // Quits the game as a person closes it, and starts it again on the same folder.
+  void Restart();
   void StartGame();
+
+  // ---- what a person would do on the screen in front of them ----
+  Outcome Act();
+  Outcome ActOnStartUp();
+  Outcome ActOnDialogue();
+  Outcome ActOnReveal();
+  Outcome ActOnConfirmation();
+  Outcome ActOnPreparation();
+  Outcome ActOnLightSpeed();
+  Outcome ActOnIsland();
+  // Says what the player is waiting for.
+  Outcome Wait(std::string what);
+  bool Harvest();
+  void TapPortal();
+  Return PlanFor(int journey) const;
+  bool IslandFree() const;
+  void CountReturns();
+  // The game's days since the first morning.
+  double Days();
+  bool Reached() const;
+  // A short description of everything that counts as progress; it changes when anything does.
+  std::string Progress() const;
+
+  // Draws the frame as it stands and writes it to the file.
+  bool Picture(const std::string& file);
   void Shoot(const std::string& name);
+  void ShootStuck();
   // Takes a picture of a screen the first time it is seen.
   void SeeScreen(const std::string& name);
 
@@ -77,8 +123,14 @@ class Player {
   engine::ManualWallClock wallClock_;
   std::set<std::string> seen_;
   int logSink_ = -1;
-  double idleSeconds_ = 0;
   std::string waitingFor_;
+  // The journey whose return has been planned, and whether its restart has happened.
+  int plannedJourney_ = 0;
+  bool restartDone_ = false;
+  bool lightSpeedAsked_ = false;
+  // The journeys counted so far (-1 before the save is read) and the time the one under way had left.
+  int countedJourneys_ = -1;
+  double timeLeft_ = 0;
 };
 
 }  // namespace play

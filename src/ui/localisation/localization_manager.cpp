@@ -114,6 +114,11 @@ bool LocalizationManager::TryGetValue(std::string_view key, std::string& value,
 std::string LocalizationManager::GetValue(std::initializer_list<std::string_view> keys) {
   std::string joined;
   for (auto key : keys) {
+    // A placeholder piece such as " {0:00}" is no key: it stands as it is.
+    if (key.find('{') != std::string_view::npos) {
+      joined += key;
+      continue;
+    }
     std::string value;
     TryGetValue(key, value);
     joined += value;

@@ -76,6 +76,14 @@ TEST_F(LocalizationTest, LookupsJoinKeysAndAMissingKeyStandsForItself) {
   EXPECT_EQ(value, "fallback");
 }
 
+TEST_F(LocalizationTest, APlaceholderPieceOfAJoinedFormatIsNoMissingKey) {
+  std::vector<std::string> missing;
+  LocalizationManager::onMissingText = [&](std::string_view key) { missing.emplace_back(key); };
+  EXPECT_EQ(LocalizationManager::GetValue({"Title", " {0:00}", "Nowhere"}), "The island {0:00}Nowhere");
+  LocalizationManager::onMissingText = nullptr;
+  EXPECT_EQ(missing, std::vector<std::string>{"Nowhere"});
+}
+
 TEST_F(LocalizationTest, AMissingTableKeepsThePreviousTexts) {
   manager->LoadLanguages("TEXT_XX");
   EXPECT_TRUE(log.Contains("Language not loaded : TEXT_XX does not exist", engine::LogLevel::Info));
