@@ -145,6 +145,7 @@ platform::LocalNotification Travel::PrepareNotificationContent() {
                              : std::string(kNotificationChannel);
   notification.title = LocalizationManager::GetValue("Aerivale");
   notification.userData = R"({"type":"default"})";
+  notification.category = "com.aerivale.notificationchannel";
   return notification;
 }
 

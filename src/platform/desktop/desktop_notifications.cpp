@@ -67,6 +67,7 @@ json NotificationJson(const ScheduledNotification& s) {
           {"smallIcon", n.smallIcon},
           {"largeIcon", n.largeIcon},
           {"userData", n.userData},
+          {"category", n.category},
           {"fireUtcTicks", s.fireUtcTicks}};
 }
 
@@ -81,6 +82,7 @@ ScheduledNotification NotificationFrom(const json& j) {
   n.smallIcon = j.value("smallIcon", "");
   n.largeIcon = j.value("largeIcon", "");
   n.userData = j.value("userData", "");
+  n.category = j.value("category", "");
   n.fireTime = engine::DateTime(s.fireUtcTicks, engine::DateTimeKind::Utc);
   return s;
 }
@@ -232,6 +234,7 @@ std::vector<std::string> DesktopNotifications::NotifierArguments(const std::stri
       break;
     }
   }
+  if (!n.category.empty()) arguments.push_back("--category=" + n.category);
   // After "--" a text that starts with a dash is still a text, not an option.
   arguments.push_back("--");
   arguments.push_back(n.title.empty() ? settings_.appName : n.title);

@@ -34,6 +34,7 @@ struct LocalNotification {
   std::string text;
   std::string smallIcon, largeIcon;
   std::string userData;  // handed back when the notification is reported
+  std::string category;  // the kind of notification, for the system to group and treat alike
   // When it falls due. A local or unspecified time is read in the wall clock's zone; a time
   // in the past falls due at once.
   engine::DateTime fireTime;

@@ -315,6 +315,7 @@ TEST_F(TravelTest, StartPaysMakesTheJourneyCurrentSchedulesItsReturnAndLogs) {
   ASSERT_EQ(notifications->scheduled.size(), 1u);
   const auto& notification = notifications->scheduled.front();
   EXPECT_EQ(notification.userData, R"({"type":"travel"})");
+  EXPECT_EQ(notification.category, "com.aerivale.notificationchannel");
   EXPECT_EQ(notification.fireTime, (current.TravelStartTime() + current.EstimatedTimeNeeded()).ToLocal());
   EXPECT_EQ(platform::SettingsStore::Instance().GetString(Travel::kNotificationKey), "41");
 

@@ -48,6 +48,7 @@ class NotificationsTest : public testing_support::WorldFixture {
     n.smallIcon = "icon";
     n.largeIcon = "icon_big";
     n.userData = "journey";
+    n.category = "com.aerivale.notificationchannel";
     n.fireTime = engine::DateTime::Now().AddHours(hours);  // local time, as the game gives it
     return n;
   }
@@ -85,6 +86,7 @@ TEST_F(NotificationsTest, TheScheduleAndItsCancellationsSurviveARestart) {
   EXPECT_EQ(n.smallIcon, "icon");
   EXPECT_EQ(n.largeIcon, "icon_big");
   EXPECT_EQ(n.userData, "journey");
+  EXPECT_EQ(n.category, "com.aerivale.notificationchannel");
   // The local fire time became UTC through the zone: 24 hours from now, not 26 or 22.
   EXPECT_EQ(kept[1].fireUtcTicks - engine::DateTime::UtcNow().Ticks(), 24 * engine::TimeSpan::kTicksPerHour);
   // The channel came back too, and ids never repeat.
@@ -113,8 +115,9 @@ TEST_F(NotificationsTest, ADueNotificationIsShownByTheNotifierWithItsTextAsOneAr
   ASSERT_EQ(Texts(), std::vector<std::string>{text});
   EXPECT_FALSE(closed[0]);
   EXPECT_EQ(delivered[0].notification.userData, "journey");
-  EXPECT_EQ(WaitForLines(record),
-            (std::vector<std::string>{"--app-name=Aerivale", "--urgency=normal", "--", "Aerivale", text}));
+  EXPECT_EQ(WaitForLines(record), (std::vector<std::string>{"--app-name=Aerivale", "--urgency=normal",
+                                                            "--category=com.aerivale.notificationchannel",
+                                                            "--", "Aerivale", text}));
   EXPECT_FALSE(fs::exists(folder / "pwned"));
   RunFor(0.5);
   EXPECT_EQ(delivered.size(), 1u);  // shown once
