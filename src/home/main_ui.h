@@ -82,7 +82,7 @@ class MainUI final : public engine::Component, public HomeLink, public Aerivale:
   int lastTimeMemoryCount = 0;
 
   // ---- the HUD (main_ui_hud.cpp) ----
-  void UpdateDandelion();
+  void UpdateDandelion() override;
   void StartMemoryUnlock(int numberLeft);
   void ShowText();
   void UpdateTimeText();
@@ -97,10 +97,13 @@ class MainUI final : public engine::Component, public HomeLink, public Aerivale:
   void DarkWorldToggle(bool show);
   void PlayAudio(const std::string& name);
   void DownloadDLCs(engine::Action downloadInvoke);
+  // Bound to buttons: ask the rewarded videos for the light-speed and the time-jump video.
+  void ShowAvailableADLightSpeed();
+  void ShowAvailableADJumpTime();
   bool CheckZendoCanStillPlay() const { return true; }
 
   // ---- the checks and the journey return (main_ui_checks.cpp) ----
-  void CheckFriendEndVisiting();
+  void CheckFriendEndVisiting() override;
   void CheckReturnOfTravel() override;
   void OnTravelBack();
   void AfterBackResult();

@@ -4,6 +4,7 @@
 #include "app/save/game_save.h"
 #include "app/save/time_manager.h"
 #include "app/shell/global_manager.h"
+#include "app/videos/ad_manager.h"
 #include "data/records/memory_data.h"
 #include "data/records/planet_data.h"
 #include "engine/assets/asset_cache.h"
@@ -233,6 +234,14 @@ void MainUI::DarkWorldToggle(bool show) {
 
 void MainUI::PlayAudio(const std::string& name) {
   if (auto* manager = GlobalManager::Instance()) manager->PlayAudio(name);
+}
+
+void MainUI::ShowAvailableADLightSpeed() {
+  if (auto* videos = Aerivale::ADManager::Instance()) videos->ShowAvailableADLightSpeed();
+}
+
+void MainUI::ShowAvailableADJumpTime() {
+  if (auto* videos = Aerivale::ADManager::Instance()) videos->ShowAvailableADJumpTime();
 }
 
 void MainUI::DownloadDLCs(engine::Action downloadInvoke) {

@@ -17,6 +17,10 @@ class HomeLink {
   virtual void PlayStartEffects() = 0;
   // The once-a-second check: the new-day reset, then a finished journey.
   virtual void CheckReturnOfTravel() = 0;
+  // Shows the owned dandelions again.
+  virtual void UpdateDandelion() = 0;
+  // Drops the visitors whose stay is over and lets their figures go.
+  virtual void CheckFriendEndVisiting() = 0;
 
   static inline HomeLink* current = nullptr;
 };

@@ -21,6 +21,7 @@
 #include "scenes/kit/effects.h"
 #include "scenes/kit/theme.h"
 #include "scenes/shell/notice_banners.h"
+#include "scenes/shell/rewarded_videos_view.h"
 #include "ui/controls/edition_switches.h"
 #include "ui/localisation/language_loader.h"
 #include "ui/localisation/localization_manager.h"
@@ -291,6 +292,7 @@ GlobalManager& BuildShell(engine::Scene& scene) {
                                    });
   }
   BuildClickParticle(manager, root);
+  BuildRewardedVideos(root);
 
   Node dialog = Canvas(root, "Dialog Canvas", kDialogCanvasOrder);
   manager.dialogCanvas = &dialog.Object();
