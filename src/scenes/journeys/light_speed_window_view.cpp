@@ -74,6 +74,10 @@ LightSpeedWindow& BuildLightSpeedWindow(const Node& canvas, MainUI& hub) {
             .Label({Kit::Medium(), Type::note, Palette::quietInk}, &window.jumpTimeTimesText);
       });
       // Shown only while a jump is offered; pressing it asks for the time-jump video.
+      engine::Weak<MainUI> weakHub(&hub);
+      window.jumpTimeButton->onClick.AddInScene(window, [weakHub] {
+        if (weakHub) weakHub->ShowAvailableADJumpTime();
+      });
       jump.Object().SetActive(false);
     });
     frame.Child("Reset", [&](Node n) {
