@@ -111,6 +111,8 @@ void LightSpeedWindow::Refresh() {
     const bool offered = !travel.timeJumpUsed && left.TotalMinutes() > kJumpLeastMinutes &&
                          save->TotalMemoryCount() > kJumpLeastMemories;
     button->GetObject().SetActive(offered);
+    // The time to the daily reset of the jumps goes with the jump.
+    if (auto* reset = jumpTimeTimeLeftText.Get()) reset->GetObject().SetActive(offered);
     button->interactable = save->jumpTimeCharges > 0;
     SetMaterial(button, save->jumpTimeCharges > 0 ? normalMat : disabledMat);
   }

@@ -3,6 +3,7 @@
 #include "engine/graphics/material.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/image.h"
+#include "engine/widgets/layout.h"
 #include "engine/widgets/text.h"
 #include "home/main_ui.h"
 #include "journeys/light_speed_window.h"
@@ -24,6 +25,8 @@ LightSpeedWindow& BuildLightSpeedWindow(const Node& canvas, MainUI& hub) {
   root.Child("Frame", [&](Node frame) {
     window.windowFrame =
         &frame.Centre(960, 660).Picture("panel").Column(Metrics::gap, Metrics::padding).Rect();
+    // The panel is as tall as what it shows: without the time jump it closes up under the return.
+    frame.Add<engine::ContentSizeFitter>().verticalFit = engine::ContentSizeFitter::Fit::PreferredSize;
     frame.Child("Title", [&](Node n) { n.Prefer(840, 72).Label(Looks::Title()).Key("LightSpeedTitle"); });
     frame.Child("Countdown", [&](Node n) {
       n.Prefer(840, 56).Label({Kit::Bold(), Type::counter, Palette::quietInk}, &window.returnTime);
@@ -53,9 +56,14 @@ LightSpeedWindow& BuildLightSpeedWindow(const Node& canvas, MainUI& hub) {
         });
       });
     });
-    frame.Child("Charges", [&](Node n) { n.Prefer(840, 1).Label(Looks::Note(), &window.lightSpeedCharges); });
-    frame.Child("Cooldown",
-                [&](Node n) { n.Prefer(840, 1).Label(Looks::Note(), &window.lightSpeedCooldown); });
+    // Returns have no charges: these two lines stay empty and take no room.
+    for (auto [name, text] : {std::pair{"Charges", &window.lightSpeedCharges},
+                              std::pair{"Cooldown", &window.lightSpeedCooldown}}) {
+      frame.Child(name, [&](Node n) {
+        n.Add<engine::LayoutElement>().ignoreLayout = true;
+        n.Pin({0.5f, 0}, 840, 1).Label(Looks::Note(), text);
+      });
+    }
     frame.Child("Time Jump", [&](Node jump) {
       jump.Prefer(600, 120).Picture("button-secondary").Button(&window.jumpTimeButton);
       jump.Child("Saves", [&](Node n) {
@@ -69,7 +77,8 @@ LightSpeedWindow& BuildLightSpeedWindow(const Node& canvas, MainUI& hub) {
       jump.Object().SetActive(false);
     });
     frame.Child("Reset", [&](Node n) {
-      n.Prefer(840, 40).Label({Kit::Medium(), Type::note, Palette::quietInk}, &window.jumpTimeTimeLeftText);
+      n.Prefer(840, 40).Hidden().Label({Kit::Medium(), Type::note, Palette::quietInk},
+                                       &window.jumpTimeTimeLeftText);
     });
     frame.Child("Close", [&](Node close) {
       close.Add<engine::LayoutElement>().ignoreLayout = true;

@@ -45,7 +45,9 @@ engine::Routine UIWindow::OnStart() { co_await engine::NextFrame(); }
 engine::Routine UIWindow::SetUp() {
   if (initialized || settingUp_) co_return;
   settingUp_ = true;
-  SetAlpha(1);
+  // Not drawn until it opens: a set-up that waits for the loading would otherwise show every
+  // window of the scene over the title page. Opening sets the alpha itself.
+  SetAlpha(0);
   if (auto* group = windowCanvasGroup.Get()) {
     group->blocksRaycasts = false;
     group->interactable = false;

@@ -57,11 +57,19 @@ class UIWindowTest : public testing_support::CanvasHarness {
 
 TEST_F(UIWindowTest, AWindowSetsItselfUpAndHides) {
   auto& window = MakeWindow("Shop");
-  EXPECT_TRUE(window.GetObject().ActiveSelf());  // shown while its set-up runs
+  EXPECT_TRUE(window.GetObject().ActiveSelf());  // active while its set-up runs
+  EXPECT_EQ(window.windowCanvasGroup->alpha, 0) << "but not drawn: it has not opened";
   EXPECT_FALSE(window.windowCanvasGroup->blocksRaycasts);
   Settle(window);
   EXPECT_FALSE(window.GetObject().ActiveSelf());
   EXPECT_TRUE(UIWindow::allWindowInstances.empty());
+
+  // A window opened while it still sets itself up is shown whole and stays.
+  auto& early = MakeWindow("Letters");
+  early.OpenWindow();
+  Settle(early);
+  EXPECT_TRUE(early.GetObject().ActiveSelf());
+  EXPECT_EQ(early.windowCanvasGroup->alpha, 1);
 }
 
 TEST_F(UIWindowTest, WithoutAnimationEverythingHappensInsideTheCalls) {
