@@ -6,8 +6,6 @@
 #include "app/videos/ad_manager.h"
 #include "engine/core/format.h"
 #include "engine/core/time.h"
-#include "engine/dialogue/say_box.h"
-#include "engine/graphics/collider.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/button.h"
 #include "home/main_ui.h"
@@ -15,10 +13,7 @@
 #include "journeys/light_speed_window.h"
 #include "journeys/preparation_window.h"
 #include "platform/desktop/desktop_videos.h"
-#include "platform/desktop/video_overlay.h"
 #include "platform/device/rewarded_videos.h"
-#include "platform/settings/settings_store.h"
-#include "story/dialog_control.h"
 #include "support/game/game_harness.h"
 
 #include <gmock/gmock.h>
@@ -30,12 +25,8 @@ using Aerivale::GameSave;
 class TimeJumpVideoTest : public testing_support::GameHarness {
  protected:
   TimeJumpVideoTest() {
-    platform::SettingsStore::Instance().SetString("Language", "ENG");
-    Start();
-    RunUntil(
-        [&] { return Manager().titlePage && Manager().titlePage->ActiveInHierarchy() && !Manager().fading; });
-    TapWidget(*Manager().titlePage);
-    RunUntilIsland();
+    StartOnIsland("ENG");
+    if (HasFatalFailure()) return;
     // Past the first journeys' guidance, with more than 30 memories: the time jump is offered.
     save().tutorialCheckpoints = {"001", "003", "007", "MemCount2", "MemCount3A"};
     for (int i = 1; i <= 31; ++i) save().AddToMemoryList(engine::FormatOrPattern("Memory_{0:000}", i));
@@ -44,27 +35,14 @@ class TimeJumpVideoTest : public testing_support::GameHarness {
   }
   GameSave& save() { return *GameSave::currentSave; }
   MainUI& hub() { return *MainUI::Instance(); }
-  static bool Ready(const UIWindow& w) { return w.open && !w.animating; }
-  // A tap on the portal's left side, where Veyla never stands in front of it.
-  void TapPortal() {
-    const engine::BoxCollider2D& box = *hub().portalController->hitBox;
-    const glm::vec2 point = box.offset + glm::vec2(-box.size.x * 0.3f, 0);
-    Tap(ScreenOf(box.GetTransform().TransformPoint(glm::vec3(point, 0))));
-  }
-  void ReadDialogues() {
-    for (int i = 0; i < 30 && DialogControl::Instance()->playing; ++i) {
-      TapWidget(DialogControl::Instance()->sayDialog->StoryText()->GetObject());
-      RunFor(0.6);
-    }
-  }
+  // Sets off through the portal and waits until Veyla has gone and the island is free again.
   void SetOff() {
     TapPortal();
-    ASSERT_TRUE(RunUntil([&] { return Ready(*hub().preparationWindow); }));
+    ASSERT_TRUE(RunUntilReady(*hub().preparationWindow));
     TapWidget(hub().preparationWindow->doneButton->GetObject());
     ASSERT_TRUE(save().IsTravelling());
     ASSERT_TRUE(RunUntil([&] {
-      ReadDialogues();
-      return !Manager().InputIsBlocked() && UIWindow::allWindowInstances.empty();
+      return ReadDialogueToItsEnd() && !Manager().InputIsBlocked() && UIWindow::allWindowInstances.empty();
     }));
   }
   platform::desktop::DesktopRewardedVideos& Videos() {
@@ -79,10 +57,7 @@ TEST_F(TimeJumpVideoTest, WatchingTheTimeJumpVideoSpendsAJumpAndShortensTheJourn
   save().currentTravel->duration = 6;
   TapPortal();
   auto& lightSpeed = *hub().lightSpeedWindow;
-  ASSERT_TRUE(RunUntil([&] {
-    ReadDialogues();
-    return Ready(lightSpeed);
-  }));
+  ASSERT_TRUE(RunUntil([&] { return ReadDialogueToItsEnd() && Ready(lightSpeed); }));
   RunFor(0.2);
   auto& jump = *lightSpeed.jumpTimeButton;
   ASSERT_TRUE(jump.GetObject().ActiveInHierarchy());
