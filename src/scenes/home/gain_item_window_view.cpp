@@ -55,7 +55,8 @@ GainItemWindow& BuildGainItemWindow(const Node& canvas) {
       n.Pin({0.5f, 1}, 760, 80, {0, -48}).Label(Looks::Title(), &window.receiveTitle);
     });
     card.Child("Picture", [&](Node n) {
-      n.Pin({0.5f, 0.6f}, 240, 240).Add<engine::Image>().preserveAspect = true;
+      // Between the title and the name, clear of both.
+      n.Pin({0.5f, 0.66f}, 220, 220).Add<engine::Image>().preserveAspect = true;
       window.receiveImage = n.Object().Get<engine::Image>();
     });
     card.Child("Main", [&](Node n) {
