@@ -1,6 +1,5 @@
 #include "scenes/journeys/preparation_window_view.h"
 
-#include "engine/assets/asset_cache.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/layout.h"
