@@ -28,8 +28,7 @@ Node PickerFrame(const Node& root, UIWindow& window, const char* titleKey, glm::
   Node frame = root.Child("Frame");
   window.windowFrame = &frame.Centre(size.x, size.y).Picture("panel").Rect();
   frame.Child("Stitch", [&](Node n) {
-    const float in = M::stitchInset;
-    n.Fill({in, in, in, in}).Picture("panel-stitch");
+    n.Fill({M::stitchSide, M::stitchBottom, M::stitchSide, M::stitchTop}).Picture("panel-stitch");
     n.Object().Get<engine::Image>()->raycastTarget = false;
   });
   frame.Child("Title", [&](Node n) {

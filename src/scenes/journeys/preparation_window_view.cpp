@@ -81,8 +81,7 @@ PreparationWindow& BuildPreparationWindow(const Node& canvas, MainUI& hub) {
     window.windowFrame =
         &frame.Pin({0.5f, 0.5f}, M::panelWidth, M::panelHeight, {0, M::panelRise}).Picture("panel").Rect();
     frame.Child("Stitch", [&](Node n) {
-      const float in = M::stitchInset;
-      n.Fill({in, in, in, in}).Picture("panel-stitch");
+      n.Fill({M::stitchSide, M::stitchBottom, M::stitchSide, M::stitchTop}).Picture("panel-stitch");
       n.Object().Get<engine::Image>()->raycastTarget = false;
     });
 

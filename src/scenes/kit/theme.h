@@ -57,13 +57,15 @@ struct NoticeMetrics {
 // The journey's windows. The preparation window: a wide panel above the dialogue box with the
 // journey's picture on the left and the slots, the tip and the two buttons on the right.
 struct JourneyMetrics {
-  static constexpr float panelWidth = 1260, panelHeight = 676;
+  static constexpr float panelWidth = 1260, panelHeight = 720;
   static constexpr float panelRise = 132;  // above the screen's centre, clear of the dialogue box
-  // The dashed stitch inside the panel's paper edge.
-  static constexpr float stitchInset = 19;
+  // The panel's paper lies inside its picture's shadow and lip: 17 in at the sides, 4 at the top
+  // and 30 at the bottom. The dashed stitch runs 18 inside the paper's edge.
+  static constexpr float stitchSide = 35, stitchTop = 22, stitchBottom = 48;
   // The journey's picture as drawn: its box takes in the sprigs that spill over the arch's foot,
-  // so it reaches nearer the panel's edge than the arch does.
-  static constexpr float pictureWidth = 425, pictureHeight = 644, pictureLeft = 7, pictureTop = 29;
+  // so it reaches nearer the panel's edge than the arch, whose rim stands 32 in from the paper's
+  // side and 45 below its top, as far as above its bottom.
+  static constexpr float pictureWidth = 425, pictureHeight = 644, pictureLeft = 14, pictureTop = 38;
   // Where the ending hint lies on the arch's night, between the planet and Veyla's hill, on a
   // veil of dusk that keeps it readable over the seeds and clouds.
   static constexpr float hintLeft = 52, hintWidth = 332, hintTop = 254, hintHeight = 120;
