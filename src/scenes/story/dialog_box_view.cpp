@@ -4,6 +4,7 @@
 #include "engine/dialogue/say_box.h"
 #include "engine/dialogue/typewriter.h"
 #include "engine/dialogue/typewriter_text.h"
+#include "engine/text/font.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/canvas_group.h"
@@ -53,6 +54,10 @@ void NameTag(const Node& box, const char* name, float x, engine::Weak<engine::Te
 
 DialogControl& BuildDialogBox(engine::Object& root, MainUI& hub) {
   (void)hub;  // the hub reaches the player through its instance
+  return BuildDialogBox(root);
+}
+
+DialogControl& BuildDialogBox(engine::Object& root) {
   auto& canvasObject = root.AddChild("Dialogue Canvas");
   canvasObject.Add<engine::Canvas>().sortOrder = kDialogueCanvasOrder;
   Node canvas(canvasObject);
@@ -113,7 +118,9 @@ DialogControl& BuildDialogBox(engine::Object& root, MainUI& hub) {
     text.font = Kit::Medium();
     text.fontSize = Type::dialogue;
     text.minSize = Type::note;
-    text.lineSpacing = M::lineSpacing;
+    // The theme gives the line in ems of the type size; the text counts in the face's own
+    // lines, which are shorter.
+    if (text.font) text.lineSpacing = M::lineSpacing / text.font->Primary().LineHeight();
     text.color = Palette::ink;
     text.verticalAlignment = engine::VerticalAlign::Middle;
     text.raycastTarget = false;

@@ -13,5 +13,7 @@ namespace scenes {
 
 // Builds the box on its own canvas over the home scene's windows, under the shell's notices.
 DialogControl& BuildDialogBox(engine::Object& root, MainUI& hub);
+// The same box in a scene without the hub.
+DialogControl& BuildDialogBox(engine::Object& root);
 
 }  // namespace scenes

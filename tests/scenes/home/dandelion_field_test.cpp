@@ -4,6 +4,7 @@
 #include "app/save/game_save.h"
 #include "engine/animation/skeleton_renderer.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/collider.h"
 #include "engine/graphics/particle_system.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
@@ -11,7 +12,7 @@
 #include "home/dandelion_controller.h"
 #include "home/main_ui.h"
 #include "home/zoom_control.h"
-#include "scenes/home/island_fixture.h"
+#include "support/game/game_harness.h"
 #include "ui/windows/confirmation_window.h"
 
 #include <gmock/gmock.h>
@@ -21,7 +22,7 @@ namespace {
 using Aerivale::GameSave;
 using State = DandelionHarvest::State;
 
-class DandelionFieldTest : public island_test::IslandFixture {
+class DandelionFieldTest : public testing_support::GameHarness {
  protected:
   DandelionController& Field() { return *MainUI::Instance()->dandelionController; }
   DandelionHarvest& Plant(int i) { return *Field().harvesters[static_cast<size_t>(i)]; }
@@ -32,7 +33,7 @@ class DandelionFieldTest : public island_test::IslandFixture {
 };
 
 TEST_F(DandelionFieldTest, ASwipeAcrossTheGrownPlantsHarvestsEachAndLeavesTheCameraWhereItIs) {
-  EnterIsland();
+  StartOnIsland();
   // A new save: three slots grown full since the beginning of time, two locked.
   ASSERT_EQ(Save().currentDandelions.size(), 5u);
   for (int i = 0; i < 3; ++i) {
@@ -78,7 +79,7 @@ TEST_F(DandelionFieldTest, ASwipeAcrossTheGrownPlantsHarvestsEachAndLeavesTheCam
 }
 
 TEST_F(DandelionFieldTest, PlantsRegrowWithTimeFasterAndSweeterForDispelledKeyMemories) {
-  EnterIsland();
+  StartOnIsland();
   // Past the three first harvests, which give at least 100 each.
   Save().dandelionUnitHarvested = 3;
   // The shipped bonuses: 515, 585, 627 and 641 speed growth by 5 % each; 597 gives 5 more.
@@ -115,7 +116,7 @@ TEST_F(DandelionFieldTest, PlantsRegrowWithTimeFasterAndSweeterForDispelledKeyMe
 }
 
 TEST_F(DandelionFieldTest, NoHarvestWhileAWindowIsOpen) {
-  EnterIsland();
+  StartOnIsland();
   MainUI::Instance()->confirmation->OpenWindow();
   RunFor(0.5);
   const int before = Save().ownDandelion;
@@ -130,7 +131,7 @@ TEST_F(DandelionFieldTest, NoHarvestWhileAWindowIsOpen) {
 }
 
 TEST_F(DandelionFieldTest, TheShellKeepsTenDandelionsReadyToFlyToTheCounter) {
-  EnterIsland();
+  StartOnIsland();
   auto* pools = Tavrin::ObjectPoolManager::Instance();
   ASSERT_TRUE(pools);
   auto pool = pools->GetObjectPool("UI Dandelions", true);

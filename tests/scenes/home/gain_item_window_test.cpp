@@ -3,14 +3,12 @@
 #include "home/gain_item_window.h"
 #include "app/save/game_save.h"
 #include "app/save/receive_item.h"
-#include "app/shell/global_manager.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas_group.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
 #include "home/main_ui.h"
-#include "platform/settings/settings_store.h"
 #include "support/game/game_harness.h"
 
 #include <gmock/gmock.h>
@@ -22,27 +20,18 @@ using Gain = Aerivale::ReceiveItem::GainType;
 class GainItemWindowTest : public testing_support::GameHarness,
                            public testing::WithParamInterface<const char*> {
  protected:
-  void StartIn(const std::string& language) {
-    platform::SettingsStore::Instance().SetString("Language", language);
-    Start();
-    RunUntil(
-        [&] { return Manager().titlePage && Manager().titlePage->ActiveInHierarchy() && !Manager().fading; });
-    TapWidget(*Manager().titlePage);
-    RunUntilIsland();
-  }
   GainItemWindow& Reveal() { return *MainUI::Instance()->gainItemWindow; }
-  bool Showing() { return Reveal().open && !Reveal().animating; }
   engine::Button& Receive(int layout) { return *Reveal().receiveButtons[static_cast<size_t>(layout)]; }
   // Runs until the window is open, then taps the button of its layout when it can be used.
   void Take(int layout) {
-    ASSERT_TRUE(RunUntil([&] { return Showing() && Receive(layout).interactable; }));
+    ASSERT_TRUE(RunUntil([&] { return Ready(Reveal()) && Receive(layout).interactable; }));
     TapWidget(Receive(layout).GetObject());
   }
 };
 
 TEST_P(GainItemWindowTest, EveryKindOfGainHasItsCardAndTheCallbackRunsOnceAtTheEnd) {
   const std::string language = GetParam();
-  StartIn(language);
+  StartOnIsland(language);
   auto& window = Reveal();
   int ended = 0;
   const std::vector<std::pair<Aerivale::ReceiveItem, const char*>> gains = {
@@ -58,7 +47,7 @@ TEST_P(GainItemWindowTest, EveryKindOfGainHasItsCardAndTheCallbackRunsOnceAtTheE
   window.onAllGainWindowsClosed = [&] { ++ended; };
   for (const auto& [gain, name] : gains) {
     SCOPED_TRACE(name);
-    ASSERT_TRUE(RunUntil([&] { return Showing() && Receive(0).interactable; }));
+    ASSERT_TRUE(RunUntil([&] { return Ready(Reveal()) && Receive(0).interactable; }));
     EXPECT_TRUE(window.nonMemoryReceive->ActiveSelf());
     EXPECT_FALSE(window.receiveTextMain->text.empty());
     Screenshot("reveal-" + std::string(name) + "-" + language);
@@ -76,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, GainItemWindowTest, testing::Values("ENG", "
 class MemoryRevealTest : public GainItemWindowTest {};
 
 TEST_F(MemoryRevealTest, ANewMemoryOpensIntoItsPhotoAndARepeatedOneTurnsIntoDandelions) {
-  StartIn("ENG");
+  StartOnIsland("ENG");
   auto& window = Reveal();
   window.AddGainItemToQueue({Gain::MemorySeed, "Memory_003", 1});
   Aerivale::ReceiveItem repeated(Gain::MemorySeed, "Memory_001", 1);
@@ -85,7 +74,7 @@ TEST_F(MemoryRevealTest, ANewMemoryOpensIntoItsPhotoAndARepeatedOneTurnsIntoDand
   window.AddGainItemToQueue(repeated);
   window.StartShowingItemViews();
 
-  ASSERT_TRUE(RunUntil([&] { return Showing(); }));
+  ASSERT_TRUE(RunUntilReady(window));
   EXPECT_TRUE(window.memoryReceive->ActiveSelf());
   EXPECT_NE(window.memoryThumb->sprite, nullptr) << "the small icon was preloaded";
   Screenshot("reveal-memory-seed");
@@ -98,7 +87,8 @@ TEST_F(MemoryRevealTest, ANewMemoryOpensIntoItsPhotoAndARepeatedOneTurnsIntoDand
   Screenshot("reveal-memory-photo");
   TapWidget(window.showPhoto->GetObject());
 
-  ASSERT_TRUE(RunUntil([&] { return Showing() && window.currentView && window.currentView->repeatedItem; }));
+  ASSERT_TRUE(
+      RunUntil([&] { return Ready(Reveal()) && window.currentView && window.currentView->repeatedItem; }));
   RunFor(1.4);
   EXPECT_FALSE(Receive(1).interactable);
   EXPECT_THAT(window.turnDandelionText->text, testing::HasSubstr("15"));

@@ -20,7 +20,6 @@
 #include "home/veyla_ai_controller.h"
 #include "home/visitor_figure.h"
 #include "home/zoom_control.h"
-#include "platform/settings/settings_store.h"
 #include "story/dialog_control.h"
 #include "support/game/game_harness.h"
 #include "ui/localisation/localization_manager.h"
@@ -41,14 +40,9 @@ constexpr float kBandLow = -5.97f, kBandHigh = -3.65f;
 
 class IslandFiguresTest : public testing_support::GameHarness {
  protected:
+  // The island as a player reaches it, and Veyla set on her day.
   void EnterIsland(const std::string& language = "ENG") {
-    platform::SettingsStore::Instance().SetString("Language", language);
-    Start();
-    ASSERT_TRUE(RunUntil([&] {
-      return Manager().titlePage && Manager().titlePage->ActiveInHierarchy() && !Manager().fading;
-    }));
-    TapWidget(*Manager().titlePage);
-    ASSERT_TRUE(RunUntilIsland());
+    ASSERT_NO_FATAL_FAILURE(StartOnIsland(language));
     ASSERT_TRUE(RunUntil([] { return Veyla() && Veyla()->ready; }));
   }
 
@@ -77,19 +71,6 @@ class IslandFiguresTest : public testing_support::GameHarness {
     Tap(VeylaOnScreen());
     if (!wasPlaying && Player().playing && Player().currentDialog)
       spoken.push_back(Player().currentDialog->ID);
-  }
-  // Taps the box through the line and waits for its end.
-  void FinishLine() {
-    ASSERT_TRUE(RunUntil(
-        [&] {
-          auto& box = Player().sayDialog->StoryText()->GetObject();
-          if (Player().playing && box.ActiveInHierarchy()) {
-            Tap(CentreOf(box));
-            RunFor(0.3);
-          }
-          return !Player().playing;
-        },
-        20));
   }
 
   std::vector<std::string> spoken;
@@ -183,18 +164,18 @@ TEST_F(IslandFiguresTest, ATapSaysHerLinesThenGoesRoundThem) {
   TapVeyla();
   EXPECT_EQ(spoken.size(), 1u);
 
-  FinishLine();
+  ASSERT_TRUE(ReadDialogueToItsEnd());
   EXPECT_EQ(Veyla()->currentBehaviour, Behaviour::Walk);
   EXPECT_TRUE(BubbleShown());  // RD_Veyla_02 is still unread
   ASSERT_TRUE(RunUntilSettled());
   TapVeyla();
-  FinishLine();
+  ASSERT_TRUE(ReadDialogueToItsEnd());
   EXPECT_FALSE(BubbleShown());
   // All read: the rotation starts at the first line and goes round.
   for (int i = 0; i < 3; ++i) {
     ASSERT_TRUE(RunUntilSettled());
     TapVeyla();
-    FinishLine();
+    ASSERT_TRUE(ReadDialogueToItsEnd());
   }
   EXPECT_THAT(spoken, ElementsAre("RD_Veyla_01", "RD_Veyla_02", "RD_Veyla_01", "RD_Veyla_02", "RD_Veyla_01"));
   EXPECT_THAT(Save().readRandomDialog, ElementsAre("RD_Veyla_01", "RD_Veyla_02"));
@@ -213,7 +194,7 @@ TEST_F(IslandFiguresTest, HerLineIsInThePlayersLanguage) {
   EXPECT_EQ(Player().sayDialog->StoryText()->text, LocalizationManager::GetValue("RD_Veyla_01"));
   EXPECT_NE(Player().sayDialog->StoryText()->text.find("种子"), std::string::npos);
   Screenshot("island-veyla-line-SC");
-  FinishLine();
+  ASSERT_TRUE(ReadDialogueToItsEnd());
 }
 
 TEST_F(IslandFiguresTest, TapsAreIgnoredWhileTheInputRuleSaysNo) {
@@ -235,7 +216,7 @@ TEST_F(IslandFiguresTest, TapsAreIgnoredWhileTheInputRuleSaysNo) {
   Player().StartDialog("Memory_001_Start");
   TapVeyla();
   EXPECT_NE(Veyla()->currentBehaviour, Behaviour::Missing);
-  FinishLine();
+  ASSERT_TRUE(ReadDialogueToItsEnd());
   // An open window (the shared yes/no dialog) holds taps on the island.
   auto& dialog = *MainUI::Instance()->confirmation;
   dialog.OpenWindow();
@@ -311,10 +292,7 @@ TEST_F(IslandFiguresTest, SheLeavesThroughThePortalAndComesBack) {
 
 // A journey under way when the island opens: she is not there, and nothing she does shows.
 TEST_F(IslandFiguresTest, AJourneyUnderWayAtTheStartKeepsHerAway) {
-  platform::SettingsStore::Instance().SetString("Language", "ENG");
-  Start();
-  ASSERT_TRUE(RunUntil(
-      [&] { return Manager().titlePage && Manager().titlePage->ActiveInHierarchy() && !Manager().fading; }));
+  ASSERT_NO_FATAL_FAILURE(StartOnTitle("ENG"));
   TapWidget(*Manager().titlePage);
   // The journey is set as soon as the save is read, before the island starts.
   ASSERT_TRUE(RunUntil([&] { return Aerivale::GameSave::currentSave != nullptr; }, 30));

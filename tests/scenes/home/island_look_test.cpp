@@ -4,19 +4,19 @@
 #include "engine/graphics/camera.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "home/zoom_control.h"
-#include "scenes/home/island_fixture.h"
+#include "support/game/game_harness.h"
 
 #include <gmock/gmock.h>
 
 namespace {
 
-class IslandLookTest : public island_test::IslandFixture {
+class IslandLookTest : public testing_support::GameHarness {
  protected:
-  IslandLookTest() : IslandFixture(1920, 1080) {}
+  IslandLookTest() : GameHarness(1920, 1080) {}
 };
 
 TEST_F(IslandLookTest, TheClosestViewsStaySharp) {
-  EnterIsland();
+  StartOnIsland();
   auto& camera = *engine::Camera::Main();
   const float closest = ZoomControl::Instance()->minCameraSize;
   EXPECT_FLOAT_EQ(closest, 1.85f);

@@ -3,8 +3,6 @@
 // light-speed return, which brings her home at once.
 #include "app/save/game_save.h"
 #include "app/shell/global_manager.h"
-#include "engine/dialogue/say_box.h"
-#include "engine/graphics/collider.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/image.h"
@@ -13,8 +11,6 @@
 #include "home/portal_controller.h"
 #include "journeys/light_speed_window.h"
 #include "journeys/preparation_window.h"
-#include "platform/settings/settings_store.h"
-#include "story/dialog_control.h"
 #include "support/game/game_harness.h"
 #include "ui/windows/confirmation_window.h"
 
@@ -29,12 +25,8 @@ using Aerivale::GameSave;
 class JourneyReturnTest : public testing_support::GameHarness {
  protected:
   JourneyReturnTest() {
-    platform::SettingsStore::Instance().SetString("Language", "ENG");
-    Start();
-    RunUntil(
-        [&] { return Manager().titlePage && Manager().titlePage->ActiveInHierarchy() && !Manager().fading; });
-    TapWidget(*Manager().titlePage);
-    RunUntilIsland();
+    StartOnIsland("ENG");
+    if (HasFatalFailure()) return;
     // Past the first journey's guidance, with the first memories and dandelions of a new player.
     save().tutorialCheckpoints = {"001", "003", "007", "MemCount2", "MemCount3A"};
     for (const char* id : {"Memory_001", "Memory_002", "Memory_003"}) save().AddToMemoryList(id);
@@ -43,28 +35,14 @@ class JourneyReturnTest : public testing_support::GameHarness {
   }
   GameSave& save() { return *GameSave::currentSave; }
   MainUI& hub() { return *MainUI::Instance(); }
-  static bool Ready(const UIWindow& w) { return w.open && !w.animating; }
-  // A tap on the portal's left side, where Veyla never stands in front of it.
-  void TapPortal() {
-    const engine::BoxCollider2D& box = *hub().portalController->hitBox;
-    const glm::vec2 point = box.offset + glm::vec2(-box.size.x * 0.3f, 0);
-    Tap(ScreenOf(box.GetTransform().TransformPoint(glm::vec3(point, 0))));
-  }
-  void ReadDialogues() {
-    for (int i = 0; i < 30 && DialogControl::Instance()->playing; ++i) {
-      TapWidget(DialogControl::Instance()->sayDialog->StoryText()->GetObject());
-      RunFor(0.6);
-    }
-  }
   // Sets off through the portal and waits until Veyla has gone and the island is free again.
   void SetOff() {
     TapPortal();
-    ASSERT_TRUE(RunUntil([&] { return Ready(*hub().preparationWindow); }));
+    ASSERT_TRUE(RunUntilReady(*hub().preparationWindow));
     TapWidget(hub().preparationWindow->doneButton->GetObject());
     ASSERT_TRUE(save().IsTravelling());
     ASSERT_TRUE(RunUntil([&] {
-      ReadDialogues();
-      return !Manager().InputIsBlocked() && UIWindow::allWindowInstances.empty();
+      return ReadDialogueToItsEnd() && !Manager().InputIsBlocked() && UIWindow::allWindowInstances.empty();
     }));
   }
   // Receives every gain of the reveal as a player does: the button, and the photo of a memory.
@@ -118,11 +96,11 @@ TEST_F(JourneyReturnTest, TheLightSpeedReturnBringsHerHomeAtOnce) {
   SetOff();
   TapPortal();
   auto& lightSpeed = *hub().lightSpeedWindow;
-  ASSERT_TRUE(RunUntil([&] { return Ready(lightSpeed); }));
+  ASSERT_TRUE(RunUntilReady(lightSpeed));
   Screenshot("journey-light-speed");
   TapWidget(lightSpeed.returnButton->GetObject());
   auto& dialog = *hub().confirmation;
-  ASSERT_TRUE(RunUntil([&] { return Ready(dialog); }));
+  ASSERT_TRUE(RunUntilReady(dialog));
   TapWidget(dialog.yesButton->GetObject());
   ASSERT_TRUE(RunUntil([&] { return hub().gainItemWindow->open; }, 20));
   EXPECT_FALSE(save().IsTravelling());

@@ -3,17 +3,17 @@
 // wrapping when lines are withdrawn), its bubble, and the teleport effect of each setting.
 #include "app/save/game_save.h"
 #include "app/save/time_manager.h"
-#include "engine/dialogue/say_box.h"
+#include "app/shell/global_manager.h"
+#include "engine/graphics/collider.h"
 #include "engine/graphics/particle_system.h"
 #include "engine/graphics/sprite_renderer.h"
-#include "engine/widgets/text.h"
 #include "home/main_ui.h"
 #include "home/portal_controller.h"
 #include "home/zoom_control.h"
 #include "journeys/light_speed_window.h"
 #include "journeys/preparation_window.h"
-#include "scenes/home/island_fixture.h"
 #include "story/dialog_control.h"
+#include "support/game/game_harness.h"
 #include "ui/windows/ui_window.h"
 
 #include <gmock/gmock.h>
@@ -23,12 +23,11 @@ namespace {
 using Aerivale::GameSave;
 using testing::ElementsAre;
 
-class PortalTest : public island_test::IslandFixture {
+class PortalTest : public testing_support::GameHarness {
  protected:
   GameSave& Save() { return *GameSave::currentSave; }
   PortalController& Portal() { return *MainUI::Instance()->portalController; }
   PortalCrystalController& Crystal() { return *PortalCrystalController::Instance(); }
-  void TapPortal() { Tap(ScreenOfBox(*Portal().hitBox)); }
   void TapCrystal() { Tap(ScreenOfBox(*Crystal().hitBox)); }
   bool BubbleShown() { return Crystal().randomDialogBubble->ActiveSelf(); }
   // How often the portal has opened a journey window. Each opening found is counted and the
@@ -65,11 +64,7 @@ class PortalTest : public island_test::IslandFixture {
       RunFor(2.5);
       Screenshot(screenshot);
     }
-    for (int tap = 0; tap < 4 && player.playing; ++tap) {
-      RunFor(0.4);
-      Tap(CentreOf(player.sayDialog->StoryText()->GetObject()));
-    }
-    EXPECT_TRUE(RunUntil([&] { return !player.playing; }));
+    EXPECT_TRUE(ReadDialogueToItsEnd());
     RunFor(1.2);  // the box fades away
     return id;
   }
@@ -100,7 +95,7 @@ class PortalTest : public island_test::IslandFixture {
 };
 
 TEST_F(PortalTest, TheCheckpointsLightAndWakeThePortal) {
-  EnterIsland();
+  StartOnIsland();
   EXPECT_TRUE(Portal().active) << "awake once loaded, until the tutorial says otherwise";
   Portal().RequireTutorial();
   EXPECT_EQ(Portal().portalRenderer->sprite, Portal().darkPortal);
@@ -125,7 +120,7 @@ TEST_F(PortalTest, TheCheckpointsLightAndWakeThePortal) {
 }
 
 TEST_F(PortalTest, ATouchThatDraggedTheCameraOpensNothing) {
-  EnterIsland();
+  StartOnIsland();
   const glm::vec2 portal = ScreenOfBox(*Portal().hitBox);
   Press(portal + glm::vec2(0, 120));
   Drag(portal, 0, 6);
@@ -143,7 +138,7 @@ TEST_F(PortalTest, ATouchThatDraggedTheCameraOpensNothing) {
 }
 
 TEST_F(PortalTest, AtHomeTheCrystalKeepsQuietAndATapOnItCountsAsOneOnThePortal) {
-  EnterIsland();
+  StartOnIsland();
   ASSERT_TRUE(Crystal().active);
   ASSERT_FALSE(Crystal().randomDialogs.empty());
   EXPECT_FALSE(BubbleShown()) << "unread lines wait until Veyla is away";
@@ -154,7 +149,7 @@ TEST_F(PortalTest, AtHomeTheCrystalKeepsQuietAndATapOnItCountsAsOneOnThePortal) 
 class CrystalLinesTest : public PortalTest, public testing::WithParamInterface<std::string> {};
 
 TEST_P(CrystalLinesTest, WhileVeylaIsAwayTheCrystalSaysItsUnreadLinesThenTakesThemInTurn) {
-  EnterIsland(GetParam());
+  StartOnIsland(GetParam());
   // Three lines for a player of three memories: 01 always, 02 up to ten memories, 03 from three.
   Own(3);
   SetOff();
@@ -194,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, CrystalLinesTest, testing::Values("ENG", "SC
                          [](const auto& info) { return info.param; });
 
 TEST_F(PortalTest, TheTeleportFlashesOrDarkensAsTheSettingSays) {
-  EnterIsland();
+  StartOnIsland();
   auto& anime = *Portal().portalAnimation;
   Manager().SetTeleportEffect("Flashing");
   anime.ShowTeleported();

@@ -2,11 +2,13 @@
 // device's tilt as a phone's accelerometer would (half a g each way); the tests set it the same
 // way. The props of dispelled key memories are there when the island starts.
 #include "app/save/game_save.h"
+#include "app/shell/global_manager.h"
 #include "engine/input/input.h"
 #include "engine/widgets/canvas.h"
 #include "home/accelerometer_control.h"
 #include "home/main_ui.h"
-#include "scenes/home/island_fixture.h"
+#include "platform/settings/settings_store.h"
+#include "support/game/game_harness.h"
 
 #include <gmock/gmock.h>
 
@@ -14,7 +16,7 @@ namespace {
 
 using Aerivale::GameSave;
 
-class TiltTest : public island_test::IslandFixture {
+class TiltTest : public testing_support::GameHarness {
  protected:
   ~TiltTest() override { engine::Input::SetAcceleration({0, 0, -1}); }
   AccelerometerControl& Tilt() { return *AccelerometerControl::Instance(); }
@@ -27,7 +29,7 @@ class TiltTest : public island_test::IslandFixture {
 };
 
 TEST_F(TiltTest, LayersFollowTheTiltWithinTheirReachAndTheFarLayerMovesAgainstThem) {
-  EnterIsland();
+  StartOnIsland();
   ASSERT_TRUE(Tilt().ready);
   Hold({0, 0}, 2);
   const glm::vec3 rest(0);
@@ -64,7 +66,7 @@ TEST_F(TiltTest, LayersFollowTheTiltWithinTheirReachAndTheFarLayerMovesAgainstTh
 }
 
 TEST_F(TiltTest, TurningTheScreenRecalibratesOnTheNewRest) {
-  EnterIsland();
+  StartOnIsland();
   Hold({0.5f, 0});
   ASSERT_GT(At(Tilt().frontTransform).x, 1.0f);
   // Held as it is, the screen turns: the current tilt becomes the rest.
@@ -80,7 +82,7 @@ TEST_F(TiltTest, TurningTheScreenRecalibratesOnTheNewRest) {
 
 TEST_F(TiltTest, WithTiltSwitchedOffTheLayersRestAndTheIslandStillOpens) {
   platform::SettingsStore::Instance().SetString("ACCEC", "OFF");
-  EnterIsland();
+  StartOnIsland();
   EXPECT_TRUE(Tilt().ready);
   EXPECT_TRUE(Tilt().disabled);
   Hold({0.5f, 0.5f});
@@ -89,7 +91,7 @@ TEST_F(TiltTest, WithTiltSwitchedOffTheLayersRestAndTheIslandStillOpens) {
 }
 
 TEST_F(TiltTest, InterfaceRectanglesFollowTheTiltBackgroundsFurtherThanContent) {
-  EnterIsland();
+  StartOnIsland();
   // One background and two content rectangles on a canvas of their own.
   auto& canvas = scene().AddRoot("Tilted Canvas");
   canvas.Add<engine::Canvas>();
@@ -119,7 +121,7 @@ TEST_F(TiltTest, InterfaceRectanglesFollowTheTiltBackgroundsFurtherThanContent) 
   EXPECT_EQ(first.transform.AnchoredPosition(), glm::vec2(100, 50));
 }
 
-class DispelPropsTest : public island_test::IslandFixture {};
+class DispelPropsTest : public testing_support::GameHarness {};
 
 TEST_F(DispelPropsTest, ThePropsOfDispelledKeyMemoriesStandOnTheIsland) {
   {
@@ -127,7 +129,7 @@ TEST_F(DispelPropsTest, ThePropsOfDispelledKeyMemoriesStandOnTheIsland) {
     save->dispeledKeyMemories = {"Memory_566", "Memory_627"};
     ASSERT_TRUE(GameSave::Save(*save));
   }
-  EnterIsland();
+  StartOnIsland();
   auto* props = scene().Find("Island/Dispel Props");
   ASSERT_TRUE(props);
   std::vector<std::string> shown;

@@ -4,14 +4,14 @@
 #include "home/zoom_control.h"
 #include "engine/graphics/camera.h"
 #include "home/main_ui.h"
-#include "scenes/home/island_fixture.h"
+#include "support/game/game_harness.h"
 #include "ui/windows/confirmation_window.h"
 
 #include <gmock/gmock.h>
 
 namespace {
 
-class ZoomControlTest : public island_test::IslandFixture {
+class ZoomControlTest : public testing_support::GameHarness {
  protected:
   engine::Camera& Camera() { return *engine::Camera::Main(); }
   glm::vec2 CameraAt() { return glm::vec2(Camera().GetTransform().Position()); }
@@ -40,7 +40,7 @@ class ZoomControlTest : public island_test::IslandFixture {
 };
 
 TEST_F(ZoomControlTest, ADragOnEmptyGroundPansOncePastTheDragThreshold) {
-  EnterIsland();
+  StartOnIsland();
   EXPECT_FLOAT_EQ(Camera().orthographicSize, Zoom().initialCameraSize);
   const glm::vec2 start = CameraAt();
   EXPECT_EQ(start, glm::vec2(Zoom().initialCameraPosition));
@@ -61,7 +61,7 @@ TEST_F(ZoomControlTest, ADragOnEmptyGroundPansOncePastTheDragThreshold) {
 }
 
 TEST_F(ZoomControlTest, APinchZoomsWithinTheLimitsAndTheViewStaysInsideTheArt) {
-  EnterIsland();
+  StartOnIsland();
   Pinch(100, 300);
   const float closer = Camera().orthographicSize;
   EXPECT_LT(closer, Zoom().initialCameraSize) << "fingers apart close in";
@@ -86,7 +86,7 @@ TEST_F(ZoomControlTest, APinchZoomsWithinTheLimitsAndTheViewStaysInsideTheArt) {
 }
 
 TEST_F(ZoomControlTest, ThePinchsLastFingerDoesNotPanUntilBothAreLifted) {
-  EnterIsland();
+  StartOnIsland();
   Pinch(100, 300);
   const glm::vec2 middle(640, 500);
   Press(middle - glm::vec2(50, 0), 0);
@@ -107,7 +107,7 @@ TEST_F(ZoomControlTest, ThePinchsLastFingerDoesNotPanUntilBothAreLifted) {
 }
 
 TEST_F(ZoomControlTest, TouchesNeitherPanNorZoomWhileAWindowIsOpen) {
-  EnterIsland();
+  StartOnIsland();
   MainUI::Instance()->confirmation->OpenWindow();
   RunFor(0.5);
   const glm::vec2 at = CameraAt();
@@ -121,7 +121,7 @@ TEST_F(ZoomControlTest, TouchesNeitherPanNorZoomWhileAWindowIsOpen) {
 }
 
 TEST_F(ZoomControlTest, AFollowedFigureLeadsTheCameraAndTheResetEasesBack) {
-  EnterIsland();
+  StartOnIsland();
   Pinch(50, 900);
   auto& target = scene().AddRoot("Walker");
   target.transform.SetPosition(glm::vec3(-10, -4, 0));

@@ -7,15 +7,12 @@
 #include "engine/animation/skeleton_renderer.h"
 #include "engine/core/format.h"
 #include "engine/core/time.h"
-#include "engine/dialogue/say_box.h"
 #include "engine/graphics/camera.h"
-#include "engine/graphics/collider.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
 #include "home/main_ui.h"
-#include "home/portal_controller.h"
 #include "home/veyla_ai_controller.h"
 #include "home/zoom_control.h"
 #include "journeys/light_speed_window.h"
@@ -36,12 +33,7 @@ class PreparationWindowTest : public testing_support::GameHarness,
                               public testing::WithParamInterface<const char*> {
  protected:
   void StartIn(const std::string& language) {
-    platform::SettingsStore::Instance().SetString("Language", language);
-    Start();
-    RunUntil(
-        [&] { return Manager().titlePage && Manager().titlePage->ActiveInHierarchy() && !Manager().fading; });
-    TapWidget(*Manager().titlePage);
-    ASSERT_TRUE(RunUntilIsland());
+    ASSERT_NO_FATAL_FAILURE(StartOnIsland(language));
     // Past the first journey's guidance, with the first memories and dandelions of a new player.
     save().tutorialCheckpoints = {"007", "MemCount2", "MemCount3A"};
     for (const char* id : {"Memory_001", "Memory_002", "Memory_003"}) save().AddToMemoryList(id);
@@ -50,23 +42,10 @@ class PreparationWindowTest : public testing_support::GameHarness,
   GameSave& save() { return *GameSave::currentSave; }
   MainUI& hub() { return *MainUI::Instance(); }
   PreparationWindow& window() { return *hub().preparationWindow; }
-  static bool Ready(const UIWindow& w) { return w.open && !w.animating; }
-  // Taps through the dialogue that plays.
-  void ReadToTheEnd() {
-    for (int i = 0; i < 20 && DialogControl::Instance()->playing; ++i) {
-      TapWidget(DialogControl::Instance()->sayDialog->StoryText()->GetObject());
-      RunFor(0.6);
-    }
-    ASSERT_FALSE(DialogControl::Instance()->playing);
-  }
   // A tap on the portal while Veyla is at home opens the preparation window.
-  void TapPortal() {
-    const engine::BoxCollider2D& box = *hub().portalController->hitBox;
-    Tap(ScreenOf(box.GetTransform().TransformPoint(glm::vec3(box.offset, 0))));
-  }
   void OpenAsThePortalDoes() {
     TapPortal();
-    ASSERT_TRUE(RunUntil([&] { return Ready(window()); }));
+    ASSERT_TRUE(RunUntilReady(window()));
   }
 };
 
@@ -98,7 +77,7 @@ TEST_P(PreparationWindowTest, TheLastPreparationIsRestoredAndSettingOffStartsThe
   // The dandelion slot opens its picker, which proposes the first option again.
   TapWidget(window().chooseDandelionButton->GetObject());
   auto& picker = *window().chooseDandelionWindow;
-  ASSERT_TRUE(RunUntil([&] { return Ready(picker); }));
+  ASSERT_TRUE(RunUntilReady(picker));
   ASSERT_EQ(picker.preparationDandelion, window().usingDandelion);
   EXPECT_FALSE(picker.descriptionText->text.empty());
   RunFor(0.3);
@@ -110,7 +89,7 @@ TEST_P(PreparationWindowTest, TheLastPreparationIsRestoredAndSettingOffStartsThe
   // The third equipment slot opens the equipment picker on that slot.
   TapWidget(window().chooseEquipmentButton[2]->GetObject());
   auto& equipment = *window().chooseEquipmentWindow;
-  ASSERT_TRUE(RunUntil([&] { return Ready(equipment); }));
+  ASSERT_TRUE(RunUntilReady(equipment));
   EXPECT_EQ(equipment.slotIndex, 2);
   EXPECT_EQ(equipment.preparationEquipment[0], window().usingEquipment[0]);
   const auto tile = [&](const std::string& id) -> engine::Object& {
@@ -165,7 +144,7 @@ TEST_P(PreparationWindowTest, TheLastPreparationIsRestoredAndSettingOffStartsThe
   // With more than 30 memories the first departure tells of the time jump, once.
   EXPECT_TRUE(save().RequireTutorial("JumpTime"));
   ASSERT_TRUE(DialogControl::Instance()->playing);
-  ReadToTheEnd();
+  ASSERT_TRUE(ReadDialogueToItsEnd());
   EXPECT_FALSE(Manager().InputIsBlocked());
   const std::string notification =
       platform::SettingsStore::Instance().GetString(Aerivale::Travel::kNotificationKey);
@@ -174,7 +153,7 @@ TEST_P(PreparationWindowTest, TheLastPreparationIsRestoredAndSettingOffStartsThe
 
   // While she travels the portal offers the way back instead, and "Set off" does nothing.
   TapPortal();
-  EXPECT_TRUE(RunUntil([&] { return Ready(*hub().lightSpeedWindow); }));
+  EXPECT_TRUE(RunUntilReady(*hub().lightSpeedWindow));
   window().StartTravel();
   EXPECT_EQ(save().ownDandelion, 60);
 }
@@ -197,7 +176,7 @@ TEST_P(PreparationWindowTest, TheTravelLogListsEveryEntryNewestFirst) {
   journey.AddFriend("F2", false);
   save().travelLogs.push_back(journey);
   page.OpenWindow();
-  ASSERT_TRUE(RunUntil([&] { return Ready(page); }));
+  ASSERT_TRUE(RunUntilReady(page));
   RunFor(0.3);
   ASSERT_EQ(page.allBlocks.size(), 21u) << "fifteen rows at first, grown to the entries";
   for (size_t i = 0; i < page.allBlocks.size(); ++i) EXPECT_TRUE(page.allBlocks[i]->GetObject().ActiveSelf());
@@ -210,7 +189,7 @@ TEST_P(PreparationWindowTest, TheTravelLogListsEveryEntryNewestFirst) {
   ASSERT_TRUE(RunUntil([&] { return !page.GetObject().ActiveSelf(); }));
   save().travelLogs.resize(3);
   page.OpenWindow();
-  ASSERT_TRUE(RunUntil([&] { return Ready(page); }));
+  ASSERT_TRUE(RunUntilReady(page));
   EXPECT_TRUE(page.allBlocks[2]->GetObject().ActiveSelf());
   EXPECT_FALSE(page.allBlocks[3]->GetObject().ActiveSelf());
 }
@@ -227,7 +206,7 @@ TEST_P(PreparationWindowTest, TheLightSpeedWindowIsWrittenInTheLanguage) {
   save().jumpTimeCharges = 4;
   auto& lightSpeed = *hub().lightSpeedWindow;
   TapPortal();
-  ASSERT_TRUE(RunUntil([&] { return Ready(lightSpeed); }));
+  ASSERT_TRUE(RunUntilReady(lightSpeed));
   RunFor(0.3);
   for (auto* text : {lightSpeed.returnText.Get(), lightSpeed.returnTime.Get(), lightSpeed.jumpTimeText.Get(),
                      lightSpeed.jumpTimeTimesText.Get(), lightSpeed.jumpTimeTimeLeftText.Get()}) {
@@ -256,7 +235,7 @@ TEST_F(PreparationRulesTest, WithoutASlotTheJourneyWaitsAndTheNoticePlays) {
   // The picker proposes nothing affordable, and its second option (7 memories) is locked.
   TapWidget(window().chooseDandelionButton->GetObject());
   auto& picker = *window().chooseDandelionWindow;
-  ASSERT_TRUE(RunUntil([&] { return Ready(picker); }));
+  ASSERT_TRUE(RunUntilReady(picker));
   EXPECT_FALSE(picker.preparationDandelion);
   EXPECT_TRUE(picker.dandelionChoices[1]->showLocked->ActiveSelf());
   EXPECT_FALSE(picker.dandelionChoices[1]->dandelionButton->interactable);
@@ -287,7 +266,7 @@ TEST_F(PreparationRulesTest, SavedCrystalAndEquipmentAreRestoredOnlyWhileOwnedAn
   // The crystal picker lists the owned crystal; pressing it twice leaves none, confirming stores "".
   TapWidget(window().chooseCrystalButton->GetObject());
   auto& crystals = *window().chooseCrystalWindow;
-  ASSERT_TRUE(RunUntil([&] { return Ready(crystals); }));
+  ASSERT_TRUE(RunUntilReady(crystals));
   ASSERT_TRUE(crystals.crystalChoices[0]->GetObject().ActiveSelf());
   EXPECT_FALSE(crystals.crystalChoices[1]->GetObject().ActiveSelf());
   auto& tile = crystals.crystalChoices[0]->crystalButton->GetObject();
@@ -313,7 +292,7 @@ TEST_F(PreparationRulesTest, TheLightSpeedReturnAsksThenPaysByTheTimeLeft) {
   // Too few dandelions: the notice plays and the window stays.
   save().ownDandelion = 0;
   lightSpeed.OpenWindow();
-  ASSERT_TRUE(RunUntil([&] { return Ready(lightSpeed); }));
+  ASSERT_TRUE(RunUntilReady(lightSpeed));
   RunFor(0.3);
   EXPECT_THAT(lightSpeed.returnTime->text, testing::HasSubstr("Back in"));
   const int price = LightSpeedWindow::Price(LightSpeedWindow::TimeLeft());
@@ -323,7 +302,7 @@ TEST_F(PreparationRulesTest, TheLightSpeedReturnAsksThenPaysByTheTimeLeft) {
   TapWidget(lightSpeed.returnButton->GetObject());
   EXPECT_TRUE(RunUntil([&] { return DialogControl::Instance()->playing; }));
   EXPECT_TRUE(lightSpeed.open);
-  ReadToTheEnd();
+  ASSERT_TRUE(ReadDialogueToItsEnd());
 
   // Enough: the question opens once the window has closed; "no" brings the window back.
   save().ownDandelion = price + 5;
@@ -339,7 +318,7 @@ TEST_F(PreparationRulesTest, TheLightSpeedReturnAsksThenPaysByTheTimeLeft) {
   // "Yes" pays the price and logs it.
   const int charged = LightSpeedWindow::Price(LightSpeedWindow::TimeLeft());
   TapWidget(lightSpeed.returnButton->GetObject());
-  ASSERT_TRUE(RunUntil([&] { return Ready(dialog); }));
+  ASSERT_TRUE(RunUntilReady(dialog));
   TapWidget(dialog.yesButton->GetObject());
   EXPECT_EQ(save().ownDandelion, price + 5 - charged);
   EXPECT_EQ(save().travelLogs.front().keyForLog, "SpendDandelionLightSpeedTravel_Log");
@@ -374,7 +353,7 @@ TEST_F(PreparationRulesTest, TheTimeJumpIsOfferedWithItsSavingAndTheDailyCount) 
       {"2 minutes left", 2, 118, 6, false, ""},
   };
   lightSpeed.OpenWindow();
-  ASSERT_TRUE(RunUntil([&] { return Ready(lightSpeed); }));
+  ASSERT_TRUE(RunUntilReady(lightSpeed));
   for (const Case& c : cases) {
     journey(c.hours, c.minutesAgo);
     save().jumpTimeCharges = c.charges;

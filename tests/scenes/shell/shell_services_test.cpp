@@ -29,14 +29,7 @@ namespace fs = std::filesystem;
 
 class ShellServicesTest : public testing_support::GameHarness {
  protected:
-  ShellServicesTest() {
-    platform::SettingsStore::Instance().SetString("Language", "ENG");
-    Start();
-    RunUntil(
-        [&] { return Manager().titlePage && Manager().titlePage->ActiveInHierarchy() && !Manager().fading; });
-    TapWidget(*Manager().titlePage);
-    RunUntilIsland();
-  }
+  ShellServicesTest() { StartOnIsland("ENG"); }
   GlobalManager& gm() { return Manager(); }
   bool Shown(engine::Component* component) { return component && component->GetObject().ActiveSelf(); }
   fs::path SaveFile() const { return fs::path(DataFolder()) / "files" / "Saves" / "Game.sav"; }

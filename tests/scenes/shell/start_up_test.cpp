@@ -40,12 +40,6 @@ class StartUpTest : public testing_support::GameHarness {
   bool TitleShown() {
     return Shown(Manager().titlePage) && Manager().fullScreenCoverCG->alpha <= 0 && !Manager().fading;
   }
-  // Taps the title page and runs until the island is handed over.
-  void EnterIsland() {
-    ASSERT_TRUE(RunUntil([&] { return TitleShown(); }));
-    TapWidget(*Manager().titlePage);
-    ASSERT_TRUE(RunUntilIsland());
-  }
 };
 
 TEST_F(StartUpTest, ANewPlayerChoosesALanguageAndReachesTheIsland) {
@@ -133,7 +127,6 @@ class MailLinkTest : public StartUpTest {
     return platform::ReadWholeFile(file.string()).value_or("");
   }
   ConfirmationWindow& Dialog() { return *MainUI::Instance()->confirmation; }
-  bool DialogOpen() { return Dialog().open && !Dialog().animating; }
 
  private:
   std::string oldPath_;
@@ -146,7 +139,7 @@ TEST_F(MailLinkTest, ABrokenTableEndsInTheErrorDialogWhoseMailCarriesTheReport) 
   Manager().tables["planets"] = "ID,Name\nPlanet_01,Fluffwood\n";
   ASSERT_TRUE(RunUntil([&] { return TitleShown(); }));
   TapWidget(*Manager().titlePage);
-  ASSERT_TRUE(RunUntil([&] { return DialogOpen(); }));
+  ASSERT_TRUE(RunUntilReady(Dialog()));
   Screenshot("start-error-dialog");
   EXPECT_FALSE(Manager().loadCompleted);
   EXPECT_EQ(Dialog().content->text, LocalizationManager::GetValue("SomeShitHappened"));
@@ -157,7 +150,7 @@ TEST_F(MailLinkTest, ABrokenTableEndsInTheErrorDialogWhoseMailCarriesTheReport) 
   EXPECT_THAT(link, HasSubstr("mailto:letters@aerivale.example?subject=Error%20Report%20from%20"));
   EXPECT_THAT(link, HasSubstr("&body=Save%20Path%3A%20"));
   EXPECT_THAT(link, testing::Not(HasSubstr("+")));
-  EXPECT_TRUE(DialogOpen()) << "the dialog stays, so the report can be sent again";
+  EXPECT_TRUE(Ready(Dialog())) << "the dialog stays, so the report can be sent again";
 }
 
 TEST_F(MailLinkTest, ASaveThatCannotBeReadIsReportedAndKept) {
@@ -171,7 +164,7 @@ TEST_F(MailLinkTest, ASaveThatCannotBeReadIsReportedAndKept) {
   Start();
   ASSERT_TRUE(RunUntil([&] { return TitleShown(); }));
   TapWidget(*Manager().titlePage);
-  ASSERT_TRUE(RunUntil([&] { return DialogOpen(); }));
+  ASSERT_TRUE(RunUntilReady(Dialog()));
   EXPECT_FALSE(Manager().loadCompleted);
   const auto& report = Manager().errorReport;
   ASSERT_THAT(report, HasSubstr("Save Path: "));

@@ -1,7 +1,6 @@
 // The dialogue box in the running game: a shipped dialogue started on the island, read and tapped
 // through by the player, with its speaker, portrait and end callback; and the shipped tables
 // themselves, which load cleanly and name only portraits the game has.
-#include "app/shell/global_manager.h"
 #include "data/csv/csv_factory.h"
 #include "engine/assets/asset_package.h"
 #include "engine/core/log.h"
@@ -10,7 +9,6 @@
 #include "engine/scene/object.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
-#include "platform/settings/settings_store.h"
 #include "story/dialog_control.h"
 #include "support/game/game_harness.h"
 #include "ui/windows/window_gates.h"
@@ -36,17 +34,9 @@ struct Case {
 
 class DialogBoxTest : public testing_support::GameHarness, public testing::WithParamInterface<Case> {
  protected:
-  DialogBoxTest() {
-    platform::SettingsStore::Instance().SetString("Language", GetParam().language);
-    Start();
-    RunUntil(
-        [&] { return Manager().titlePage && Manager().titlePage->ActiveInHierarchy() && !Manager().fading; });
-    TapWidget(*Manager().titlePage);
-    RunUntilIsland();
-  }
+  DialogBoxTest() { StartOnIsland(GetParam().language); }
   DialogControl& Player() { return *DialogControl::Instance(); }
   engine::Typewriter& Writer() { return *Player().writer; }
-  void TapTheBox() { Tap(CentreOf(Player().sayDialog->StoryText()->GetObject())); }
 };
 
 INSTANTIATE_TEST_SUITE_P(Languages, DialogBoxTest, testing::Values(Case{"ENG", "Veyla"}, Case{"SC", "薇拉"}),
@@ -73,14 +63,14 @@ TEST_P(DialogBoxTest, AShippedLineIsReadAndTappedThroughToItsEnd) {
   EXPECT_FALSE(line.empty());
   EXPECT_NE(line, "Memory_001_Desc");  // the key's text, not the key
 
-  TapTheBox();  // finishes the line
+  TapDialogueBox();  // finishes the line
   RunFor(0.2);
   EXPECT_TRUE(Writer().WaitingForInput());
   Screenshot(std::string("story-dialogue-box-") + GetParam().language);
   EXPECT_TRUE(Player().playing);
   EXPECT_EQ(finished, 0);
 
-  TapTheBox();  // goes on: the chain is over
+  TapDialogueBox();  // goes on: the chain is over
   RunFor(0.3);
   EXPECT_TRUE(Player().playing) << "half a second passes before the end";
   EXPECT_EQ(finished, 0);
@@ -96,7 +86,7 @@ TEST_P(DialogBoxTest, AShippedLineIsReadAndTappedThroughToItsEnd) {
   Player().StartDialog("Memory_002_Start");
   RunUntil([&] { return Writer().Busy(); });
   for (int tap = 0; tap < 2; ++tap) {
-    TapTheBox();
+    TapDialogueBox();
     RunFor(0.2);
   }
   RunFor(1);

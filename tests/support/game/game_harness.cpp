@@ -4,11 +4,19 @@
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/mixer.h"
+#include "engine/dialogue/say_box.h"
+#include "engine/graphics/collider.h"
+#include "engine/scene/object.h"
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/canvas_group.h"
+#include "engine/widgets/text.h"
+#include "home/main_ui.h"
+#include "home/portal_controller.h"
 #include "platform/files/paths.h"
 #include "platform/settings/settings_store.h"
 #include "scenes/home/home_scene.h"
+#include "story/dialog_control.h"
+#include "ui/windows/ui_window.h"
 
 #include <fmt/format.h>
 
@@ -76,6 +84,56 @@ bool GameHarness::RunUntilIsland(double limit) {
                               : std::string("no global manager"));
   }
   return reached;
+}
+
+bool GameHarness::TitleReady() const {
+  auto* manager = GlobalManager::Instance();
+  return manager && manager->titlePage && manager->titlePage->ActiveInHierarchy() && !manager->fading;
+}
+
+void GameHarness::StartOnTitle(const std::string& language) {
+  platform::SettingsStore::Instance().SetString("Language", language);
+  Start();
+  ASSERT_TRUE(RunUntil([&] { return TitleReady(); })) << "the title page did not wait for its tap";
+}
+
+void GameHarness::StartOnIsland(const std::string& language) {
+  ASSERT_NO_FATAL_FAILURE(StartOnTitle(language));
+  TapWidget(*Manager().titlePage);
+  ASSERT_TRUE(RunUntilIsland());
+}
+
+glm::vec2 GameHarness::ScreenOfBox(const engine::BoxCollider2D& box) {
+  return ScreenOf(box.GetTransform().TransformPoint(glm::vec3(box.offset, 0)));
+}
+
+void GameHarness::TapPortal() {
+  const engine::BoxCollider2D& box = *MainUI::Instance()->portalController->hitBox;
+  const glm::vec2 point = box.offset + glm::vec2(-box.size.x * 0.3f, 0);
+  Tap(ScreenOf(box.GetTransform().TransformPoint(glm::vec3(point, 0))));
+}
+
+bool GameHarness::Ready(const UIWindow& window) { return window.open && !window.animating; }
+
+bool GameHarness::RunUntilReady(const UIWindow& window, double limit) {
+  return RunUntil([&] { return Ready(window); }, limit);
+}
+
+void GameHarness::TapDialogueBox() {
+  TapWidget(DialogControl::Instance()->sayDialog->StoryText()->GetObject());
+}
+
+bool GameHarness::ReadDialogueToItsEnd(double limit) {
+  auto& player = *DialogControl::Instance();
+  return RunUntil(
+      [&] {
+        if (player.playing && player.sayDialog->StoryText()->GetObject().ActiveInHierarchy()) {
+          TapDialogueBox();
+          RunFor(0.3);
+        }
+        return !player.playing;
+      },
+      limit);
 }
 
 }  // namespace testing_support

@@ -2,10 +2,11 @@
 // builds it, over the baked packages, with every file of the game in a fresh folder, on the
 // manual clock. Steps read like a player's: "tap the English button", "wait until the island".
 //
-//   class StartUpTest : public GameHarness {};
-//   TEST_F(StartUpTest, ...) {
-//     Start();
-//     TapWidget(*LanguageButton("ENG"));
+//   class PortalTest : public GameHarness {};
+//   TEST_F(PortalTest, ...) {
+//     StartOnIsland("SC");
+//     TapPortal();
+//     ASSERT_TRUE(RunUntilReady(*MainUI::Instance()->preparationWindow));
 //   }
 #pragma once
 
@@ -15,6 +16,11 @@
 #include <string>
 
 class GlobalManager;
+class UIWindow;
+
+namespace engine {
+class BoxCollider2D;
+}
 
 namespace testing_support {
 
@@ -39,6 +45,30 @@ class GameHarness : public SceneHarness {
   // Runs frames until the start-up has handed the island over: loaded, the scene ready, the
   // cover gone and input free.
   bool RunUntilIsland(double limit = 30);
+
+  // ---- the way in of a returning player, whose language is stored ----
+  // The title page is up and no fade runs over it, so that a tap reaches it.
+  bool TitleReady() const;
+  // Stores the language, starts the game and runs until the title page waits for its tap.
+  void StartOnTitle(const std::string& language = "ENG");
+  // On from there as a player goes: the title page tapped, the start-up run until the island is
+  // handed over, with the save that is on disk (a new one if none). A stage not reached fails
+  // the test fatally; from a fixture's constructor, that leaves the test's body unrun.
+  void StartOnIsland(const std::string& language = "ENG");
+
+  // ---- on the island ----
+  // The middle of a collider's box on the screen.
+  glm::vec2 ScreenOfBox(const engine::BoxCollider2D& box);
+  // A tap on the portal's left side, where Veyla never stands in front of it.
+  void TapPortal();
+  // A window is open and done moving, so that its buttons take taps.
+  static bool Ready(const UIWindow& window);
+  bool RunUntilReady(const UIWindow& window, double limit = 10);
+  // A tap on the dialogue box, which finishes the line being written or goes on to the next.
+  void TapDialogueBox();
+  // Reads the dialogue that plays to its end, tapping the box whenever it shows; true at once
+  // when none plays.
+  bool ReadDialogueToItsEnd(double limit = 20);
 
  private:
   std::string folder_;
