@@ -16,8 +16,8 @@ namespace {
 
 using M = JourneyMetrics;
 
-// The pickers' shared frame on the window's object: a paper panel over the dimmed island with a
-// title, the description at the bottom left, a teal confirm button at the bottom right and a
+// The pickers' shared frame on the window's object: a stitched paper panel over the dimmed island
+// with a title, the description at the bottom left, a teal confirm button at the bottom right and a
 // round close button on the corner. Gives the panel.
 Node PickerFrame(const Node& root, UIWindow& window, const char* titleKey, glm::vec2 size,
                  engine::Weak<engine::Text>* description, engine::Weak<engine::Button>* confirm) {
@@ -27,6 +27,10 @@ Node PickerFrame(const Node& root, UIWindow& window, const char* titleKey, glm::
   root.Child("Dimmer", [&](Node dimmer) { dimmer.Fill().Flat(Palette::dimmer); });
   Node frame = root.Child("Frame");
   window.windowFrame = &frame.Centre(size.x, size.y).Picture("panel").Rect();
+  frame.Child("Stitch", [&](Node n) {
+    n.Fill({M::stitchSide, M::stitchBottom, M::stitchSide, M::stitchTop}).Picture("panel-stitch");
+    n.Object().Get<engine::Image>()->raycastTarget = false;
+  });
   frame.Child("Title", [&](Node n) {
     n.Pin({0.5f, 1}, size.x - 2 * Metrics::padding, 80, {0, -28}).Label(Looks::Title()).Key(titleKey);
   });
@@ -73,7 +77,7 @@ ChooseDandelionWindow& BuildChooseDandelionWindow(const Node& canvas, Preparatio
               .Picture("slot-night")
               .Button(&choice.dandelionButton);
           b.Child("Dandelion", [&](Node n) {
-            n.Centre(96, 96).Picture("icon-dandelion");
+            n.Fill().Picture("slot-dandelion");
             n.Object().Get<engine::Image>()->raycastTarget = false;
           });
           b.Child("Ring", [&](Node n) {
@@ -88,7 +92,7 @@ ChooseDandelionWindow& BuildChooseDandelionWindow(const Node& canvas, Preparatio
           });
         });
         tile.Child("Cost", [&](Node cost) {
-          cost.Pin({0.5f, 0}, 120, 48, {0, 20}).Flat(Palette::badge);
+          cost.Pin({0.5f, 0}, M::costWidth, M::costHeight, {0, 24}).Picture("badge-count");
           cost.Child("Amount", [&](Node n) { n.Fill().Label(Looks::Badge(), &choice.needDandelionAmount); });
           choice.showNeedDandelion = &cost.Object();
         });
@@ -111,7 +115,7 @@ ChooseCrystalWindow& BuildChooseCrystalWindow(const Node& canvas, PreparationWin
     window.crystalChoicesParent = &row.Object();
   });
   const auto normal = Kit::Picture("slot-night");
-  const auto pressed = Kit::Picture("slot-ring");
+  const auto pressed = Kit::Picture("slot-night-selected");
   window.crystalTemplate = [normal, pressed](engine::Object& parent) -> Aerivale::CrystalChoice& {
     Node tile(parent.AddChild("Crystal"));
     tile.Prefer(150, 200);
@@ -121,7 +125,7 @@ ChooseCrystalWindow& BuildChooseCrystalWindow(const Node& canvas, PreparationWin
     tile.Child("Button", [&](Node b) {
       b.Pin({0.5f, 1}, Metrics::slot, Metrics::slot).Picture("slot-night").Button(&choice.crystalButton);
       b.Child("Icon", [&](Node n) {
-        n.Centre(104, 104).Add<engine::Image>().preserveAspect = true;
+        n.Fill().Add<engine::Image>().preserveAspect = true;
         choice.crystalIcon = n.Object().Get<engine::Image>();
         choice.crystalIcon->raycastTarget = false;
       });
@@ -177,7 +181,7 @@ ChooseEquipmentWindow& BuildChooseEquipmentWindow(const Node& canvas, Preparatio
     return bookmark;
   };
   const auto normal = Kit::Picture("slot-paper");
-  const auto pressed = Kit::Picture("slot-ring");
+  const auto pressed = Kit::Picture("slot-paper-selected");
   const auto subPressed = Kit::Picture("slot-night");
   window.equipmentTemplate = [normal, pressed,
                               subPressed](engine::Object& parent) -> Aerivale::EquipmentChoice& {

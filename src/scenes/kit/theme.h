@@ -21,9 +21,6 @@ struct Palette {
   static constexpr engine::Color white{1, 1, 1, 1};
   // Behind a window the island is dimmed, not blurred.
   static constexpr engine::Color dimmer{0x2c / 255.f, 0x28 / 255.f, 0x68 / 255.f, 0.6f};
-  // Count badges and the night behind the journey's picture.
-  static constexpr engine::Color badge{0x45 / 255.f, 0x39 / 255.f, 0x7e / 255.f, 0.92f};
-  static constexpr engine::Color night{0x4a / 255.f, 0x74 / 255.f, 0xc4 / 255.f, 1};
   static constexpr engine::Color gold{0xf5 / 255.f, 0xb8 / 255.f, 0x4e / 255.f, 1};
 };
 
@@ -60,12 +57,31 @@ struct NoticeMetrics {
 // The journey's windows. The preparation window: a wide panel above the dialogue box with the
 // journey's picture on the left and the slots, the tip and the two buttons on the right.
 struct JourneyMetrics {
-  static constexpr float panelWidth = 1260, panelHeight = 676;
+  static constexpr float panelWidth = 1260, panelHeight = 720;
   static constexpr float panelRise = 132;  // above the screen's centre, clear of the dialogue box
-  static constexpr float pictureWidth = 365, pictureHeight = 596;
-  static constexpr float column = 446;    // the slots' left edge inside the panel
-  static constexpr float slotLabel = 34;  // from a slot to its label
-  static constexpr float badgeWidth = 64, badgeHeight = 40;
+  // The panel's paper lies inside its picture's shadow and lip: 17 in at the sides, 4 at the top
+  // and 30 at the bottom. The dashed stitch runs 18 inside the paper's edge.
+  static constexpr float stitchSide = 35, stitchTop = 22, stitchBottom = 48;
+  // The journey's picture as drawn: its box takes in the sprigs that spill over the arch's foot,
+  // so it reaches nearer the panel's edge than the arch, whose rim stands 32 in from the paper's
+  // side and 45 below its top, as far as above its bottom.
+  static constexpr float pictureWidth = 425, pictureHeight = 644, pictureLeft = 14, pictureTop = 38;
+  // Where the ending hint lies on the arch's night, between the planet and Veyla's hill, on a
+  // veil of dusk that keeps it readable over the seeds and clouds.
+  static constexpr float hintLeft = 52, hintWidth = 332, hintTop = 254, hintHeight = 120;
+  static constexpr float hintVeil = 0.82f;  // the veil's opacity
+  static constexpr float column = 446;      // the slots' left edge inside the panel
+  static constexpr float slotLabel = 34;    // from a slot to its label
+  static constexpr float slotsTop = 146, equipmentTop = 326;
+  static constexpr float crystalColumn = column + 412;
+  // The title's wavering underline with its seed, as drawn.
+  static constexpr float underlineWidth = 683, underlineHeight = 40, underlineTop = 100;
+  // A count tag: a dark pill over a slot's lower right corner, its middle this far in from the
+  // slot's right edge and this far below its middle.
+  static constexpr float badgeWidth = 84, badgeHeight = 38, badgeIn = 24, badgeDown = 58;
+  static constexpr float costWidth = 104, costHeight = 40;         // a picker tile's price tag
+  static constexpr float seedMarkWidth = 34, seedMarkHeight = 50;  // on the set-off button
+  static constexpr float spark = 28;                               // before the tip line
   static constexpr float quietButton = 280, primaryButton = 456;
   static constexpr float pickerWidth = 1120, pickerHeight = 620;
   static constexpr float tileWidth = 300, tileHeight = 300;
