@@ -1,5 +1,7 @@
 #include "scenes/home/home_hud_view.h"
 
+#include "scenes/home/caption_shadow.h"
+
 #include "engine/graphics/material.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/scene/object.h"
@@ -27,6 +29,8 @@ engine::TextMesh& Caption(engine::Object& parent, const char* name, glm::vec2 at
   text.alignment = engine::HorizontalAlign::Centre;
   text.verticalAlignment = engine::VerticalAlign::Middle;
   text.sortingLayer = kCaptionLayer;
+  text.orderInLayer = 1;
+  CaptionShadow::Under(text);
   return text;
 }
 

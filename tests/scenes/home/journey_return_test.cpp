@@ -3,15 +3,20 @@
 // light-speed return, which brings her home at once.
 #include "app/save/game_save.h"
 #include "app/shell/global_manager.h"
+#include "data/records/planet_data.h"
+#include "engine/core/time.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/image.h"
+#include "engine/widgets/text.h"
 #include "home/gain_item_window.h"
 #include "home/main_ui.h"
 #include "home/portal_controller.h"
 #include "journeys/light_speed_window.h"
 #include "journeys/preparation_window.h"
+#include "scenes/kit/theme.h"
 #include "support/game/game_harness.h"
+#include "ui/localisation/localization_manager.h"
 #include "ui/windows/confirmation_window.h"
 
 #include <gmock/gmock.h>
@@ -21,6 +26,7 @@
 namespace {
 
 using Aerivale::GameSave;
+using scenes::Palette;
 
 class JourneyReturnTest : public testing_support::GameHarness {
  protected:
@@ -90,6 +96,37 @@ TEST_F(JourneyReturnTest, WhenHerTimeIsOverVeylaComesBackWithWhatSheFound) {
                           [](const auto& log) { return log.keyForLog == "TravelLog_OnTravelBackResult"; }));
   EXPECT_TRUE(RunUntil([&] { return !Manager().InputIsBlocked(); }));
   Screenshot("journey-return-home");
+}
+
+TEST_F(JourneyReturnTest, OnceSheHasLeftTheCaptionsNameThePlanetCountDownAndFade) {
+  SetOff();
+  const double left = engine::Time::Now();
+  RunFor(0.1);  // the countdown is written from the next frame on
+  engine::TextMesh& planet = *hub().planetText;
+  engine::TextMesh& time = *hub().timeText;
+  const auto shadowOf = [](engine::TextMesh& caption) -> engine::TextMesh& {
+    return *caption.GetObject().Find("Shadow")->Get<engine::TextMesh>();
+  };
+  ASSERT_TRUE(planet.GetObject().ActiveInHierarchy());
+  const auto& row = *Aerivale::PlanetData::planetList.at(save().currentTravel->targetPlanet);
+  EXPECT_EQ(planet.text, LocalizationManager::GetValue(row.name));
+  EXPECT_THAT(time.text, testing::MatchesRegex("[0-9][0-9]h [0-9][0-9]m [0-9][0-9]s"));
+  const std::string before = time.text;
+  RunFor(1.1);
+  EXPECT_NE(time.text, before) << "the countdown runs";
+  EXPECT_EQ(shadowOf(time).text, time.text) << "the shadow writes what the caption writes";
+  Screenshot("journey-travel-captions");
+
+  // The planet's name fades from 15 s after the departure, the countdown from 16 s, each over
+  // three seconds, and their shadows with them.
+  RunFor(15.5 - (engine::Time::Now() - left));
+  EXPECT_LT(planet.color.a, 1);
+  EXPECT_FLOAT_EQ(time.color.a, 1);
+  EXPECT_NEAR(shadowOf(planet).color.a, planet.color.a * Palette::captionShadow.a, 1e-4);
+  RunFor(4);
+  EXPECT_FALSE(planet.GetObject().ActiveInHierarchy());
+  RunFor(1);
+  EXPECT_FALSE(time.GetObject().ActiveInHierarchy());
 }
 
 TEST_F(JourneyReturnTest, TheLightSpeedReturnBringsHerHomeAtOnce) {
