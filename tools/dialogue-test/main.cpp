@@ -7,27 +7,13 @@
 #include "engine/audio/mixer.h"
 #include "engine/graphics/display.h"
 #include "engine/scene/world.h"
+#include "platform/config/options.h"
 #include "scenes/story/dialogue_test_scene.h"
 
 #include <CLI/CLI.hpp>
 
-#include <charconv>
 #include <cstdio>
-#include <optional>
 #include <string>
-#include <string_view>
-
-namespace {
-
-std::optional<int> Dimension(std::string_view text) {
-  int value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > 16384)
-    return std::nullopt;
-  return value;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Reads any dialogue of the game in its own dialogue box"};
@@ -38,15 +24,13 @@ int main(int argc, char** argv) {
   engine::DisplayOptions window;
   window.title = "Aerivale dialogue test";
   if (!size.empty()) {
-    const size_t x = size.find_first_of("xX");
-    auto width = x == std::string::npos ? std::nullopt : Dimension(std::string_view(size).substr(0, x));
-    auto height = x == std::string::npos ? std::nullopt : Dimension(std::string_view(size).substr(x + 1));
-    if (!width || !height) {
+    const auto parsed = platform::WindowSize::Parse(size);
+    if (!parsed) {
       std::fprintf(stderr, "--size: \"%s\" is not WIDTHxHEIGHT (1 to 16384 each)\n", size.c_str());
       return 2;
     }
-    window.width = *width;
-    window.height = *height;
+    window.width = parsed->width;
+    window.height = parsed->height;
   }
   std::string error;
   auto display = engine::Display::Open(window, &error);

@@ -6,6 +6,8 @@
 //                 [--language CODE] [--data-dir DIR] [--size WxH] [--shots DIR]
 #include "player.h"
 
+#include "platform/config/options.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -49,9 +51,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   options.until = *goal;
-  if (!size.empty() && std::sscanf(size.c_str(), "%dx%d", &options.width, &options.height) != 2) {
-    std::fprintf(stderr, "--size: \"%s\" is not WxH\n", size.c_str());
-    return 2;
+  if (!size.empty()) {
+    const auto parsed = platform::WindowSize::Parse(size);
+    if (!parsed) {
+      std::fprintf(stderr, "--size: \"%s\" is not WIDTHxHEIGHT (1 to 16384 each)\n", size.c_str());
+      return 2;
+    }
+    options.width = parsed->width;
+    options.height = parsed->height;
   }
   if (options.dataDir.empty()) {
     std::random_device seed;

@@ -16,6 +16,7 @@
 #include "engine/graphics/particle_system.h"
 #include "engine/input/input.h"
 #include "engine/scene/object.h"
+#include "engine/scene/sole_instance.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas_group.h"
@@ -76,15 +77,9 @@ platform::Config& GlobalManager::Configuration() {
 void GlobalManager::OnCreate() {
   // Numbers format and parse the same everywhere: the engine's formatting never reads the
   // process locale, so there is no culture to set.
-  if (instance_ && instance_.Get() != this) {
-    copy_ = true;
-    engine::DestroyNow(&GetObject());
-    return;
-  }
-  instance_ = this;
-  engine::Object* root = &GetObject();
-  while (root->Parent()) root = root->Parent();
-  engine::World::Instance().KeepAcrossScenes(*root);
+  // A copy is marked before it goes, so that its own destruction leaves the first one alone.
+  copy_ = instance_ && instance_.Get() != this;
+  if (!engine::TakeSoleInstance(*this, instance_)) return;
   LocalizationHost::current = this;
   EditionHost::current = this;
   WindowGates::inputBlocked = [] { return Instance() && Instance()->blockInput; };

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/scene/object.h"
+#include "engine/scene/sole_instance.h"
 #include "engine/scene/world.h"
 #include "platform/device/rewarded_videos.h"
 #include "ui/controls/edition.h"
@@ -54,14 +55,7 @@ void ADManager::ResetAll() {
 // ---- lifetime ------------------------------------------------------------------------------------
 
 void ADManager::OnCreate() {
-  if (instance_ && instance_.Get() != this) {
-    engine::DestroyNow(&GetObject());
-    return;
-  }
-  instance_ = this;
-  engine::Object* root = &GetObject();
-  while (root->Parent()) root = root->Parent();
-  engine::World::Instance().KeepAcrossScenes(*root);
+  if (!engine::TakeSoleInstance(*this, instance_)) return;
 }
 
 void ADManager::OnEnable() {

@@ -33,6 +33,15 @@ std::string OneLine(std::string text) {
 
 }  // namespace
 
+std::optional<WindowSize> WindowSize::Parse(std::string_view text) {
+  const size_t x = text.find_first_of("xX");
+  if (x == std::string_view::npos) return std::nullopt;
+  auto width = Dimension(text.substr(0, x));
+  auto height = Dimension(text.substr(x + 1));
+  if (!width || !height) return std::nullopt;
+  return WindowSize{*width, *height};
+}
+
 Options::Parsed Options::Parse(int argc, const char* const* argv) {
   Parsed parsed;
   CLI::App app("Aerivale, a calm game of journeys and memories", "aerivale");
@@ -83,14 +92,8 @@ Options::Parsed Options::Parse(int argc, const char* const* argv) {
     o.edition = edition;
   }
   if (*sizeOption) {
-    auto x = size.find_first_of("xX");
-    std::optional<int> w, h;
-    if (x != std::string::npos) {
-      w = Dimension(std::string_view(size).substr(0, x));
-      h = Dimension(std::string_view(size).substr(x + 1));
-    }
-    if (!w || !h) return fail(fmt::format("--size: \"{}\" is not WIDTHxHEIGHT (1 to 16384 each)", size));
-    o.size = WindowSize{*w, *h};
+    o.size = WindowSize::Parse(size);
+    if (!o.size) return fail(fmt::format("--size: \"{}\" is not WIDTHxHEIGHT (1 to 16384 each)", size));
   }
   if (*quitOption) {
     double seconds = 0;

@@ -7,12 +7,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
 struct WindowSize {
   int width = 0;
   int height = 0;
+  // "WIDTHxHEIGHT" (or "X"), each 1 to 16384; none for anything else.
+  static std::optional<WindowSize> Parse(std::string_view text);
 };
 
 struct Options {

@@ -4,6 +4,7 @@
 #include "engine/assets/asset_package.h"
 #include "engine/core/log.h"
 #include "engine/scene/object.h"
+#include "engine/scene/sole_instance.h"
 #include "engine/scene/world.h"
 #include "engine/text/arabic.h"
 #include "engine/widgets/text.h"
@@ -37,14 +38,7 @@ void LocalizationManager::ResetAll() {
 // ---- lifetime ------------------------------------------------------------------------------------
 
 void LocalizationManager::OnCreate() {
-  if (instance_ && instance_.Get() != this) {
-    engine::DestroyNow(&GetObject());
-    return;
-  }
-  instance_ = this;
-  engine::Object* root = &GetObject();
-  while (root->Parent()) root = root->Parent();
-  engine::World::Instance().KeepAcrossScenes(*root);
+  if (!engine::TakeSoleInstance(*this, instance_)) return;
 }
 
 void LocalizationManager::OnEnable() {

@@ -41,16 +41,6 @@ class JourneyReturnTest : public testing_support::GameHarness {
   }
   GameSave& save() { return *GameSave::currentSave; }
   MainUI& hub() { return *MainUI::Instance(); }
-  // Sets off through the portal and waits until Veyla has gone and the island is free again.
-  void SetOff() {
-    TapPortal();
-    ASSERT_TRUE(RunUntilReady(*hub().preparationWindow));
-    TapWidget(hub().preparationWindow->doneButton->GetObject());
-    ASSERT_TRUE(save().IsTravelling());
-    ASSERT_TRUE(RunUntil([&] {
-      return ReadDialogueToItsEnd() && !Manager().InputIsBlocked() && UIWindow::allWindowInstances.empty();
-    }));
-  }
   // Receives every gain of the reveal as a player does: the button, and the photo of a memory.
   int ReceiveAll() {
     auto& reveal = *hub().gainItemWindow;
@@ -81,7 +71,7 @@ class JourneyReturnTest : public testing_support::GameHarness {
 
 TEST_F(JourneyReturnTest, WhenHerTimeIsOverVeylaComesBackWithWhatSheFound) {
   const int memoriesBefore = save().TotalMemoryCount();
-  SetOff();
+  SetOffThroughThePortal();
   const auto travel = *save().currentTravel;
   const double hours = travel.EstimatedTimeNeeded().TotalHours();
   EXPECT_GT(hours, 0);
@@ -99,7 +89,7 @@ TEST_F(JourneyReturnTest, WhenHerTimeIsOverVeylaComesBackWithWhatSheFound) {
 }
 
 TEST_F(JourneyReturnTest, OnceSheHasLeftTheCaptionsNameThePlanetCountDownAndFade) {
-  SetOff();
+  SetOffThroughThePortal();
   const double left = engine::Time::Now();
   RunFor(0.1);  // the countdown is written from the next frame on
   engine::TextMesh& planet = *hub().planetText;
@@ -130,7 +120,7 @@ TEST_F(JourneyReturnTest, OnceSheHasLeftTheCaptionsNameThePlanetCountDownAndFade
 }
 
 TEST_F(JourneyReturnTest, TheLightSpeedReturnBringsHerHomeAtOnce) {
-  SetOff();
+  SetOffThroughThePortal();
   TapPortal();
   auto& lightSpeed = *hub().lightSpeedWindow;
   ASSERT_TRUE(RunUntilReady(lightSpeed));

@@ -35,16 +35,6 @@ class TimeJumpVideoTest : public testing_support::GameHarness {
   }
   GameSave& save() { return *GameSave::currentSave; }
   MainUI& hub() { return *MainUI::Instance(); }
-  // Sets off through the portal and waits until Veyla has gone and the island is free again.
-  void SetOff() {
-    TapPortal();
-    ASSERT_TRUE(RunUntilReady(*hub().preparationWindow));
-    TapWidget(hub().preparationWindow->doneButton->GetObject());
-    ASSERT_TRUE(save().IsTravelling());
-    ASSERT_TRUE(RunUntil([&] {
-      return ReadDialogueToItsEnd() && !Manager().InputIsBlocked() && UIWindow::allWindowInstances.empty();
-    }));
-  }
   platform::desktop::DesktopRewardedVideos& Videos() {
     return dynamic_cast<platform::desktop::DesktopRewardedVideos&>(platform::RewardedVideos::Instance());
   }
@@ -52,7 +42,7 @@ class TimeJumpVideoTest : public testing_support::GameHarness {
 
 TEST_F(TimeJumpVideoTest, WatchingTheTimeJumpVideoSpendsAJumpAndShortensTheJourney) {
   ASSERT_NE(Aerivale::ADManager::Instance(), nullptr);
-  SetOff();
+  SetOffThroughThePortal();
   // A long journey, so that the jump shortens it rather than bringing her home.
   save().currentTravel->duration = 6;
   TapPortal();

@@ -1,5 +1,6 @@
 #include "support/game/game_harness.h"
 
+#include "app/save/game_save.h"
 #include "app/shell/global_manager.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_clip.h"
@@ -7,11 +8,13 @@
 #include "engine/dialogue/say_box.h"
 #include "engine/graphics/collider.h"
 #include "engine/scene/object.h"
+#include "engine/widgets/button.h"
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/canvas_group.h"
 #include "engine/widgets/text.h"
 #include "home/main_ui.h"
 #include "home/portal_controller.h"
+#include "journeys/preparation_window.h"
 #include "platform/files/paths.h"
 #include "platform/settings/settings_store.h"
 #include "scenes/home/home_scene.h"
@@ -111,6 +114,17 @@ void GameHarness::TapPortal() {
   const engine::BoxCollider2D& box = *MainUI::Instance()->portalController->hitBox;
   const glm::vec2 point = box.offset + glm::vec2(-box.size.x * 0.3f, 0);
   Tap(ScreenOf(box.GetTransform().TransformPoint(glm::vec3(point, 0))));
+}
+
+void GameHarness::SetOffThroughThePortal() {
+  MainUI& hub = *MainUI::Instance();
+  TapPortal();
+  ASSERT_TRUE(RunUntilReady(*hub.preparationWindow));
+  TapWidget(hub.preparationWindow->doneButton->GetObject());
+  ASSERT_TRUE(Aerivale::GameSave::currentSave->IsTravelling());
+  ASSERT_TRUE(RunUntil([&] {
+    return ReadDialogueToItsEnd() && !Manager().InputIsBlocked() && UIWindow::allWindowInstances.empty();
+  }));
 }
 
 bool GameHarness::Ready(const UIWindow& window) { return window.open && !window.animating; }

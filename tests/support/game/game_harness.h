@@ -69,6 +69,9 @@ class GameHarness : public SceneHarness {
   // Reads the dialogue that plays to its end, tapping the box whenever it shows; true at once
   // when none plays.
   bool ReadDialogueToItsEnd(double limit = 20);
+  // Sets off as a player does: the portal, "Set off" on the last preparation, and the wait
+  // until Veyla has gone and the island is free again. Fails the test fatally when it cannot.
+  void SetOffThroughThePortal();
 
  private:
   std::string folder_;
