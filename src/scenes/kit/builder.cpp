@@ -18,6 +18,16 @@ void HouseWindowMotion(UIWindow& window) {
   window.fadeEffectForInAnimation = window.fadeEffectForOutAnimation = true;
 }
 
+void HomeSky(const Node& parent) {
+  parent.Child("Sky", [](Node n) {
+    n.Picture("home-sky");
+    const auto sky = Kit::Picture("home-sky");
+    const glm::vec2 size = sky ? glm::vec2(sky->width, sky->height) : glm::vec2(1920, 1080);
+    const glm::vec2 pivot = sky ? sky->pivot : glm::vec2(0.5f);
+    n.Pin({0.5f, 0.5f}, size.x, size.y, (glm::vec2(0.5f) - pivot) * size);
+  });
+}
+
 TextLook Looks::Title() { return {Kit::Bold(), Type::title, Palette::ink}; }
 TextLook Looks::Body() { return {Kit::Medium(), Type::dialogue, Palette::quietInk}; }
 TextLook Looks::Caption() {

@@ -106,4 +106,8 @@ class Node {
   engine::Object* object_;
 };
 
+// The island's sky behind a screen, placed as the island's camera frames it: the picture
+// overflows the view with its glow, its pivot at the screen's centre, one art pixel per unit.
+void HomeSky(const Node& parent);
+
 }  // namespace scenes

@@ -125,15 +125,7 @@ void BuildLanguageChooser(GlobalManager& manager, const Node& canvas) {
   Node chooser = canvas.Child("Choose Language").Fill().Group(&manager.chooseLanguageCanvas);
   manager.chooseLanguage = &chooser.Object();
   // The island's own sky stands behind the choice: the island is not awake yet.
-  // The sky picture overflows the view with its glow; it is placed as the island's camera
-  // frames it: its pivot, the view's centre, at the screen's centre, one art pixel per unit.
-  chooser.Child("Sky", [](Node n) {
-    n.Picture("home-sky");
-    const auto sky = Kit::Picture("home-sky");
-    const glm::vec2 size = sky ? glm::vec2(sky->width, sky->height) : glm::vec2(1920, 1080);
-    const glm::vec2 pivot = sky ? sky->pivot : glm::vec2(0.5f);
-    n.Pin({0.5f, 0.5f}, size.x, size.y, (glm::vec2(0.5f) - pivot) * size);
-  });
+  HomeSky(chooser);
   chooser.Child("Veil", [](Node n) { n.Fill().Flat(engine::Color{1, 0.98f, 0.94f, 0.25f}); });
   chooser.Child("Frame", [&](Node frame) {
     frame.Centre(760, 560).Picture("panel").Column(Metrics::gap, Metrics::padding);

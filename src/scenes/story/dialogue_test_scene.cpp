@@ -23,18 +23,6 @@ constexpr float kRowWidth = kPanelWidth - 2 * Metrics::padding;
 constexpr float kButtonWidth = 280;
 constexpr float kMessageHeight = 40;
 
-// The island's sky, placed as the island's camera frames it: the picture's pivot at the
-// screen's centre, one art pixel per layout unit.
-void Sky(const Node& canvas) {
-  canvas.Child("Sky", [](Node n) {
-    n.Picture("home-sky");
-    const auto sky = Kit::Picture("home-sky");
-    const glm::vec2 size = sky ? glm::vec2(sky->width, sky->height) : glm::vec2(1920, 1080);
-    const glm::vec2 pivot = sky ? sky->pivot : glm::vec2(0.5f);
-    n.Pin({0.5f, 0.5f}, size.x, size.y, (glm::vec2(0.5f) - pivot) * size);
-  });
-}
-
 // The table texts without the shell: the manager loads its test language through this loader.
 void Localisation(engine::Scene& scene) {
   auto& root = scene.AddRoot("Localisation");
@@ -57,7 +45,7 @@ void BuildDialogueTestScene(engine::Scene& scene) {
 
   auto& backdrop = root.AddChild("Backdrop Canvas");
   backdrop.Add<engine::Canvas>();
-  Sky(Node(backdrop));
+  HomeSky(Node(backdrop));
 
   DialogControl& player = BuildDialogBox(root);
 
