@@ -1,8 +1,10 @@
 #include "scenes/home/login_bonus_window_view.h"
 
 #include "app/shell/global_manager.h"
+#include "engine/animation/tween.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/button.h"
+#include "engine/widgets/canvas_group.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/layout.h"
 #include "engine/widgets/text.h"
@@ -139,6 +141,15 @@ LoginBonusWindow& BuildLoginBonusWindow(const Node& canvas, MainUI& hub) {
         n.Pin({0.5f, 0.5f}, Metrics::flyingIcon, Metrics::flyingIcon, {0, 56}).Picture("icon-seed");
         n.Object().Get<engine::Image>()->preserveAspect = true;
         NoHits(n);
+        // A slow breath while the answer is awaited.
+        auto& group = n.Add<engine::CanvasGroup>();
+        engine::Weak<engine::CanvasGroup> weak(&group);
+        engine::Tweens::Value(group, 1, 0.55f, 1.4f,
+                              [weak](float alpha) {
+                                if (weak) weak->alpha = alpha;
+                              })
+            ->SetLoops(-1, engine::LoopKind::Yoyo)
+            .SetEase(engine::Ease::InOutSine);
       });
       veil.Child("Text", [](Node n) {
         n.Pin({0.5f, 0.5f}, 1200, 72, {0, -24})

@@ -118,8 +118,15 @@ TEST_F(LoginBonusWindowTest, ADayIsCollectedAgainOnceTheServersWeekHasTurned) {
   EXPECT_EQ(State(1).text, Text("Receivable"));
   for (int day = 2; day <= 7; ++day) EXPECT_EQ(StateOf(day), Shown::Locked) << day;
 
+  // A second tap while the date is asked lands on the veil, not on the button again.
   TapWidget(Collect(1).GetObject());
+  TapWidget(Collect(1).GetObject());
+  ASSERT_TRUE(RunUntil([&] { return Ready(*hub().gainItemWindow); }));
+  RunFor(0.3);
+  Screenshot("login-bonus-reveal");
   ASSERT_NO_FATAL_FAILURE(TakeTheReveal());
+  RunFor(0.5);
+  EXPECT_FALSE(dialog().open);
   EXPECT_EQ(save().ownDandelion, before + 50);
   EXPECT_TRUE(save().receivedDay1);
   EXPECT_EQ(StateOf(1), Shown::Collected);
@@ -232,6 +239,16 @@ TEST_F(LoginBonusWindowTest, WithoutTheTimeServiceNothingIsCountedAndThePromptSa
   TapWidget(Button());
   ASSERT_TRUE(RunUntil([&] { return Ready(dialog()); }));
   TapWidget(dialog().closeButton->GetObject());
+  ASSERT_TRUE(RunUntil([&] { return UIWindow::allWindowInstances.empty(); }));
+
+  // A web page in place of the service's reply (a network that wants a sign-in first) is a
+  // failure too, and no day is counted from it.
+  services->SetFault(Fault::Page);
+  TapWidget(Button());
+  ASSERT_TRUE(RunUntil([&] { return Ready(dialog()); }));
+  EXPECT_EQ(dialog().content->text, Text("UnableToConnect"));
+  EXPECT_EQ(save().accumlativeLoginDays, 1);
+  TapWidget(dialog().noButton->GetObject());
   ASSERT_TRUE(RunUntil([&] { return UIWindow::allWindowInstances.empty(); }));
 
   // At collecting: only the prompt closes, and the day stays to be collected.
