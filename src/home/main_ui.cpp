@@ -61,6 +61,7 @@ engine::Routine MainUI::SetUp() {
 
   co_await engine::Until([this] { return CharactersReady(); });
   inputTimer = 0;
+  if (auto* manager = GlobalManager::Instance(); manager && manager->forChina) CheckForLoginBonus();
   // Declared in a frame after the load, as every scene does.
   co_await engine::NextFrame();
   if (auto* manager = GlobalManager::Instance()) manager->sceneInitialized = true;
