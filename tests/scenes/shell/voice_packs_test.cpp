@@ -222,6 +222,33 @@ TEST_P(VoicePacksTest, ANewPlayerDownloadsAVoiceChoosesItAndHearsItInATutorialLi
   DialogControl::Instance()->cvPlayer->SetFilter(nullptr);
 }
 
+TEST_P(VoicePacksTest, APackOnDiskIsChosenWithATapAndTheEmptyLanguageReadsChinese) {
+  const fs::path pack = fs::path(GlobalManager::GetPersistenDataPath()) / "DLCs" / "jp" / "cv";
+  fs::create_directories(pack.parent_path());
+  std::ofstream(pack, std::ios::binary) << "a pack";
+  ASSERT_NO_FATAL_FAILURE(StartAsANewPlayer());
+  auto& manager = Manager();
+  Aerivale::GameSave::currentSave->cvLang("");
+  manager.UpdateCVState();
+  EXPECT_EQ(Aerivale::GameSave::currentSave->cvLang(), "sc");
+  EXPECT_EQ(Caption(manager.predownloadCVJPText), "设定");
+  EXPECT_EQ(Caption(manager.predownloadCVSCText), "下载");
+  auto* jpPicture = dynamic_cast<engine::Image*>(manager.predownloadCVJPButton->TargetGraphic());
+  ASSERT_NE(jpPicture, nullptr);
+  EXPECT_EQ(jpPicture->sprite, manager.settingOff);
+
+  TapWidget(manager.predownloadCVJPButton->GetObject());
+  EXPECT_EQ(Aerivale::GameSave::currentSave->cvLang(), "jp");
+  EXPECT_EQ(Caption(manager.predownloadCVJPText), "已设定");
+  EXPECT_EQ(jpPicture->sprite, manager.settingOn);
+  EXPECT_FALSE(Window().open) << "a pack on disk downloads nothing";
+  EXPECT_EQ(server->Requests(), 0);
+
+  TapWidget(manager.predownloadCVENDButton->GetObject());
+  EXPECT_FALSE(VoiceOfferShown());
+  ASSERT_TRUE(RunUntilIsland());
+}
+
 struct Failure {
   const char* name;
   Fault fault;
