@@ -50,13 +50,8 @@ void GlobalManager::DownloadCV(const std::string& locale) {
   auto* window = downloadWindow.Get();
   if (!window) return;
   const std::string pathTo = "/cv/" + GetPlatformName() + "/" + locale + "/";
-  // The download starts once the window has opened. A window already open would keep the
-  // callback for its next opening, so there it starts at once.
-  if (window->open) {
-    StartDownload(pathTo, "cv.zip", locale);
-    return;
-  }
   window->OpenWindow();
+  // The window fades in, so its opening completes after this call and runs the callback then.
   window->SetProgressDisplay("0%", 0);
   window->onWindowOpen = [this, pathTo, locale] { StartDownload(pathTo, "cv.zip", locale); };
 }
