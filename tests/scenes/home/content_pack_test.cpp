@@ -1,6 +1,7 @@
 // The art album's content pack in the running game: the home scene's download question, the
 // download window's progress and its two endings, and an album already on disk asking nothing.
 #include "app/downloads/iap_manager.h"
+#include "app/publisher/zendo_sdk_interface.h"
 #include "app/shell/global_manager.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/button.h"
@@ -30,13 +31,14 @@ std::string Text(const char* key) { return LocalizationManager::GetValue(key); }
 
 class ContentPackTest : public testing_support::GameHarness, public testing::WithParamInterface<const char*> {
  protected:
-  ContentPackTest() {
+  explicit ContentPackTest(bool forChina = false) {
+    config.forChina = forChina;
     platform::desktop::LocalServicesSettings settings;
     settings.folder = DataFolder() + "/server";
     server = std::make_unique<platform::desktop::LocalServices>(settings);
     if (auto error = server->Start()) ADD_FAILURE() << *error;
     config.contentAddress = server->ContentAddress();
-    StartOnIsland(GetParam());
+    StartOnIsland(forChina ? "SC" : GetParam());
   }
 
   void ServeAlbum() {
@@ -122,6 +124,32 @@ TEST_P(ContentPackTest, CancellingTheQuestionDownloadsNothing) {
   EXPECT_FALSE(Dialog().open);
   EXPECT_FALSE(Window().open);
   EXPECT_EQ(server->Requests(), 0);
+}
+
+// The China edition asks for the album through its publisher's interface, which runs the same
+// question and download.
+class ChinaContentPackTest : public ContentPackTest {
+ protected:
+  ChinaContentPackTest() : ContentPackTest(true) {}
+};
+
+TEST_F(ChinaContentPackTest, ThePublishersAlbumTriggerAsksAndDownloadsOnce) {
+  ASSERT_NE(ZendoSDKInterface::Instance(), nullptr);
+  ServeAlbum();
+  ZendoSDKInterface::Instance()->TryDownloadDLCs("/images/Android/", "Album1.zip");
+  ASSERT_TRUE(RunUntilReady(Dialog()));
+  TapWidget(Dialog().yesButton->GetObject());
+  ASSERT_TRUE(RunUntil([&] { return Asking(); }, 10));
+  EXPECT_EQ(Window().content->text, Text("Put_In_RockStorage"));
+  EXPECT_TRUE(GlobalManager::CheckHasDLC("album1"));
+  TapWidget(Window().yesButton->GetObject());
+  ASSERT_TRUE(RunUntil([&] { return !Window().open; }, 5));
+
+  // On disk now: nothing is asked again.
+  ZendoSDKInterface::Instance()->TryDownloadDLCs("/images/Android/", "Album1.zip");
+  RunFor(1);
+  EXPECT_FALSE(Dialog().open);
+  EXPECT_EQ(server->Requests(), 1);
 }
 
 }  // namespace
