@@ -13,6 +13,7 @@
 #include "home/accelerometer_control.h"
 #include "home/gain_item_window.h"
 #include "home/portal_controller.h"
+#include "home/settings_window.h"
 #include "home/veyla_ai_controller.h"
 #include "ui/windows/confirmation_window.h"
 #include "ui/windows/ui_window.h"
@@ -59,6 +60,7 @@ engine::Routine MainUI::SetUp() {
   ready = true;
 
   co_await engine::Until([this] { return CharactersReady(); });
+  if (settingsWindow) settingsWindow->InitializePrivacyPolicyAndUserAgreement();
   inputTimer = 0;
   // Declared in a frame after the load, as every scene does.
   co_await engine::NextFrame();

@@ -40,6 +40,7 @@ class LightSpeedWindow;
 class PortalController;
 class DandelionController;
 class HintEffectPlayer;
+class SettingsWindow;
 
 class MainUI final : public engine::Component, public HomeLink, public Aerivale::HomeScreenLink {
  public:
@@ -57,6 +58,7 @@ class MainUI final : public engine::Component, public HomeLink, public Aerivale:
   engine::Weak<DandelionController> dandelionController;
   // The scene's one shared yes/no dialog (the light-speed window holds the same one).
   engine::Weak<ConfirmationWindow> confirmation;
+  engine::Weak<SettingsWindow> settingsWindow;
 
   engine::Weak<engine::Text> ownDandelionText;
   engine::Weak<engine::Object> memorySeedProgressUI;

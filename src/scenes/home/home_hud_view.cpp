@@ -59,10 +59,11 @@ void BuildHomeHud(engine::Scene& scene, const Node& canvas, MainUI& hub) {
       });
     });
   });
+  // The round buttons of the top right corner, right to left: settings, then the later ones.
   canvas.Child("Corner Group", [&](Node group) {
     group.Fill();
+    // The group draws nothing of its own, so it hides nothing; its buttons take taps.
     auto& cg = group.Add<engine::CanvasGroup>();
-    cg.blocksRaycasts = false;
     hub.dialogHidingGroups.emplace_back(&cg);
   });
   canvas.Child("Dark World", [&](Node n) {

@@ -10,6 +10,7 @@
 #include "scenes/home/island_figures_view.h"
 #include "scenes/home/island_objects_view.h"
 #include "scenes/home/island_view.h"
+#include "scenes/home/settings_window_view.h"
 #include "scenes/journeys/light_speed_window_view.h"
 #include "scenes/journeys/preparation_pickers_view.h"
 #include "scenes/journeys/preparation_window_view.h"
@@ -69,6 +70,7 @@ void BuildHomeScene(engine::Scene& scene) {
   BuildChooseCrystalWindow(canvas, preparation);
   BuildChooseEquipmentWindow(canvas, preparation);
   BuildTravelLogPage(canvas);
+  BuildSettingsWindow(canvas, hub);
   // The shared dialog comes last, so that it opens over every window.
   hub.confirmation = &BuildConfirmationWindow(canvas);
   BuildLightSpeedWindow(canvas, hub);

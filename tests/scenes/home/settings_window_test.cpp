@@ -1,0 +1,255 @@
+// The settings window in the running game: opened from the gear at the top right of the island,
+// played through its own buttons, and read back after the game has been quit and started again.
+#include "home/settings_window.h"
+#include "app/save/game_save.h"
+#include "app/shell/global_manager.h"
+#include "engine/audio/audio_source.h"
+#include "engine/scene/object.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/image.h"
+#include "engine/widgets/text.h"
+#include "home/accelerometer_control.h"
+#include "home/main_ui.h"
+#include "platform/files/paths.h"
+#include "platform/settings/settings_store.h"
+#include "support/game/game_harness.h"
+#include "ui/controls/ui_state_button.h"
+#include "ui/localisation/localization_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using platform::SettingsStore;
+
+class SettingsWindowTest : public testing_support::GameHarness {
+ protected:
+  SettingsWindow& Window() { return *SettingsWindow::Instance(); }
+  engine::Object& Gear() { return *Window().settingButtonNewDot->Parent(); }
+  static std::string Stored(const char* key) { return SettingsStore::Instance().GetString(key, "(none)"); }
+
+  void Open() {
+    TapWidget(Gear());
+    ASSERT_TRUE(RunUntilReady(Window())) << "the gear opens the settings";
+  }
+  void Close() {
+    TapWidget(*Window().windowFrame->GetObject().Find("Close"));
+    // Closed once its animation has ended, which is when the music and effect flags are stored.
+    ASSERT_TRUE(RunUntil([&] { return !Window().GetObject().ActiveSelf(); }));
+  }
+  void TapState(const engine::Weak<UIStateButton>& button) { TapWidget(button->GetObject()); }
+  static std::string State(const engine::Weak<UIStateButton>& button) { return button->GetCurrentState(); }
+
+  // Quits the game and starts it again over the same folder, the store read back from its file.
+  void Restart() {
+    world().Shutdown();
+    auto& store = SettingsStore::Instance();
+    store.Reset();
+    store.Open(platform::Paths::Join({platform::Paths::Config(), "settings.json"}));
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return TitleReady(); }));
+    TapWidget(*Manager().titlePage);
+    ASSERT_TRUE(RunUntilIsland());
+  }
+
+  // Takes the window at the three shapes the layout is made for.
+  void ShootShapes(const std::string& name) {
+    for (auto [shape, width, height] :
+         {std::tuple{"16x9", 1280, 720}, std::tuple{"4x3", 1024, 768}, std::tuple{"21x9", 1680, 720}}) {
+      Resize(width, height);
+      RunFor(0.1);
+      Screenshot(name + "-" + shape);
+    }
+    Resize(1280, 720);
+    RunFor(0.1);
+  }
+};
+
+TEST_F(SettingsWindowTest, TheFirstOpeningShowsTheDefaultsAndTakesTheNewMarksAway) {
+  ASSERT_NO_FATAL_FAILURE(StartOnIsland("ENG"));
+  Screenshot("settings-hud");
+  EXPECT_TRUE(Window().settingButtonNewDot->ActiveSelf()) << "the gear is marked before the first opening";
+
+  ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_FALSE(Window().settingButtonNewDot->ActiveSelf());
+  EXPECT_TRUE(Window().cvDownloadNewDot->ActiveSelf()) << "the voice button keeps its mark for this opening";
+  EXPECT_EQ(Stored("NEW_CV"), "0");
+
+  EXPECT_EQ(State(Window().bgmButton), "ON");
+  EXPECT_EQ(State(Window().seButton), "ON");
+  EXPECT_EQ(State(Window().notificationONButton), "OFF");
+  EXPECT_EQ(State(Window().notificationOFFButton), "ON");
+  EXPECT_EQ(State(Window().accelorometerOn), "ON");
+  EXPECT_EQ(State(Window().accelorometerOff), "OFF");
+  EXPECT_EQ(State(Window().loadingThemeWhiteButton), "ON");
+  EXPECT_EQ(State(Window().loadingThemeBlackButton), "OFF");
+  EXPECT_EQ(State(Window().teleportEffectFlashingButton), "ON");
+  EXPECT_EQ(State(Window().teleportEffectDarkeningButton), "OFF");
+  EXPECT_EQ(State(Window().engButton), "active");
+  EXPECT_EQ(State(Window().tcButton), "inactive");
+  EXPECT_EQ(State(Window().etcButton), "inactive");
+  // No voice pack on the device: the line that says so stands where the switch would.
+  EXPECT_FALSE(Window().cvButton->GetObject().ActiveSelf());
+  EXPECT_TRUE(Window().cvUndownloadedState->GetObject().ActiveSelf());
+  // Nobody is signed in to the game services.
+  EXPECT_FALSE(Window().userName->GetObject().ActiveSelf());
+  EXPECT_EQ(Window().versionText->text, Manager().versionCode);
+  ShootShapes("settings-window-eng");
+
+  Close();
+  ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_FALSE(Window().cvDownloadNewDot->ActiveSelf()) << "both marks are gone after the first opening";
+}
+
+TEST_F(SettingsWindowTest, EverySettingChangedByTapsSurvivesARestart) {
+  ASSERT_NO_FATAL_FAILURE(StartOnIsland("ENG"));
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TapState(Window().bgmButton);
+  TapState(Window().seButton);
+  TapState(Window().notificationONButton);
+  TapState(Window().accelorometerOff);
+  TapState(Window().loadingThemeBlackButton);
+  TapState(Window().teleportEffectDarkeningButton);
+  // Each pair shows its new choice at once.
+  EXPECT_EQ(State(Window().notificationONButton), "ON");
+  EXPECT_EQ(State(Window().notificationOFFButton), "OFF");
+  EXPECT_EQ(State(Window().accelorometerOn), "OFF");
+  EXPECT_EQ(State(Window().accelorometerOff), "ON");
+  EXPECT_EQ(State(Window().loadingThemeWhiteButton), "OFF");
+  EXPECT_EQ(State(Window().loadingThemeBlackButton), "ON");
+  EXPECT_EQ(Manager().bgmPlayer->Volume(), 0);
+  EXPECT_EQ(Manager().sePlayer->Volume(), 0);
+  EXPECT_TRUE(AccelerometerControl::Instance()->disabled);
+  EXPECT_TRUE(AccelerometerControl::Instance()->paused);
+  EXPECT_EQ(Manager().effect, GlobalManager::TeleportEffect::Darkening);
+  EXPECT_EQ(Manager().colorToFade, GlobalManager::darkLoadingThemeColor);
+  ShootShapes("settings-window-changed");
+  // The music and effect flags are stored as the window closes.
+  ASSERT_NO_FATAL_FAILURE(Close());
+
+  ASSERT_NO_FATAL_FAILURE(Restart());
+  EXPECT_EQ(Stored("BGM_ON"), "n");
+  EXPECT_EQ(Stored("SFX_ON"), "n");
+  EXPECT_EQ(Stored("NOTIFICATION"), "ON");
+  EXPECT_EQ(Stored("ACCEC"), "OFF");
+  EXPECT_EQ(Stored("Loading Theme"), "Black");
+  EXPECT_EQ(Stored("Teleport Effect"), "Darkening");
+  EXPECT_EQ(Manager().bgmPlayer->Volume(), 0);
+  EXPECT_EQ(Manager().effect, GlobalManager::TeleportEffect::Darkening);
+  EXPECT_EQ(Manager().colorToFade, GlobalManager::darkLoadingThemeColor);
+  EXPECT_TRUE(AccelerometerControl::Instance()->disabled);
+
+  ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_EQ(State(Window().bgmButton), "OFF");
+  EXPECT_EQ(State(Window().seButton), "OFF");
+  EXPECT_EQ(State(Window().notificationONButton), "ON");
+  EXPECT_EQ(State(Window().notificationOFFButton), "OFF");
+  EXPECT_EQ(State(Window().accelorometerOn), "OFF");
+  EXPECT_EQ(State(Window().accelorometerOff), "ON");
+  EXPECT_EQ(State(Window().loadingThemeBlackButton), "ON");
+  EXPECT_EQ(State(Window().teleportEffectFlashingButton), "OFF");
+  EXPECT_EQ(State(Window().teleportEffectDarkeningButton), "ON");
+
+  // And back: switching notifications off again cancels what was scheduled and lights the pair.
+  TapState(Window().notificationOFFButton);
+  TapState(Window().accelorometerOn);
+  EXPECT_EQ(Stored("NOTIFICATION"), "OFF");
+  EXPECT_EQ(State(Window().notificationONButton), "OFF");
+  EXPECT_FALSE(AccelerometerControl::Instance()->disabled);
+  EXPECT_FALSE(AccelerometerControl::Instance()->paused);
+}
+
+TEST_F(SettingsWindowTest, ALanguageChangeTakesEffectAtOnceAndStays) {
+  ASSERT_NO_FATAL_FAILURE(StartOnIsland("ENG"));
+  // One memory owned, so that the island shows its memory bar with its caption.
+  Aerivale::GameSave::currentSave->AddToMemoryList("Memory_001");
+  MainUI::Instance()->RefreshMemoryProgress();
+  ASSERT_NO_FATAL_FAILURE(Open());
+  auto* title = Window().windowFrame->GetObject().Find("Title")->Get<engine::Text>();
+  EXPECT_EQ(title->text, "Settings");
+  auto* memoryTitle = MainUI::Instance()->memorySeedProgressTitle.Get();
+  const std::string hudBefore = memoryTitle->text;
+  const std::string privacyBefore =
+      Window().privacyPolicyParent->Children().front()->Get<engine::Text>()->text;
+
+  TapState(Window().etcButton);
+  ASSERT_TRUE(RunUntilReady(*Window().moreLanguageWindow));
+  Screenshot("settings-more-languages-eng");
+  TapWidget(*Window().moreLanguageWindow->GetObject().Find("Frame/Languages/SC"));
+  ASSERT_TRUE(RunUntil([&] { return !Window().moreLanguageWindow->GetObject().ActiveSelf(); }));
+  RunFor(0.3);
+
+  EXPECT_EQ(Manager().currentLanguage, "SC");
+  EXPECT_EQ(Stored("Language"), "SC");
+  EXPECT_EQ(title->text, "设置") << "the window's own texts change at once";
+  EXPECT_NE(memoryTitle->text, hudBefore) << "so do the island's";
+  EXPECT_NE(Window().privacyPolicyParent->Children().front()->Get<engine::Text>()->text, privacyBefore);
+  // Neither traditional Chinese nor English: only the "other" button lights.
+  EXPECT_EQ(State(Window().etcButton), "active");
+  EXPECT_EQ(State(Window().tcButton), "inactive");
+  EXPECT_EQ(State(Window().engButton), "inactive");
+  ShootShapes("settings-window-sc");
+  TapState(Window().etcButton);
+  ASSERT_TRUE(RunUntilReady(*Window().moreLanguageWindow));
+  Screenshot("settings-more-languages-sc");
+  TapWidget(*Window().moreLanguageWindow->GetObject().Find("Frame/Close"));
+  ASSERT_TRUE(RunUntil([&] { return !Window().moreLanguageWindow->GetObject().ActiveSelf(); }));
+
+  TapState(Window().tcButton);
+  EXPECT_EQ(Manager().currentLanguage, "TC");
+  EXPECT_EQ(State(Window().tcButton), "active");
+  EXPECT_EQ(State(Window().etcButton), "inactive");
+  EXPECT_EQ(title->text, "設定");
+  ASSERT_NO_FATAL_FAILURE(Close());
+
+  ASSERT_NO_FATAL_FAILURE(Restart());
+  EXPECT_EQ(Manager().currentLanguage, "TC");
+  ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_EQ(State(Window().tcButton), "active");
+}
+
+// Each line of the text is one paragraph, the blank lines between its sections included.
+TEST_F(SettingsWindowTest, ThePrivacyPolicyIsOneParagraphPerLine) {
+  ASSERT_NO_FATAL_FAILURE(StartOnIsland("ENG"));
+  auto& paragraphs = Window().privacyPolicyParent->Children();
+  ASSERT_GT(paragraphs.size(), 3u);
+  EXPECT_NE(paragraphs[0]->Get<engine::Text>()->text, "");
+  EXPECT_EQ(paragraphs[1]->Get<engine::Text>()->text, "") << "the blank line after the opening";
+  EXPECT_NE(paragraphs[2]->Get<engine::Text>()->text, "");
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TapWidget(*Window().windowFrame->GetObject().Find("General/Texts/Privacy Policy"));
+  auto* reading = Window().privacyPolicyParent->GetInParent<UIWindow>();
+  ASSERT_NE(reading, nullptr);
+  ASSERT_TRUE(RunUntilReady(*reading));
+  Screenshot("settings-privacy-eng");
+}
+
+// A pack on the device: the voice switch shows, and the voice window chooses among the packs.
+TEST_F(SettingsWindowTest, TheVoiceWindowChoosesAmongThePacksOnTheDevice) {
+  ASSERT_NO_FATAL_FAILURE(StartOnIsland("ENG"));
+  const auto jp = std::filesystem::path(GlobalManager::GetPersistenDataPath()) / "DLCs" / "jp";
+  std::filesystem::create_directories(jp);
+  std::ofstream(jp / "cv") << "pack";
+  ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_TRUE(Window().cvButton->GetObject().ActiveSelf());
+  EXPECT_FALSE(Window().cvUndownloadedState->GetObject().ActiveSelf());
+  EXPECT_EQ(State(Window().cvButton), "ON");
+  TapState(Window().cvButton);
+  EXPECT_EQ(Stored("CV"), "OFF");
+
+  TapWidget(Window().cvDownloadButton->GetObject());
+  ASSERT_TRUE(RunUntilReady(*Window().cvDownloadWindow));
+  EXPECT_EQ(Window().cvDownloadJPText->text, "设定");
+  EXPECT_EQ(Window().cvDownloadSCText->text, "下载");
+  TapWidget(Window().cvDownloadJPButton->GetObject());
+  EXPECT_EQ(Aerivale::GameSave::currentSave->cvLang(), "jp");
+  EXPECT_EQ(Window().cvDownloadJPText->text, "已设定");
+  EXPECT_EQ(Window().cvDownloadJPButton->GetObject().Get<engine::Image>()->sprite, Window().settingOn);
+  RunFor(0.2);
+  Screenshot("settings-voice-eng");
+}
+
+}  // namespace
