@@ -26,7 +26,7 @@ namespace {
 constexpr float kPanelWidth = 1520, kPanelHeight = 840;
 constexpr float kColumnWidth = 640, kGeneralWidth = 672, kColumnTop = 150, kRowHeight = 80, kRowGap = 12;
 constexpr float kLabelWidth = 300, kControlLeft = 150;  // a control that follows a short label
-constexpr float kChoiceWidth = 150, kChoiceHeight = 72;
+constexpr float kChoiceWidth = 150, kChoiceHeight = 72, kVoicePacksWidth = 260;
 constexpr float kReadingWidth = 1200, kReadingHeight = 820;
 
 using Bound = std::function<void(SettingsWindow&, const std::string&)>;
@@ -102,6 +102,16 @@ Node Pill(const Node& parent, const char* name, glm::vec2 point, float width, gl
   return pill;
 }
 
+// The dashed stitch inside the paper's edge, as every panel of the house has.
+void Stitch(const Node& frame) {
+  frame.Child("Stitch", [](Node n) {
+    n.Fill({JourneyMetrics::stitchSide, JourneyMetrics::stitchBottom, JourneyMetrics::stitchSide,
+            JourneyMetrics::stitchTop})
+        .Picture("panel-stitch");
+    n.Object().Get<engine::Image>()->raycastTarget = false;
+  });
+}
+
 void CloseButton(const Node& frame, UIWindow& window) {
   frame.Child("Close", [&](Node close) {
     close.Add<engine::LayoutElement>().ignoreLayout = true;
@@ -127,6 +137,7 @@ Window& SubWindow(const Node& canvas, const char* name, glm::vec2 size, const ch
   });
   root.Child("Frame", [&](Node frame) {
     window.windowFrame = &frame.Centre(size.x, size.y).Picture("panel").Rect();
+    Stitch(frame);
     frame.Child("Title", [&](Node n) {
       n.Pin({0.5f, 1}, size.x - 240, 72, {0, -44}).Label(Looks::Title()).Key(titleKey).Fit(36);
     });
@@ -224,12 +235,12 @@ void BuildGeneral(const Node& frame, SettingsWindow& window, UIWindow& privacy, 
     window.cvButton = &button;
   });
   voice.Child("Not Downloaded", [&](Node n) {
-    n.Pin({0, 0.5f}, 180, kRowHeight, {kControlLeft, 0})
+    n.Pin({0, 0.5f}, 250, kRowHeight, {kControlLeft, 0})
         .Label(Looks::Note(), &window.cvUndownloadedState)
         .Key("Settings_VoiceNotDownloaded")
         .Fit(18);
   });
-  Node packs = Pill(voice, "Voice Packs", {1, 0.5f}, 2 * kChoiceWidth + 12, {0, 0}, "Settings_VoicePacks",
+  Node packs = Pill(voice, "Voice Packs", {1, 0.5f}, kVoicePacksWidth, {0, 0}, "Settings_VoicePacks",
                     &window.cvDownloadButton);
   window.cvDownloadButton->onClick.AddInScene(window, [&window] { window.OpenCVWindow(); });
   packs.Child("New", [&](Node n) {
@@ -339,7 +350,7 @@ UIWindow& BuildReadingWindow(const Node& canvas, const char* name, const char* t
   return SubWindow<UIWindow>(
       canvas, name, {kReadingWidth, kReadingHeight}, titleKey, [&](const Node& frame, UIWindow&) {
         frame.Child("Text", [&](Node view) {
-          view.Pin({0.5f, 0}, kReadingWidth - 2 * 72, kReadingHeight - 220, {0, 60}).Flat({1, 1, 1, 0});
+          view.Pin({0.5f, 0}, kReadingWidth - 2 * 72, kReadingHeight - 244, {0, 60}).Flat({1, 1, 1, 0});
           auto& scroll = view.Add<engine::ScrollView>();
           scroll.horizontal = false;
           view.Add<engine::RectMask>();
@@ -401,16 +412,17 @@ SettingsWindow& BuildSettingsWindow(const Node& canvas, MainUI& hub) {
   });
   Node frame = root.Child("Frame");
   window.windowFrame = &frame.Centre(kPanelWidth, kPanelHeight).Picture("panel").Rect();
+  Stitch(frame);
   frame.Child("Title", [](Node n) {
     n.Pin({0.5f, 1}, 900, 72, {0, -44}).Label(Looks::Title()).Key("Settings_Title").Fit(36);
   });
   frame.Child("Underline", [](Node n) { n.Pin({0.5f, 1}, 683, 40, {0, -112}).Picture("title-underline"); });
 
   // The windows it opens lie over it.
-  auto& privacy =
-      BuildReadingWindow(canvas, "Privacy Policy Window", "Settings_Privacy", &window.privacyPolicyParent);
-  auto& agreement =
-      BuildReadingWindow(canvas, "User Agreement Window", "Settings_Agreement", &window.userAgreementParent);
+  auto& privacy = BuildReadingWindow(canvas, "Privacy Policy Window", "Settings_PrivacyTitle",
+                                     &window.privacyPolicyParent);
+  auto& agreement = BuildReadingWindow(canvas, "User Agreement Window", "Settings_AgreementTitle",
+                                       &window.userAgreementParent);
   window.cvDownloadWindow = &BuildVoiceWindow(canvas, window);
   window.moreLanguageWindow = &BuildMoreLanguageWindow(canvas, window);
 

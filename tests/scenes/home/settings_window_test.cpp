@@ -6,6 +6,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/button.h"
+#include "engine/widgets/canvas.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
 #include "home/accelerometer_control.h"
@@ -54,18 +55,6 @@ class SettingsWindowTest : public testing_support::GameHarness {
     TapWidget(*Manager().titlePage);
     ASSERT_TRUE(RunUntilIsland());
   }
-
-  // Takes the window at the three shapes the layout is made for.
-  void ShootShapes(const std::string& name) {
-    for (auto [shape, width, height] :
-         {std::tuple{"16x9", 1280, 720}, std::tuple{"4x3", 1024, 768}, std::tuple{"21x9", 1680, 720}}) {
-      Resize(width, height);
-      RunFor(0.1);
-      Screenshot(name + "-" + shape);
-    }
-    Resize(1280, 720);
-    RunFor(0.1);
-  }
 };
 
 TEST_F(SettingsWindowTest, TheFirstOpeningShowsTheDefaultsAndTakesTheNewMarksAway) {
@@ -97,7 +86,6 @@ TEST_F(SettingsWindowTest, TheFirstOpeningShowsTheDefaultsAndTakesTheNewMarksAwa
   // Nobody is signed in to the game services.
   EXPECT_FALSE(Window().userName->GetObject().ActiveSelf());
   EXPECT_EQ(Window().versionText->text, Manager().versionCode);
-  ShootShapes("settings-window-eng");
 
   Close();
   ASSERT_NO_FATAL_FAILURE(Open());
@@ -126,7 +114,7 @@ TEST_F(SettingsWindowTest, EverySettingChangedByTapsSurvivesARestart) {
   EXPECT_TRUE(AccelerometerControl::Instance()->paused);
   EXPECT_EQ(Manager().effect, GlobalManager::TeleportEffect::Darkening);
   EXPECT_EQ(Manager().colorToFade, GlobalManager::darkLoadingThemeColor);
-  ShootShapes("settings-window-changed");
+  Screenshot("settings-window-changed");
   // The music and effect flags are stored as the window closes.
   ASSERT_NO_FATAL_FAILURE(Close());
 
@@ -191,7 +179,6 @@ TEST_F(SettingsWindowTest, ALanguageChangeTakesEffectAtOnceAndStays) {
   EXPECT_EQ(State(Window().etcButton), "active");
   EXPECT_EQ(State(Window().tcButton), "inactive");
   EXPECT_EQ(State(Window().engButton), "inactive");
-  ShootShapes("settings-window-sc");
   TapState(Window().etcButton);
   ASSERT_TRUE(RunUntilReady(*Window().moreLanguageWindow));
   Screenshot("settings-more-languages-sc");
@@ -249,7 +236,66 @@ TEST_F(SettingsWindowTest, TheVoiceWindowChoosesAmongThePacksOnTheDevice) {
   EXPECT_EQ(Window().cvDownloadJPText->text, "已设定");
   EXPECT_EQ(Window().cvDownloadJPButton->GetObject().Get<engine::Image>()->sprite, Window().settingOn);
   RunFor(0.2);
-  Screenshot("settings-voice-eng");
+  Screenshot("settings-voice-pack-chosen");
 }
+
+// The windows at the shapes the layout is made for, in both written languages: each panel lies
+// whole on the screen, and the pictures are kept to be looked at.
+struct Shape {
+  const char* name;
+  int width, height;
+  const char* language;
+};
+
+class SettingsWindowLookTest : public testing_support::GameHarness,
+                               public testing::WithParamInterface<Shape> {
+ protected:
+  SettingsWindowLookTest() : GameHarness(GetParam().width, GetParam().height) {}
+
+  void ExpectOnScreen(const UIWindow& window) {
+    auto* canvas = engine::Canvas::Of(window.GetObject());
+    const engine::Rect frame = canvas->ScreenRect(*window.windowFrame);
+    EXPECT_GE(frame.x, 0) << window.GetObject().name;
+    EXPECT_GE(frame.y, 0) << window.GetObject().name;
+    EXPECT_LE(frame.x + frame.width, GetParam().width) << window.GetObject().name;
+    EXPECT_LE(frame.y + frame.height, GetParam().height) << window.GetObject().name;
+  }
+  void Shoot(const UIWindow& window, const std::string& what) {
+    ASSERT_TRUE(RunUntilReady(window));
+    RunFor(0.3);
+    ExpectOnScreen(window);
+    Screenshot(std::string("settings-") + what + "-" + GetParam().language + "-" + GetParam().name);
+  }
+  void CloseBy(UIWindow& window) {
+    TapWidget(*window.windowFrame->GetObject().Find("Close"));
+    ASSERT_TRUE(RunUntil([&] { return !window.GetObject().ActiveSelf(); }));
+  }
+};
+
+TEST_P(SettingsWindowLookTest, EachWindowLiesWholeOnTheScreen) {
+  ASSERT_NO_FATAL_FAILURE(StartOnIsland(GetParam().language));
+  auto& settings = *SettingsWindow::Instance();
+  TapWidget(*settings.settingButtonNewDot->Parent());
+  ASSERT_NO_FATAL_FAILURE(Shoot(settings, "window"));
+
+  TapWidget(settings.cvDownloadButton->GetObject());
+  ASSERT_NO_FATAL_FAILURE(Shoot(*settings.cvDownloadWindow, "voice"));
+  ASSERT_NO_FATAL_FAILURE(CloseBy(*settings.cvDownloadWindow));
+
+  TapWidget(settings.etcButton->GetObject());
+  ASSERT_NO_FATAL_FAILURE(Shoot(*settings.moreLanguageWindow, "languages"));
+  ASSERT_NO_FATAL_FAILURE(CloseBy(*settings.moreLanguageWindow));
+
+  TapWidget(*settings.windowFrame->GetObject().Find("General/Texts/User Agreement"));
+  ASSERT_NO_FATAL_FAILURE(Shoot(*settings.userAgreementParent->GetInParent<UIWindow>(), "agreement"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SettingsWindowLookTest,
+                         testing::Values(Shape{"16x9", 1280, 720, "ENG"}, Shape{"4x3", 1024, 768, "ENG"},
+                                         Shape{"21x9", 1680, 720, "ENG"}, Shape{"16x9", 1280, 720, "SC"},
+                                         Shape{"4x3", 1024, 768, "SC"}, Shape{"21x9", 1680, 720, "SC"}),
+                         [](const testing::TestParamInfo<Shape>& info) {
+                           return std::string(info.param.language) + "_" + info.param.name;
+                         });
 
 }  // namespace
