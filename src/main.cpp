@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/graphics/display.h"
 #include "engine/scene/world.h"
+#include "platform/bridge/local_publisher_host.h"
 #include "platform/config/config.h"
 #include "platform/config/options.h"
 #include "platform/desktop/local_services.h"
@@ -17,6 +18,7 @@
 #include "scenes/home/home_scene.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 int main(int argc, char** argv) {
@@ -46,6 +48,14 @@ int main(int argc, char** argv) {
   auto services = platform::desktop::LocalServices::StartFor(
       config, platform::Paths::Join({engine::Assets::DefaultPackageFolder(), "downloads"}), &serviceError);
   if (!serviceError.empty()) engine::Log::Warningf("The local services did not start: {}", serviceError);
+
+  // The China edition talks to the publisher's platform; on a desktop a local one answers, with
+  // an account and archives of its own in the data folder.
+  std::unique_ptr<platform::LocalPublisherHost> publisher;
+  if (config.forChina) {
+    publisher = std::make_unique<platform::LocalPublisherHost>();
+    platform::HostBridge::Install(publisher.get());
+  }
 
   engine::DisplayOptions window;
   if (options.size) {

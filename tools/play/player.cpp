@@ -104,6 +104,10 @@ void Player::StartGame() {
       platform::Paths::Join({platform::Paths::Config(), "settings.json"}));
   auto& config = GlobalManager::Configuration();
   config.SetEdition(options_.edition);
+  if (config.forChina) {
+    if (!publisher_) publisher_ = std::make_unique<platform::LocalPublisherHost>();
+    platform::HostBridge::Install(publisher_.get());
+  }
   for (const char* package : {"home", "characters", "ui", "fonts", "tables", "music", "resources"})
     engine::Assets::Instance().Mount(package);
   auto& world = engine::World::Instance();

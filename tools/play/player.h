@@ -7,6 +7,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/graphics/display.h"
+#include "platform/bridge/local_publisher_host.h"
 
 #include <glm/glm.hpp>
 
@@ -121,6 +122,8 @@ class Player {
   std::unique_ptr<engine::Display> display_;
   engine::ManualFrameClock frameClock_;
   engine::ManualWallClock wallClock_;
+  // The publisher's platform of the China edition, kept across restarts as a phone keeps it.
+  std::unique_ptr<platform::LocalPublisherHost> publisher_;
   std::set<std::string> seen_;
   int logSink_ = -1;
   std::string waitingFor_;

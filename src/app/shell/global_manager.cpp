@@ -3,6 +3,7 @@
 // China edition's play-time counters.
 #include "app/shell/global_manager.h"
 
+#include "app/publisher/pelora_sdk.h"
 #include "app/save/game_save.h"
 #include "data/records/memory_data.h"
 #include "data/records/table_text.h"
@@ -156,6 +157,9 @@ engine::Routine GlobalManager::StartUp() {
     bgmPlayer->SetClip(mainBGM);
     bgmPlayer->Play();
   }
+  // Asked in both editions; only a host with the publisher's platform answers.
+  pelorasdk::PeloraSDK::getInstance()->login();
+  pelorasdk::PeloraSDK::getInstance()->setAccountChangeClose(true);
 }
 
 engine::Routine GlobalManager::ShowSplashScreen() {

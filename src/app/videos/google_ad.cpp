@@ -1,7 +1,11 @@
 #include "app/videos/google_ad.h"
 
+#include "app/publisher/pelora_sdk.h"
+#include "app/shell/global_manager.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "platform/bridge/host_bridge.h"
 #include "platform/device/rewarded_videos.h"
 #include "ui/controls/edition.h"
 
@@ -29,12 +33,20 @@ void GoogleAD::ShowRewardedVideo() {
 }
 
 void GoogleAD::ShowZendoVideo() {
-  // The publisher's videos play through its SDK, which is not part of this build. Stopping the
-  // time and the music here would leave them stopped, since only the SDK's reports of the
-  // video's end start them again; the placement says that its video failed instead.
-  engine::Log::Errorf("The publisher's video \"{}\" cannot play: the publisher SDK is not available",
-                      placementIDZendoAndroid);
-  onFailed.Invoke();
+  if (!platform::HostBridge::Current()) {
+    // Without the publisher's platform nothing would ever report the video's end, and the
+    // island would stay stopped: the placement says that its video failed instead.
+    engine::Log::Errorf("The publisher's video \"{}\" cannot play: there is no publisher platform",
+                        placementIDZendoAndroid);
+    onFailed.Invoke();
+    return;
+  }
+  // The publisher's video plays over a silent, stopped island; its reports of the reward, the
+  // failure or the closing bring the music and the time back (ZendoSDKInterface).
+  if (auto* manager = GlobalManager::Instance(); manager && manager->bgmPlayer)
+    manager->bgmPlayer->SetVolume(0);
+  engine::Time::SetTimeScale(0);
+  pelorasdk::PeloraSDK::getInstance()->playRewardedAd(placementIDZendoAndroid);
 }
 
 }  // namespace Aerivale

@@ -30,7 +30,8 @@ class GoogleAD final : public engine::Component {
   // Store edition: stops the game's time and asks the network to show the video; time runs again
   // when the network reports its end. China edition: the reward at once.
   void ShowRewardedVideo();
-  // The publisher's video of this placement.
+  // The publisher's video of this placement, with the music silent and the time stopped until
+  // the publisher reports its end; without a publisher platform, the placement's failure.
   void ShowZendoVideo();
 };
 

@@ -93,6 +93,10 @@ class Mixer {
   // working once the mixer is opened again.
   void Close();
   Mode CurrentMode() const { return mode_; }
+  // Opens the output again as it was: the device with the options it was opened with, or by
+  // hand; a closed mixer stays closed. For when another player had the device meanwhile: every
+  // voice ends and the clock returns to 0, buses stay.
+  Mode Restart();
 
   // The audio clock: samples mixed / rate. On the audio thread, during a buffer, it reads the
   // time of that buffer's first sample.
@@ -162,6 +166,7 @@ class Mixer {
   std::atomic<int64_t> clock_{0};
   std::atomic<float> master_{1};
   Mode mode_ = Mode::Closed;
+  MixerOptions options_;  // of the last Open
   int voicesInUse_ = 0;
   int hook_ = 0;
   bool registered_ = false;

@@ -26,8 +26,23 @@ struct MixerDevice {
   }
 };
 
+Mixer::Mode Mixer::Restart() {
+  switch (mode_) {
+    case Mode::Closed: break;
+    case Mode::Manual: OpenManual(); break;
+    case Mode::Device:
+    case Mode::Silent: {
+      const MixerOptions options = options_;
+      Open(options);
+      break;
+    }
+  }
+  return mode_;
+}
+
 Mixer::Mode Mixer::Open(const MixerOptions& options) {
   Close();
+  options_ = options;
   EnsureHook();
   MixerState& s = *state_;
   int frames = 64;

@@ -208,6 +208,10 @@ struct LocalServices::Server {
       SendFile(res, file);
     });
     http.Post(settings.timePath, [this](const httplib::Request&, httplib::Response& res) {
+      if (settings.timeReply) {
+        Send(res, std::make_shared<std::string>(settings.timeReply()), "application/json");
+        return;
+      }
       double now =
           settings.now
               ? settings.now()

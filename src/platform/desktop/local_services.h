@@ -21,6 +21,9 @@ struct LocalServicesSettings {
   std::string timePath = "/Api/Normal/getTime";
   // Seconds since 1970 that the time service answers; empty: the system's clock.
   std::function<double()> now;
+  // The time service's whole reply, for trying a client on the replies a real service may give
+  // (a failure code, a broken body); empty: the success reply with `now`.
+  std::function<std::string()> timeReply;
 };
 
 class LocalServices {

@@ -17,6 +17,7 @@
 #include "scenes/journeys/travel_log_page_view.h"
 #include "scenes/kit/builder.h"
 #include "scenes/kit/effects.h"
+#include "scenes/shell/cloud_save_view.h"
 #include "scenes/shell/shell_view.h"
 #include "scenes/story/dialog_box_view.h"
 #include "scenes/windows/confirmation_window_view.h"
@@ -74,6 +75,7 @@ void BuildHomeScene(engine::Scene& scene) {
   // The shared dialog comes last, so that it opens over every window.
   hub.confirmation = &BuildConfirmationWindow(canvas);
   BuildLightSpeedWindow(canvas, hub);
+  BuildCloudSave(scene);
   BuildStartEffects(hub, root);
   BuildDialogBox(root, hub);
   BuildDandelionField(hub, island);

@@ -1,5 +1,6 @@
 #include "scenes/shell/shell_view.h"
 
+#include "app/publisher/zendo_sdk_interface.h"
 #include "app/shell/global_manager.h"
 #include "engine/animation/skeleton_renderer.h"
 #include "engine/animation/tween.h"
@@ -285,6 +286,8 @@ GlobalManager& BuildShell(engine::Scene& scene) {
   }
   BuildClickParticle(manager, root);
   BuildRewardedVideos(root);
+  // The publisher's messages go to this object by its name.
+  if (manager.forChina) root.AddChild("ZendoSDKInterface").Add<ZendoSDKInterface>();
 
   Node dialog = Canvas(root, "Dialog Canvas", kDialogCanvasOrder);
   manager.dialogCanvas = &dialog.Object();

@@ -1,5 +1,6 @@
 #include "scenes/windows/confirmation_window_view.h"
 
+#include "engine/widgets/button.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/layout.h"
 #include "scenes/kit/theme.h"
@@ -42,6 +43,8 @@ ConfirmationWindow& BuildConfirmationWindow(const Node& canvas) {
       close.Child("Icon", [](Node n) { n.Centre(40, 40).Picture("icon-close"); });
     });
   });
+  // The close button closes, whatever the two answers do.
+  window.closeButton->onClick.AddInScene(window, [&window] { window.CloseWindow(); });
   window.image = window.windowFrame->GetObject().Find("Picture")->Get<engine::Image>();
   return window;
 }

@@ -3,6 +3,7 @@
 // video watched to its end pays.
 #include "app/videos/ad_manager.h"
 
+#include "app/publisher/zendo_sdk_interface.h"
 #include "app/save/save_fixture.h"
 #include "app/save/save_time.h"
 #include "app/save/time_manager.h"
@@ -16,6 +17,7 @@
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas_group.h"
 #include "engine/widgets/text.h"
+#include "platform/bridge/local_publisher_host.h"
 #include "platform/device/rewarded_videos.h"
 #include "ui/controls/edition.h"
 #include "ui/localisation/localization_manager.h"
@@ -23,6 +25,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -446,3 +450,95 @@ TEST_F(ADManagerTest, OneManagerForTheRunThatListensOnlyWhileEnabled) {
 }
 
 }  // namespace
+
+// ---- the China edition, through the publisher's platform -----------------------------------------
+
+class PublisherVideosTest : public ADManagerTest {
+ protected:
+  PublisherVideosTest() {
+    edition.china = true;
+    platform::LocalPublisherSettings settings;
+    settings.folder = (folder / "publisher").string();
+    host = std::make_unique<platform::LocalPublisherHost>(settings);
+    platform::HostBridge::Install(host.get());
+    engine::World::Build build;
+    scene().AddRoot("ZendoSDKInterface").Add<ZendoSDKInterface>();
+  }
+  ~PublisherVideosTest() override { world().Shutdown(); }
+
+  std::unique_ptr<platform::LocalPublisherHost> host;
+};
+
+TEST_F(PublisherVideosTest, EachPlacementPaysOnceWhenWatchedAndNothingWhenClosedEarly) {
+  Settle();
+  FakePuzzle puzzle;
+  auto puzzleSettings = std::make_shared<Aerivale::MemoryPuzzleData>();
+  puzzleSettings->videoAddSeconds = 15;
+  puzzleSettings->videoAddTurns = 4;
+  auto visitor = std::make_shared<Aerivale::Friend>("F002", Aerivale::TimeManager::NowUTC());
+  save().currentVisitingFriends = {visitor};
+
+  const struct {
+    const char* placement;
+    std::function<void()> prepare;  // leaves the reward's state unpaid
+    std::function<void()> ask;
+    std::function<bool()> paid;
+  } placements[] = {
+      {"p-jump", [&] { Travelling(3); }, [&] { manager->ShowAvailableADJumpTime(); },
+       [&] { return save().jumpTimeCharges == 2 && save().currentTravel->timeJumpUsed; }},
+      {"p-gift", [&] { visitor->cooldownTime = 5; }, [&] { manager->ShowAvailableADGiftTime("F002"); },
+       [&] { return visitor->cooldownTime == 0; }},
+      {"p-light", [&] { save().lightTravelCharges = 0; }, [&] { manager->ShowAvailableADLightSpeed(); },
+       [&] { return save().lightTravelCharges == GameSave::FullLightSpeedCharges(); }},
+      {"p-dandelion", [&] { save().ownDandelion = 20; },
+       [&] { manager->ShowAvailableADDandelion(friendWindow, 50); },
+       [&] { return save().ownDandelion == 70; }},
+      {"p-continue", [&] { puzzle.added.clear(); },
+       [&] { manager->ShowAvailableADPuzzleGameContinue(puzzleSettings, nullptr); },
+       [&] { return puzzle.added == std::vector<std::pair<float, int>>{{15.0f, 4}}; }},
+      {"p-reset", [&] { save().puzzleGameCharges = 0; }, [&] { manager->ShowAvailableADResetPuzzleCD(); },
+       [&] { return save().puzzleGameCharges == GameSave::MAX_CHARGES_PUZZLE_GAME; }},
+  };
+  for (const auto& p : placements) {
+    SCOPED_TRACE(p.placement);
+    for (auto outcome : {platform::VideoOutcome::ClosedEarly, platform::VideoOutcome::Watched}) {
+      const bool watched = outcome == platform::VideoOutcome::Watched;
+      SCOPED_TRACE(watched ? "watched" : "closed early");
+      host->Settings().videos = outcome;
+      p.prepare();
+      const size_t calls = host->Calls().size();
+      p.ask();
+      ASSERT_EQ(host->Calls().size(), calls + 1);
+      EXPECT_EQ(host->Calls().back().first, "requestSdkRewardAd");
+      EXPECT_EQ(host->Calls().back().second, platform::HostArguments{std::string(p.placement)});
+      EXPECT_EQ(engine::Time::TimeScale(), 0) << "the island stands still while the video plays";
+      EXPECT_FALSE(p.paid()) << "asking for a video grants nothing";
+      Settle();
+      EXPECT_EQ(p.paid(), watched);
+      // The reward and the closing both restore; only the reward pays, and only once (a second
+      // payment would leave 1 jump or 120 dandelions).
+      EXPECT_EQ(engine::Time::TimeScale(), 1) << "time runs again after the video";
+    }
+  }
+  EXPECT_THAT(network->shows, IsEmpty()) << "the store's network is never asked";
+}
+
+TEST_F(PublisherVideosTest, AVideoThatFailsToPlaySaysSoAndLetsTimeRunAgain) {
+  Settle();
+  Travelling(3);
+  host->Settings().videos = platform::VideoOutcome::Disconnected;
+  manager->ShowAvailableADJumpTime();
+  EXPECT_EQ(engine::Time::TimeScale(), 0);
+  Settle();
+  EXPECT_EQ(engine::Time::TimeScale(), 1);
+  EXPECT_EQ(save().jumpTimeCharges, 3);
+  EXPECT_TRUE(NoticeShown("ADNotAvailable"));
+
+  // A report of a placement that none of the six has pays nothing, and time still runs again.
+  dialog->CloseWindow();
+  engine::Time::SetTimeScale(0);
+  host->Send("ZendoSDKInterface", "onRewardedAdReward", R"({"placementId":"p-unknown"})");
+  Settle();
+  EXPECT_EQ(engine::Time::TimeScale(), 1);
+  EXPECT_EQ(save().jumpTimeCharges, 3);
+}

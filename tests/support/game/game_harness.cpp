@@ -48,8 +48,14 @@ GameHarness::~GameHarness() {
   std::filesystem::remove_all(folder_, error);
 }
 
+platform::LocalPublisherHost& GameHarness::Publisher() {
+  if (!publisher_) publisher_ = std::make_unique<platform::LocalPublisherHost>();
+  return *publisher_;
+}
+
 void GameHarness::Start() {
   GlobalManager::Configuration() = config;
+  if (config.forChina) platform::HostBridge::Install(&Publisher());
   for (const char* package : {"home", "characters", "ui", "fonts", "tables", "music", "resources"})
     engine::Assets::Instance().Mount(package);
   world().RegisterScene("MainScene", scenes::BuildHomeScene);

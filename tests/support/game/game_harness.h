@@ -10,9 +10,11 @@
 //   }
 #pragma once
 
+#include "platform/bridge/local_publisher_host.h"
 #include "platform/config/config.h"
 #include "support/scene_harness.h"
 
+#include <memory>
 #include <string>
 
 class GlobalManager;
@@ -33,6 +35,10 @@ class GameHarness : public SceneHarness {
   const std::string& DataFolder() const { return folder_; }
   // The configuration the game starts with; change it before Start.
   platform::Config config;
+
+  // The publisher's platform that the China edition talks to, as the program installs it; set
+  // its outcomes before or during the game.
+  platform::LocalPublisherHost& Publisher();
 
   // Builds the home scene as the program does and runs its first frame.
   void Start();
@@ -75,6 +81,7 @@ class GameHarness : public SceneHarness {
 
  private:
   std::string folder_;
+  std::unique_ptr<platform::LocalPublisherHost> publisher_;
 };
 
 }  // namespace testing_support
