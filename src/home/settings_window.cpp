@@ -1,5 +1,6 @@
 #include "home/settings_window.h"
 
+#include "app/publisher/zendo_sdk_interface.h"
 #include "app/save/game_save.h"
 #include "app/shell/global_manager.h"
 #include "data/csv/csv_factory.h"
@@ -7,10 +8,12 @@
 #include "engine/assets/asset_package.h"
 #include "engine/core/log.h"
 #include "engine/scene/object.h"
+#include "engine/scene/world.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
 #include "home/accelerometer_control.h"
+#include "home/main_ui.h"
 #include "platform/device/game_services.h"
 #include "platform/device/permissions.h"
 #include "platform/net/open_address.h"
@@ -18,6 +21,7 @@
 #include "ui/controls/ui_state_button.h"
 #include "ui/localisation/language_loader.h"
 #include "ui/localisation/localization_manager.h"
+#include "ui/windows/confirmation_window.h"
 
 namespace {
 
@@ -61,6 +65,11 @@ engine::Routine SettingsWindow::OnStart() {
   onWindowClosedAlways = [] {
     if (auto* manager = GlobalManager::Instance()) manager->ApplySettings();
   };
+  // A sign-in shows at once, also while the window is open; each opening reads the state anyway.
+  platform::GameServices::Instance().signInSucceeded.Add(*this, [this] {
+    auto& services = platform::GameServices::Instance();
+    UpdateAccountInfo(services.LocalPlayerName(), services.SignedIn());
+  });
   co_await UIWindow::OnStart();
 }
 
@@ -99,12 +108,53 @@ void SettingsWindow::UpdateLanguageButtons() {
 }
 
 void SettingsWindow::ShowAccount() {
-  auto* manager = GlobalManager::Instance();
-  // The China edition's account is the publisher's; its lines come with the publisher's interface.
-  if (manager && manager->forChina) return;
+  if (auto* manager = GlobalManager::Instance(); manager && manager->forChina) {
+    ShowPublisherAccount();
+    return;
+  }
   auto& services = platform::GameServices::Instance();
   const bool signedIn = services.SignedIn();
   UpdateAccountInfo(signedIn ? services.LocalPlayerName() : std::string(), signedIn);
+}
+
+// The China edition shows the real-name status alone; the name, the id and the play time left stay
+// hidden.
+void SettingsWindow::ShowPublisherAccount() {
+  auto* publisher = ZendoSDKInterface::Instance();
+  std::string status = "ZENDO_NotRealName";
+  if (publisher && publisher->realNameVerified)
+    status = publisher->isAdult ? "ZENDO_RealNameAdult" : "ZENDO_RealNameNotAdult";
+  SetActive(zendoUserName, false);
+  SetActive(zendoUserID, false);
+  SetActive(zendoUserRealNameStatus, true);
+  if (zendoUserRealNameStatus) zendoUserRealNameStatus->text = LocalizationManager::GetValue(status);
+  SetActive(zendoUserGameTimeLeft, false);
+  if (zendoUserGameTimeLeft)
+    zendoUserGameTimeLeft->text = LocalizationManager::FormatValues(
+        "ZENDO_NotAdultOrRealNameGameTimeLeft", publisher ? publisher->GetMinsCanStillPlay() : 0);
+}
+
+void SettingsWindow::ZendoCenter() {
+  if (auto* publisher = ZendoSDKInterface::Instance(); publisher && publisher->IsUserLoggedIn())
+    publisher->OpenUserCenter();
+}
+
+void SettingsWindow::TryLogoutZendo() {
+  auto* manager = GlobalManager::Instance();
+  auto* hub = MainUI::Instance();
+  if (!manager || !manager->forChina || !hub || !hub->confirmation) return;
+  ConfirmationWindow& dialog = *hub->confirmation;
+  dialog.SetConfirmation(
+      "", nullptr, LocalizationManager::GetValue("ZENDO_Logout"),
+      [&dialog] {
+        dialog.CloseWindow();
+        if (auto* publisher = ZendoSDKInterface::Instance()) publisher->Logout();
+        engine::World::Instance().RequestQuit();
+      },
+      [&dialog] { dialog.CloseWindow(); });
+  dialog.SetButtonName(LocalizationManager::GetValue("OK"), LocalizationManager::GetValue("Cancel"));
+  dialog.SetCloseButton(false);
+  dialog.OpenWindow();
 }
 
 void SettingsWindow::UpdateAccountInfo(const std::string& name, bool authenticated) {

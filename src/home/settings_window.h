@@ -80,6 +80,10 @@ class SettingsWindow final : public UIWindow {
   void ChangeCV(const std::string& onOffState);
   void OpenCVWindow();
   void TryLogOut();
+  // The publisher's user centre, while logged in to it.
+  void ZendoCenter();
+  // China edition: asks whether to log out of the publisher's account, which closes the game.
+  void TryLogoutZendo();
   void GoBilibili() const;
   void GoRedBook() const;
   void GoLofter() const;
@@ -114,6 +118,7 @@ class SettingsWindow final : public UIWindow {
   void RefreshCVButton(const std::string& locale, engine::Text* caption, engine::Button* button,
                        engine::Image* picture);
   void ShowAccount();
+  void ShowPublisherAccount();
   void FillParagraphs(engine::Object* parent, const std::string& textName);
   static void OpenPage(const std::string& address);
 

@@ -1,5 +1,6 @@
 #include "scenes/home/settings_window_view.h"
 
+#include "app/cloud/cloud_save_manager.h"
 #include "app/shell/global_manager.h"
 #include "engine/graphics/renderable.h"
 #include "engine/scene/object.h"
@@ -12,6 +13,7 @@
 #include "home/settings_window.h"
 #include "scenes/kit/theme.h"
 #include "scenes/shell/shell_view.h"
+#include "ui/controls/edition_switches.h"
 #include "ui/controls/ui_state_button.h"
 #include "ui/localisation/localization_manager.h"
 
@@ -26,7 +28,7 @@ namespace {
 constexpr float kPanelWidth = 1520, kPanelHeight = 840;
 constexpr float kColumnWidth = 640, kGeneralWidth = 672, kColumnTop = 150, kRowHeight = 80, kRowGap = 12;
 constexpr float kLabelWidth = 300, kControlLeft = 150;  // a control that follows a short label
-constexpr float kChoiceWidth = 150, kChoiceHeight = 72, kVoicePacksWidth = 260;
+constexpr float kChoiceWidth = 150, kChoiceHeight = 72, kVoicePacksWidth = 260, kWidePill = 225;
 constexpr float kReadingWidth = 1200, kReadingHeight = 820;
 
 using Bound = std::function<void(SettingsWindow&, const std::string&)>;
@@ -252,6 +254,7 @@ void BuildGeneral(const Node& frame, SettingsWindow& window, UIWindow& privacy, 
   // column aligns right, so the name stands where the other rows' controls begin and its label
   // before it.
   column.Child("Account", [&](Node row) {
+    row.Add<DisableOnChina>();
     row.Prefer(kGeneralWidth - kControlLeft, kRowHeight)
         .Label({Kit::Medium(), Type::label, Palette::quietInk, engine::HorizontalAlign::Left, false},
                &window.userName)
@@ -265,12 +268,47 @@ void BuildGeneral(const Node& frame, SettingsWindow& window, UIWindow& privacy, 
     window.logOutButton->onClick.AddInScene(window, [&window] { window.TryLogOut(); });
   });
 
+  // The China edition's account is the publisher's: its real-name status, its user centre and
+  // its logout. The name, the id and the play time left are kept hidden.
+  Node publisher = Row(column, "Publisher Account", "Settings_Account", kGeneralWidth);
+  publisher.Add<DisableOtherThanChina>();
+  publisher.Child("Status", [&](Node n) {
+    n.Pin({0, 0.5f}, 250, kRowHeight, {kControlLeft, 0})
+        .Label(Looks::Note(), &window.zendoUserRealNameStatus)
+        .Fit(18);
+  });
+  for (auto [name, text] : {std::pair{"Name", &window.zendoUserName}, std::pair{"Id", &window.zendoUserID},
+                            std::pair{"Time Left", &window.zendoUserGameTimeLeft}}) {
+    publisher.Child(name, [&](Node n) { n.Pin({0, 0}, 250, 1).Label(Looks::Note(), text).Hidden(); });
+  }
+  engine::Weak<engine::Button> centre;
+  Pill(publisher, "User Centre", {1, 0.5f}, kChoiceWidth, {-(kChoiceWidth + 12), 0}, "Settings_UserCentre",
+       &centre);
+  centre->onClick.AddInScene(window, [&window] { window.ZendoCenter(); });
+  Pill(publisher, "Log Out", {1, 0.5f}, kChoiceWidth, {0, 0}, "Settings_SignOut", &window.zendoLgOutButton);
+  window.zendoLgOutButton->onClick.AddInScene(window, [&window] { window.TryLogoutZendo(); });
+
+  // The cloud copy of the island: back it up, or restore it.
+  Node cloud = Row(column, "Cloud Save", "Settings_CloudSave", kGeneralWidth);
+  for (auto [name, key, fromRight, upload] : {std::tuple{"Back Up", "Settings_BackUp", 1, true},
+                                              std::tuple{"Restore", "Settings_Restore", 0, false}}) {
+    engine::Weak<engine::Button> button;
+    Pill(cloud, name, {1, 0.5f}, kWidePill, {-fromRight * (kWidePill + 12), 0}, key, &button);
+    button->onClick.AddInScene(window, [upload] {
+      auto* manager = Aerivale::CloudSaveManager::Instance();
+      if (!manager) return;
+      if (upload)
+        manager->UploadSave();
+      else
+        manager->DownloadSave();
+    });
+  }
+
   Node texts = Row(column, "Texts", "Settings_Texts", kGeneralWidth);
   engine::Weak<engine::Button> privacyButton, agreementButton;
-  Pill(texts, "Privacy Policy", {1, 0.5f}, kChoiceWidth * 1.5f, {-(kChoiceWidth * 1.5f + 12), 0},
-       "Settings_Privacy", &privacyButton);
-  Pill(texts, "User Agreement", {1, 0.5f}, kChoiceWidth * 1.5f, {0, 0}, "Settings_Agreement",
-       &agreementButton);
+  Pill(texts, "Privacy Policy", {1, 0.5f}, kWidePill, {-(kWidePill + 12), 0}, "Settings_Privacy",
+       &privacyButton);
+  Pill(texts, "User Agreement", {1, 0.5f}, kWidePill, {0, 0}, "Settings_Agreement", &agreementButton);
   privacyButton->onClick.AddInScene(window, [&privacy] { privacy.OpenWindow(); });
   agreementButton->onClick.AddInScene(window, [&agreement] { agreement.OpenWindow(); });
 

@@ -1,26 +1,32 @@
 // The settings window in the running game: opened from the gear at the top right of the island,
 // played through its own buttons, and read back after the game has been quit and started again.
 #include "home/settings_window.h"
+#include "app/publisher/zendo_sdk_interface.h"
 #include "app/save/game_save.h"
 #include "app/shell/global_manager.h"
 #include "engine/audio/audio_source.h"
 #include "engine/scene/object.h"
+#include "engine/scene/world.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
 #include "home/accelerometer_control.h"
 #include "home/main_ui.h"
+#include "platform/device/game_services.h"
 #include "platform/files/paths.h"
 #include "platform/settings/settings_store.h"
 #include "support/game/game_harness.h"
 #include "ui/controls/ui_state_button.h"
 #include "ui/localisation/localization_manager.h"
+#include "ui/windows/confirmation_window.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -237,6 +243,112 @@ TEST_F(SettingsWindowTest, TheVoiceWindowChoosesAmongThePacksOnTheDevice) {
   EXPECT_EQ(Window().cvDownloadJPButton->GetObject().Get<engine::Image>()->sprite, Window().settingOn);
   RunFor(0.2);
   Screenshot("settings-voice-pack-chosen");
+}
+
+// The two cloud buttons run the cloud copy's own flows; the sign-in they need shows in the
+// account line at once.
+TEST_F(SettingsWindowTest, TheCloudButtonsAskAboutTheCloudCopyAndTheSignInShows) {
+  ASSERT_NO_FATAL_FAILURE(StartOnIsland("ENG"));
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_FALSE(platform::GameServices::Instance().SignedIn());
+  EXPECT_FALSE(Window().userName->GetObject().ActiveSelf());
+  auto& dialog = *MainUI::Instance()->confirmation;
+  TapWidget(*Window().windowFrame->GetObject().Find("General/Cloud Save/Back Up"));
+  ASSERT_TRUE(RunUntil(
+      [&] { return Ready(dialog) && dialog.content->text == "Keep a copy of this island in the cloud?"; }));
+  EXPECT_TRUE(Window().userName->GetObject().ActiveSelf()) << "signed in on the way";
+  EXPECT_EQ(Window().userName->text, platform::GameServices::Instance().LocalPlayerName());
+  EXPECT_TRUE(Window().logOutButton->GetObject().ActiveSelf());
+  TapWidget(dialog.noButton->GetObject());
+  ASSERT_TRUE(RunUntil([&] { return !dialog.GetObject().ActiveSelf(); }));
+  Screenshot("settings-window-signed-in");
+
+  TapWidget(Window().logOutButton->GetObject());
+  EXPECT_FALSE(platform::GameServices::Instance().SignedIn());
+  EXPECT_FALSE(Window().userName->GetObject().ActiveSelf());
+}
+
+// Only the pages whose address is configured are offered, and a tap opens the page in the browser.
+class SettingsPagesTest : public SettingsWindowTest {
+ protected:
+  SettingsPagesTest() {
+    bin_ = std::filesystem::path(DataFolder()) / "bin";
+    std::filesystem::create_directories(bin_);
+    std::ofstream(bin_ / "xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > '" << (bin_ / "opened.tmp").string()
+                                     << "' && mv '" << (bin_ / "opened.tmp").string() << "' '"
+                                     << (bin_ / "opened").string() << "'\n";
+    std::filesystem::permissions(bin_ / "xdg-open", std::filesystem::perms::owner_all);
+    oldPath_ = std::getenv("PATH");
+    setenv("PATH", (bin_.string() + ":" + oldPath_).c_str(), 1);
+  }
+  ~SettingsPagesTest() override { setenv("PATH", oldPath_.c_str(), 1); }
+  std::string Opened() {
+    const auto file = bin_ / "opened";
+    RunUntil([&] { return std::filesystem::exists(file); }, 5);
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+ private:
+  std::filesystem::path bin_;
+  std::string oldPath_;
+};
+
+TEST_F(SettingsPagesTest, OnlyConfiguredPagesAreOfferedAndATapOpensOne) {
+  config.linkBlog = "https://blog.aerivale.example/";
+  config.linkMicroblog = "https://micro.aerivale.example/aerivale";
+  ASSERT_NO_FATAL_FAILURE(StartOnIsland("ENG"));
+  ASSERT_NO_FATAL_FAILURE(Open());
+  auto* pages = Window().windowFrame->GetObject().Find("General/Pages");
+  ASSERT_NE(pages, nullptr);
+  EXPECT_EQ(pages->Find("settings-video"), nullptr);
+  EXPECT_EQ(pages->Find("settings-chat"), nullptr);
+  ASSERT_NE(pages->Find("settings-blog"), nullptr);
+  ASSERT_NE(pages->Find("settings-microblog"), nullptr);
+  Screenshot("settings-window-pages");
+  TapWidget(*pages->Find("settings-microblog"));
+  EXPECT_EQ(Opened(), "https://micro.aerivale.example/aerivale");
+}
+
+TEST_F(SettingsWindowTest, WithoutAnyPageConfiguredThePagesLineIsLeftOut) {
+  ASSERT_NO_FATAL_FAILURE(StartOnIsland("ENG"));
+  EXPECT_EQ(Window().windowFrame->GetObject().Find("General/Pages"), nullptr);
+}
+
+// The China edition's account is the publisher's: the real-name status, and a logout that asks
+// first and closes the game.
+TEST_F(SettingsWindowTest, TheChinaEditionShowsThePublishersAccountAndAsksBeforeTheLogout) {
+  config.forChina = true;
+  ASSERT_NO_FATAL_FAILURE(StartOnIsland("ZENDO"));
+  ASSERT_NO_FATAL_FAILURE(Open());
+  auto* publisherRow = Window().windowFrame->GetObject().Find("General/Publisher Account");
+  ASSERT_NE(publisherRow, nullptr);
+  EXPECT_TRUE(publisherRow->ActiveSelf());
+  EXPECT_FALSE(Window().userName->GetObject().ActiveSelf()) << "no game-services line in this edition";
+  EXPECT_TRUE(Window().zendoUserRealNameStatus->GetObject().ActiveSelf());
+  EXPECT_EQ(
+      Window().zendoUserRealNameStatus->text,
+      LocalizationManager::GetValue(
+          ZendoSDKInterface::Instance()->realNameVerified
+              ? (ZendoSDKInterface::Instance()->isAdult ? "ZENDO_RealNameAdult" : "ZENDO_RealNameNotAdult")
+              : "ZENDO_NotRealName"));
+  EXPECT_FALSE(Window().zendoUserName->GetObject().ActiveSelf());
+  EXPECT_FALSE(Window().zendoUserGameTimeLeft->GetObject().ActiveSelf());
+  Screenshot("settings-window-china");
+
+  auto& dialog = *MainUI::Instance()->confirmation;
+  TapWidget(Window().zendoLgOutButton->GetObject());
+  ASSERT_TRUE(RunUntilReady(dialog));
+  EXPECT_EQ(dialog.content->text, LocalizationManager::GetValue("ZENDO_Logout"));
+  EXPECT_FALSE(dialog.closeButton->GetObject().ActiveSelf());
+  TapWidget(dialog.noButton->GetObject());
+  ASSERT_TRUE(RunUntil([&] { return !dialog.GetObject().ActiveSelf(); }));
+  EXPECT_FALSE(engine::World::Instance().QuitRequested());
+
+  TapWidget(Window().zendoLgOutButton->GetObject());
+  ASSERT_TRUE(RunUntilReady(dialog));
+  TapWidget(dialog.yesButton->GetObject());
+  EXPECT_TRUE(engine::World::Instance().QuitRequested());
 }
 
 // The windows at the shapes the layout is made for, in both written languages: each panel lies
