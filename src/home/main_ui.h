@@ -34,6 +34,7 @@ class Transform;
 class Canvas;
 }  // namespace engine
 class ConfirmationWindow;
+class DownloadWindow;
 class GainItemWindow;
 class PreparationWindow;
 class LightSpeedWindow;
@@ -59,6 +60,8 @@ class MainUI final : public engine::Component, public HomeLink, public Aerivale:
   // The scene's one shared yes/no dialog (the light-speed window holds the same one).
   engine::Weak<ConfirmationWindow> confirmation;
   engine::Weak<SettingsWindow> settingsWindow;
+  // The scene's download window, used by the content pack and the scene's own downloads.
+  engine::Weak<DownloadWindow> downloadWindow;
 
   engine::Weak<engine::Text> ownDandelionText;
   engine::Weak<engine::Object> memorySeedProgressUI;
@@ -98,7 +101,6 @@ class MainUI final : public engine::Component, public HomeLink, public Aerivale:
   void HideUI();
   void DarkWorldToggle(bool show);
   void PlayAudio(const std::string& name);
-  void DownloadDLCs(engine::Action downloadInvoke);
   // Bound to buttons: ask the rewarded videos for the light-speed and the time-jump video.
   void ShowAvailableADLightSpeed();
   void ShowAvailableADJumpTime();
@@ -114,6 +116,9 @@ class MainUI final : public engine::Component, public HomeLink, public Aerivale:
   // ---- HomeLink ----
   bool TiltReady() const override;
   ConfirmationWindow& SharedDialog() override;
+  DownloadWindow* SharedDownloadWindow() override;
+  // The download question: "OK" runs `downloadInvoke` and closes the dialog, "Cancel" closes it.
+  void DownloadDLCs(engine::Action downloadInvoke) override;
   void PlayStartEffects() override;
 
   // ---- HomeScreenLink ----

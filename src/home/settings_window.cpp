@@ -65,6 +65,12 @@ engine::Routine SettingsWindow::OnStart() {
   onWindowClosedAlways = [] {
     if (auto* manager = GlobalManager::Instance()) manager->ApplySettings();
   };
+  // A pack downloaded (or chosen on the new player's panel) shows at once.
+  if (auto* manager = GlobalManager::Instance())
+    manager->cvStateChanged.Add(*this, [this] {
+      UpdateCVState();
+      if (cvDownloadWindow && cvDownloadWindow->open) RefreshCVWindow();
+    });
   // A sign-in shows at once, also while the window is open; each opening reads the state anyway.
   platform::GameServices::Instance().signInSucceeded.Add(*this, [this] {
     auto& services = platform::GameServices::Instance();
@@ -367,6 +373,10 @@ void SettingsWindow::RefreshCVButton(const std::string& locale, engine::Text* ca
   } else {
     if (caption) caption->text = "下载";
     if (image) image->sprite = settingOff;
+    // The one download flow of the voice packs; its success chooses the pack and tells us.
+    button->onClick.Add(*this, [locale] {
+      if (auto* manager = GlobalManager::Instance()) manager->DownloadCV(locale);
+    });
   }
 }
 

@@ -340,7 +340,7 @@ UIWindow& BuildVoiceWindow(const Node& canvas, SettingsWindow& settings) {
             n.Pin({0, 0.5f}, 360, kRowHeight).Label(Looks::Label(), nullptr, caption);
           });
           row.Child("Button", [&](Node n) {
-            n.Pin({1, 0.5f}, 240, kChoiceHeight).Picture("settings-choice-off").Button(button);
+            n.Pin({1, 0.5f}, 240, Metrics::buttonHeight).Picture("button-secondary").Button(button);
             n.Child("Caption", [&](Node c) { c.Fill({8, 0, 8, 0}).Label(ChoiceLook(), text); });
           });
         }

@@ -13,13 +13,16 @@
 #include "engine/widgets/text.h"
 #include "home/accelerometer_control.h"
 #include "home/main_ui.h"
+#include "platform/desktop/local_services.h"
 #include "platform/device/game_services.h"
 #include "platform/files/paths.h"
 #include "platform/settings/settings_store.h"
 #include "support/game/game_harness.h"
+#include "support/test_package.h"
 #include "ui/controls/ui_state_button.h"
 #include "ui/localisation/localization_manager.h"
 #include "ui/windows/confirmation_window.h"
+#include "ui/windows/download_window.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -349,6 +353,74 @@ TEST_F(SettingsWindowTest, TheChinaEditionShowsThePublishersAccountAndAsksBefore
   ASSERT_TRUE(RunUntilReady(dialog));
   TapWidget(dialog.yesButton->GetObject());
   EXPECT_TRUE(engine::World::Instance().QuitRequested());
+}
+
+// The voice window downloads a missing pack through the game's one download flow: the pack
+// downloaded and confirmed becomes the voice, and a failed one changes nothing.
+class SettingsVoiceDownloadTest : public SettingsWindowTest {
+ protected:
+  SettingsVoiceDownloadTest() {
+    platform::desktop::LocalServicesSettings settings;
+    settings.folder = DataFolder() + "/server";
+    server = std::make_unique<platform::desktop::LocalServices>(settings);
+    if (auto error = server->Start()) ADD_FAILURE() << *error;
+    config.storagePublicAddress = server->PublicAddress("mvrq");
+    // The archive holds the pack as the game keeps it: one file "cv".
+    const auto archive = testing_support::WriteTestPackage("cv-archive", {{"cv", "voice pack"}});
+    const auto key =
+        std::filesystem::path(DataFolder()) / "server" / "buckets" / "mvrq" / "cv/Android/jp/cv.zip";
+    std::filesystem::create_directories(key.parent_path());
+    std::filesystem::copy_file(archive, key);
+  }
+  DownloadWindow& Download() { return *Manager().downloadWindow; }
+  bool Asking() { return Ready(Download()) && Download().controlGroup->ActiveInHierarchy(); }
+  void OpenVoices() {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TapWidget(Window().cvDownloadButton->GetObject());
+    ASSERT_TRUE(RunUntilReady(*Window().cvDownloadWindow));
+  }
+
+  std::unique_ptr<platform::desktop::LocalServices> server;
+};
+
+TEST_F(SettingsVoiceDownloadTest, ADownloadedPackConfirmedBecomesTheVoice) {
+  ASSERT_NO_FATAL_FAILURE(StartOnIsland("ENG"));
+  // The Chinese pack is on the device already.
+  const auto sc = std::filesystem::path(GlobalManager::GetPersistenDataPath()) / "DLCs" / "sc";
+  std::filesystem::create_directories(sc);
+  std::ofstream(sc / "cv") << "pack";
+  ASSERT_NO_FATAL_FAILURE(OpenVoices());
+  EXPECT_EQ(Window().cvDownloadJPText->text, "下载");
+
+  TapWidget(Window().cvDownloadJPButton->GetObject());
+  ASSERT_TRUE(RunUntil([&] { return Asking(); }, 10));
+  EXPECT_EQ(Download().content->text, LocalizationManager::GetValue("Download_Succeed"));
+  EXPECT_TRUE(GlobalManager::HasCV("jp"));
+  TapWidget(Download().yesButton->GetObject());
+  ASSERT_TRUE(RunUntil([&] { return !Download().open && !Download().animating; }));
+
+  EXPECT_EQ(Aerivale::GameSave::currentSave->cvLang(), "jp");
+  EXPECT_EQ(Window().cvDownloadJPText->text, "已设定");
+  EXPECT_EQ(Window().cvDownloadSCText->text, "设定");
+  EXPECT_EQ(Window().cvDownloadJPButton->GetObject().Get<engine::Image>()->sprite, Window().settingOn);
+  RunFor(0.3);
+  Screenshot("settings-voice-downloaded");
+}
+
+TEST_F(SettingsVoiceDownloadTest, AFailedDownloadOffersToTryAgainAndChangesNothing) {
+  ASSERT_NO_FATAL_FAILURE(StartOnIsland("ENG"));
+  const std::string voiceBefore = Aerivale::GameSave::currentSave->cvLang();
+  ASSERT_NO_FATAL_FAILURE(OpenVoices());
+  server->SetFault(platform::desktop::LocalServices::Fault::Status, 503);
+  TapWidget(Window().cvDownloadJPButton->GetObject());
+  ASSERT_TRUE(RunUntil([&] { return Asking(); }, 10));
+  EXPECT_EQ(Download().content->text, LocalizationManager::GetValue("Redownload_Hint2"));
+  TapWidget(Download().noButton->GetObject());
+  ASSERT_TRUE(RunUntil([&] { return !Download().open && !Download().animating; }));
+  EXPECT_FALSE(GlobalManager::HasCV("jp"));
+  EXPECT_EQ(Aerivale::GameSave::currentSave->cvLang(), voiceBefore);
+  EXPECT_EQ(Window().cvDownloadJPText->text, "下载");
+  EXPECT_TRUE(Window().cvUndownloadedState->GetObject().ActiveSelf());
 }
 
 // The windows at the shapes the layout is made for, in both written languages: each panel lies
