@@ -29,6 +29,8 @@ constexpr float kPanelWidth = 1520, kPanelHeight = 840;
 constexpr float kColumnWidth = 640, kGeneralWidth = 672, kColumnTop = 150, kRowHeight = 80, kRowGap = 12;
 constexpr float kLabelWidth = 300, kControlLeft = 150;  // a control that follows a short label
 constexpr float kChoiceWidth = 150, kChoiceHeight = 72, kVoicePacksWidth = 260, kWidePill = 225;
+// The account line and the version stand this far above the columns' foot, clear of the stitch.
+constexpr float kFootRise = 40;
 constexpr float kReadingWidth = 1200, kReadingHeight = 820;
 
 using Bound = std::function<void(SettingsWindow&, const std::string&)>;
@@ -217,7 +219,7 @@ void BuildPages(const Node& column, SettingsWindow& window) {
 void BuildGeneral(const Node& frame, SettingsWindow& window, UIWindow& privacy, UIWindow& agreement) {
   Node column = frame.Child("General");
   column.Pin({1, 1}, kGeneralWidth, kPanelHeight - kColumnTop - 40, {-72, -kColumnTop}).Column(kRowGap);
-  column.Object().Get<engine::VerticalLayout>()->childAlignment = engine::Alignment::UpperRight;
+  column.Object().Get<engine::VerticalLayout>()->childAlignment = engine::Alignment::UpperLeft;
 
   Node language = Row(column, "Language", "Settings_Language", kGeneralWidth);
   auto change = [](const char* code) { return [code](SettingsWindow& w) { w.ChangeAndSetLanguage(code); }; };
@@ -250,21 +252,25 @@ void BuildGeneral(const Node& frame, SettingsWindow& window, UIWindow& privacy, 
     window.cvDownloadNewDot = &n.Object();
   });
 
-  // The signed-in account: the whole line goes with the name while nobody is signed in. The
-  // column aligns right, so the name stands where the other rows' controls begin and its label
-  // before it.
+  // The signed-in account, at the column's foot: the whole line goes with the name while nobody
+  // is signed in. The name's own rectangle ends before the button, so a long name shrinks rather
+  // than running under it; its label stands before it and its button after it.
+  const float signOut = 2 * kChoiceWidth + 12;
   column.Child("Account", [&](Node row) {
     row.Add<DisableOnChina>();
-    row.Prefer(kGeneralWidth - kControlLeft, kRowHeight)
+    row.Add<engine::LayoutElement>().ignoreLayout = true;
+    row.Pin({0, 0}, kGeneralWidth - kControlLeft - signOut - 12, kRowHeight, {kControlLeft, kFootRise})
         .Label({Kit::Medium(), Type::label, Palette::quietInk, engine::HorizontalAlign::Left, false},
                &window.userName)
         .Fit(Type::note);
+    // A name from the platform is shown as it is written, never read as markup.
+    window.userName->richText = false;
     row.Child("Label", [](Node n) {
       n.Pin({0, 0.5f}, kLabelWidth, kRowHeight, {-kControlLeft, 0})
           .Label(Looks::Label())
           .Key("Settings_Account");
     });
-    Pill(row, "Sign Out", {1, 0.5f}, 2 * kChoiceWidth + 12, {0, 0}, "Settings_SignOut", &window.logOutButton);
+    Pill(row, "Sign Out", {1, 0.5f}, signOut, {signOut + 12, 0}, "Settings_SignOut", &window.logOutButton);
     window.logOutButton->onClick.AddInScene(window, [&window] { window.TryLogOut(); });
   });
 
@@ -314,9 +320,10 @@ void BuildGeneral(const Node& frame, SettingsWindow& window, UIWindow& privacy, 
 
   BuildPages(column, window);
 
+  // Under the preferences, clear of the account line at the other column's foot.
   frame.Child("Version", [&](Node n) {
-    n.Pin({1, 0}, 400, 40, {-72, 56})
-        .Label({Kit::Medium(), Type::note, Palette::quietInk, engine::HorizontalAlign::Right, false},
+    n.Pin({0, 0}, 400, 40, {72, 40 + kFootRise + (kRowHeight - 40) / 2})
+        .Label({Kit::Medium(), Type::note, Palette::quietInk, engine::HorizontalAlign::Left, false},
                &window.versionText);
   });
 }
