@@ -72,7 +72,9 @@ engine::Routine SettingsWindow::OnStart() {
       if (cvDownloadWindow && cvDownloadWindow->open) RefreshCVWindow();
     });
   // A sign-in shows at once, also while the window is open; each opening reads the state anyway.
+  // The China edition's account is the publisher's, which the opening shows.
   platform::GameServices::Instance().signInSucceeded.Add(*this, [this] {
+    if (auto* manager = GlobalManager::Instance(); manager && manager->forChina) return;
     auto& services = platform::GameServices::Instance();
     UpdateAccountInfo(services.LocalPlayerName(), services.SignedIn());
   });

@@ -24,14 +24,7 @@
 namespace scenes {
 namespace {
 
-// The window's two columns of rows: a label on the left, its control on the right.
-constexpr float kPanelWidth = 1520, kPanelHeight = 840;
-constexpr float kColumnWidth = 640, kGeneralWidth = 672, kColumnTop = 150, kRowHeight = 80, kRowGap = 12;
-constexpr float kLabelWidth = 300, kControlLeft = 150;  // a control that follows a short label
-constexpr float kChoiceWidth = 150, kChoiceHeight = 72, kVoicePacksWidth = 260, kWidePill = 225;
-// The account line and the version stand this far above the columns' foot, clear of the stitch.
-constexpr float kFootRise = 40;
-constexpr float kReadingWidth = 1200, kReadingHeight = 820;
+using M = SettingsMetrics;
 
 using Bound = std::function<void(SettingsWindow&, const std::string&)>;
 
@@ -39,11 +32,11 @@ TextLook ChoiceLook() {
   return {Kit::Bold(), Type::label, Palette::ink, engine::HorizontalAlign::Centre, false};
 }
 
-Node Row(const Node& column, const char* name, const char* labelKey, float width = kColumnWidth) {
+Node Row(const Node& column, const char* name, const char* labelKey, float width = M::columnWidth) {
   Node row = column.Child(name);
-  row.Prefer(width, kRowHeight);
+  row.Prefer(width, M::rowHeight);
   row.Child("Label", [&](Node n) {
-    n.Pin({0, 0.5f}, kLabelWidth, kRowHeight).Label(Looks::Label()).Key(labelKey).Fit(Type::note);
+    n.Pin({0, 0.5f}, M::labelWidth, M::rowHeight).Label(Looks::Label()).Key(labelKey).Fit(Type::note);
   });
   return row;
 }
@@ -62,7 +55,7 @@ UIStateButton& StateButton(const Node& node, std::vector<std::string> states,
 // An on/off switch at a row's right end: its state-change event carries "ON" or "OFF".
 void Switch(const Node& row, engine::Weak<UIStateButton>* out, SettingsWindow& window, Bound bound) {
   row.Child("Switch", [&](Node n) {
-    n.Pin({1, 0.5f}, 128, 64);
+    n.Pin({1, 0.5f}, M::switchWidth, M::switchHeight);
     auto& button = StateButton(n, {"OFF", "ON"}, {"toggle-off", "toggle-on"});
     button.onStateChanged.AddInScene(window,
                                      [&window, bound](const std::string& state) { bound(window, state); });
@@ -75,7 +68,7 @@ void Choice(const Node& row, int fromRight, const char* captionKey, const char* 
             engine::Weak<UIStateButton>* out, std::vector<std::string> states, SettingsWindow& window,
             std::function<void(SettingsWindow&)> clicked) {
   row.Child(std::string("Choice ") + (captionKey ? captionKey : caption), [&](Node n) {
-    n.Pin({1, 0.5f}, kChoiceWidth, kChoiceHeight, {-fromRight * (kChoiceWidth + 12), 0});
+    n.Pin({1, 0.5f}, M::choiceWidth, M::choiceHeight, {-fromRight * (M::choiceWidth + 12), 0});
     auto& button = StateButton(n, std::move(states), {"settings-choice-off", "settings-choice-on"});
     button.controlThroughScript = true;
     button.onClick.AddInScene(window, [&window, clicked] { clicked(window); });
@@ -101,7 +94,7 @@ void Pair(const Node& row, const char* onKey, const char* offKey, engine::Weak<U
 Node Pill(const Node& parent, const char* name, glm::vec2 point, float width, glm::vec2 offset,
           const char* key, engine::Weak<engine::Button>* out) {
   Node pill = parent.Child(name);
-  pill.Pin(point, width, kChoiceHeight, offset).Picture("button-secondary").Button(out);
+  pill.Pin(point, width, M::choiceHeight, offset).Picture("button-secondary").Button(out);
   pill.Child("Caption", [&](Node n) { n.Fill({16, 0, 16, 0}).Label(ChoiceLook()).Key(key).Fit(Type::note); });
   return pill;
 }
@@ -127,9 +120,11 @@ void CloseButton(const Node& frame, UIWindow& window) {
   });
 }
 
-// A window of the settings: dimmer, panel, title and close button; `build` fills the frame.
+// A window of the settings: dimmer, panel with its stitch, title and close button; `build`
+// fills the frame.
 template <class Window, class Build>
-Window& SubWindow(const Node& canvas, const char* name, glm::vec2 size, const char* titleKey, Build&& build) {
+Window& PanelWindow(const Node& canvas, const char* name, glm::vec2 size, const char* titleKey,
+                    Build&& build) {
   Node root = canvas.Child(name).Fill();
   auto& window = root.Add<Window>();
   HouseWindowMotion(window);
@@ -143,10 +138,12 @@ Window& SubWindow(const Node& canvas, const char* name, glm::vec2 size, const ch
     window.windowFrame = &frame.Centre(size.x, size.y).Picture("panel").Rect();
     Stitch(frame);
     frame.Child("Title", [&](Node n) {
-      n.Pin({0.5f, 1}, size.x - 240, 72, {0, -44}).Label(Looks::Title()).Key(titleKey).Fit(36);
+      n.Pin({0.5f, 1}, size.x - 240, 72, {0, -M::titleTop}).Label(Looks::Title()).Key(titleKey).Fit(36);
     });
-    frame.Child("Underline",
-                [&](Node n) { n.Pin({0.5f, 1}, 683, 40, {0, -112}).Picture("title-underline"); });
+    frame.Child("Underline", [&](Node n) {
+      n.Pin({0.5f, 1}, JourneyMetrics::underlineWidth, JourneyMetrics::underlineHeight, {0, -M::underlineTop})
+          .Picture("title-underline");
+    });
     build(frame, window);
     CloseButton(frame, window);
   });
@@ -157,7 +154,8 @@ Window& SubWindow(const Node& canvas, const char* name, glm::vec2 size, const ch
 
 void BuildPreferences(const Node& frame, SettingsWindow& window) {
   Node column = frame.Child("Preferences");
-  column.Pin({0, 1}, kColumnWidth, kPanelHeight - kColumnTop - 40, {72, -kColumnTop}).Column(kRowGap);
+  column.Pin({0, 1}, M::columnWidth, M::panelHeight - M::columnTop - M::columnFoot, {M::side, -M::columnTop})
+      .Column(M::rowGap);
   column.Object().Get<engine::VerticalLayout>()->childAlignment = engine::Alignment::UpperLeft;
 
   Switch(Row(column, "Music", "Settings_Music"), &window.bgmButton, window,
@@ -198,7 +196,7 @@ void BuildPages(const Node& column, SettingsWindow& window) {
   int shown = 0;
   for (const auto& [address, icon, go] : pages) shown += address->empty() ? 0 : 1;
   if (shown == 0) return;
-  Node row = Row(column, "Pages", "Settings_Pages", kGeneralWidth);
+  Node row = Row(column, "Pages", "Settings_Pages", M::generalWidth);
   int index = 0;
   for (const auto& [address, icon, go] : pages) {
     if (address->empty()) continue;
@@ -218,10 +216,12 @@ void BuildPages(const Node& column, SettingsWindow& window) {
 
 void BuildGeneral(const Node& frame, SettingsWindow& window, UIWindow& privacy, UIWindow& agreement) {
   Node column = frame.Child("General");
-  column.Pin({1, 1}, kGeneralWidth, kPanelHeight - kColumnTop - 40, {-72, -kColumnTop}).Column(kRowGap);
+  column
+      .Pin({1, 1}, M::generalWidth, M::panelHeight - M::columnTop - M::columnFoot, {-M::side, -M::columnTop})
+      .Column(M::rowGap);
   column.Object().Get<engine::VerticalLayout>()->childAlignment = engine::Alignment::UpperLeft;
 
-  Node language = Row(column, "Language", "Settings_Language", kGeneralWidth);
+  Node language = Row(column, "Language", "Settings_Language", M::generalWidth);
   auto change = [](const char* code) { return [code](SettingsWindow& w) { w.ChangeAndSetLanguage(code); }; };
   Choice(language, 2, nullptr, "繁體中文", &window.tcButton, {"inactive", "active"}, window, change("TC"));
   Choice(language, 1, nullptr, "English", &window.engButton, {"inactive", "active"}, window, change("ENG"));
@@ -230,21 +230,21 @@ void BuildGeneral(const Node& frame, SettingsWindow& window, UIWindow& privacy, 
            if (w.moreLanguageWindow) w.moreLanguageWindow->OpenWindow();
          });
 
-  Node voice = Row(column, "Voice", "Settings_Voice", kGeneralWidth);
+  Node voice = Row(column, "Voice", "Settings_Voice", M::generalWidth);
   // The switch while a pack is on the device, else the line that says none is.
   voice.Child("Switch", [&](Node n) {
-    n.Pin({0, 0.5f}, 128, 64, {kControlLeft, 0});
+    n.Pin({0, 0.5f}, M::switchWidth, M::switchHeight, {M::controlLeft, 0});
     auto& button = StateButton(n, {"OFF", "ON"}, {"toggle-off", "toggle-on"});
     button.onStateChanged.AddInScene(window, [&window](const std::string& s) { window.ChangeCV(s); });
     window.cvButton = &button;
   });
   voice.Child("Not Downloaded", [&](Node n) {
-    n.Pin({0, 0.5f}, 250, kRowHeight, {kControlLeft, 0})
+    n.Pin({0, 0.5f}, 250, M::rowHeight, {M::controlLeft, 0})
         .Label(Looks::Note(), &window.cvUndownloadedState)
         .Key("Settings_VoiceNotDownloaded")
         .Fit(18);
   });
-  Node packs = Pill(voice, "Voice Packs", {1, 0.5f}, kVoicePacksWidth, {0, 0}, "Settings_VoicePacks",
+  Node packs = Pill(voice, "Voice Packs", {1, 0.5f}, M::voicePacksWidth, {0, 0}, "Settings_VoicePacks",
                     &window.cvDownloadButton);
   window.cvDownloadButton->onClick.AddInScene(window, [&window] { window.OpenCVWindow(); });
   packs.Child("New", [&](Node n) {
@@ -255,18 +255,19 @@ void BuildGeneral(const Node& frame, SettingsWindow& window, UIWindow& privacy, 
   // The signed-in account, at the column's foot: the whole line goes with the name while nobody
   // is signed in. The name's own rectangle ends before the button, so a long name shrinks rather
   // than running under it; its label stands before it and its button after it.
-  const float signOut = 2 * kChoiceWidth + 12;
+  const float signOut = 2 * M::choiceWidth + 12;
   column.Child("Account", [&](Node row) {
     row.Add<DisableOnChina>();
     row.Add<engine::LayoutElement>().ignoreLayout = true;
-    row.Pin({0, 0}, kGeneralWidth - kControlLeft - signOut - 12, kRowHeight, {kControlLeft, kFootRise})
+    row.Pin({0, 0}, M::generalWidth - M::controlLeft - signOut - 12, M::rowHeight,
+            {M::controlLeft, M::footRise})
         .Label({Kit::Medium(), Type::label, Palette::quietInk, engine::HorizontalAlign::Left, false},
                &window.userName)
         .Fit(Type::note);
     // A name from the platform is shown as it is written, never read as markup.
     window.userName->richText = false;
     row.Child("Label", [](Node n) {
-      n.Pin({0, 0.5f}, kLabelWidth, kRowHeight, {-kControlLeft, 0})
+      n.Pin({0, 0.5f}, M::labelWidth, M::rowHeight, {-M::controlLeft, 0})
           .Label(Looks::Label())
           .Key("Settings_Account");
     });
@@ -276,10 +277,10 @@ void BuildGeneral(const Node& frame, SettingsWindow& window, UIWindow& privacy, 
 
   // The China edition's account is the publisher's: its real-name status, its user centre and
   // its logout. The name, the id and the play time left are kept hidden.
-  Node publisher = Row(column, "Publisher Account", "Settings_Account", kGeneralWidth);
+  Node publisher = Row(column, "Publisher Account", "Settings_Account", M::generalWidth);
   publisher.Add<DisableOtherThanChina>();
   publisher.Child("Status", [&](Node n) {
-    n.Pin({0, 0.5f}, 250, kRowHeight, {kControlLeft, 0})
+    n.Pin({0, 0.5f}, 250, M::rowHeight, {M::controlLeft, 0})
         .Label(Looks::Note(), &window.zendoUserRealNameStatus)
         .Fit(18);
   });
@@ -288,18 +289,18 @@ void BuildGeneral(const Node& frame, SettingsWindow& window, UIWindow& privacy, 
     publisher.Child(name, [&](Node n) { n.Pin({0, 0}, 250, 1).Label(Looks::Note(), text).Hidden(); });
   }
   engine::Weak<engine::Button> centre;
-  Pill(publisher, "User Centre", {1, 0.5f}, kChoiceWidth, {-(kChoiceWidth + 12), 0}, "Settings_UserCentre",
-       &centre);
+  Pill(publisher, "User Centre", {1, 0.5f}, M::choiceWidth, {-(M::choiceWidth + 12), 0},
+       "Settings_UserCentre", &centre);
   centre->onClick.AddInScene(window, [&window] { window.ZendoCenter(); });
-  Pill(publisher, "Log Out", {1, 0.5f}, kChoiceWidth, {0, 0}, "Settings_SignOut", &window.zendoLgOutButton);
+  Pill(publisher, "Log Out", {1, 0.5f}, M::choiceWidth, {0, 0}, "Settings_SignOut", &window.zendoLgOutButton);
   window.zendoLgOutButton->onClick.AddInScene(window, [&window] { window.TryLogoutZendo(); });
 
   // The cloud copy of the island: back it up, or restore it.
-  Node cloud = Row(column, "Cloud Save", "Settings_CloudSave", kGeneralWidth);
+  Node cloud = Row(column, "Cloud Save", "Settings_CloudSave", M::generalWidth);
   for (auto [name, key, fromRight, upload] : {std::tuple{"Back Up", "Settings_BackUp", 1, true},
                                               std::tuple{"Restore", "Settings_Restore", 0, false}}) {
     engine::Weak<engine::Button> button;
-    Pill(cloud, name, {1, 0.5f}, kWidePill, {-fromRight * (kWidePill + 12), 0}, key, &button);
+    Pill(cloud, name, {1, 0.5f}, M::widePill, {-fromRight * (M::widePill + 12), 0}, key, &button);
     button->onClick.AddInScene(window, [upload] {
       auto* manager = Aerivale::CloudSaveManager::Instance();
       if (!manager) return;
@@ -310,11 +311,11 @@ void BuildGeneral(const Node& frame, SettingsWindow& window, UIWindow& privacy, 
     });
   }
 
-  Node texts = Row(column, "Texts", "Settings_Texts", kGeneralWidth);
+  Node texts = Row(column, "Texts", "Settings_Texts", M::generalWidth);
   engine::Weak<engine::Button> privacyButton, agreementButton;
-  Pill(texts, "Privacy Policy", {1, 0.5f}, kWidePill, {-(kWidePill + 12), 0}, "Settings_Privacy",
+  Pill(texts, "Privacy Policy", {1, 0.5f}, M::widePill, {-(M::widePill + 12), 0}, "Settings_Privacy",
        &privacyButton);
-  Pill(texts, "User Agreement", {1, 0.5f}, kWidePill, {0, 0}, "Settings_Agreement", &agreementButton);
+  Pill(texts, "User Agreement", {1, 0.5f}, M::widePill, {0, 0}, "Settings_Agreement", &agreementButton);
   privacyButton->onClick.AddInScene(window, [&privacy] { privacy.OpenWindow(); });
   agreementButton->onClick.AddInScene(window, [&agreement] { agreement.OpenWindow(); });
 
@@ -322,7 +323,7 @@ void BuildGeneral(const Node& frame, SettingsWindow& window, UIWindow& privacy, 
 
   // Under the preferences, clear of the account line at the other column's foot.
   frame.Child("Version", [&](Node n) {
-    n.Pin({0, 0}, 400, 40, {72, 40 + kFootRise + (kRowHeight - 40) / 2})
+    n.Pin({0, 0}, 400, 40, {M::side, M::columnFoot + M::footRise + (M::rowHeight - 40) / 2})
         .Label({Kit::Medium(), Type::note, Palette::quietInk, engine::HorizontalAlign::Left, false},
                &window.versionText);
   });
@@ -331,10 +332,10 @@ void BuildGeneral(const Node& frame, SettingsWindow& window, UIWindow& privacy, 
 // ---- the windows it opens -----------------------------------------------------------------------
 
 UIWindow& BuildVoiceWindow(const Node& canvas, SettingsWindow& settings) {
-  return SubWindow<UIWindow>(
+  return PanelWindow<UIWindow>(
       canvas, "Voice Window", {880, 520}, "Settings_VoicePacks", [&](const Node& frame, UIWindow&) {
         Node rows = frame.Child("Packs");
-        rows.Pin({0.5f, 1}, 680, 2 * kRowHeight + 24, {0, -190}).Column(24);
+        rows.Pin({0.5f, 1}, 680, 2 * M::rowHeight + 24, {0, -190}).Column(24);
         const std::tuple<const char*, const char*, engine::Weak<engine::Text>*, engine::Weak<engine::Button>*>
             packs[] = {
                 {"Chinese", "中文", &settings.cvDownloadSCText, &settings.cvDownloadSCButton},
@@ -342,23 +343,24 @@ UIWindow& BuildVoiceWindow(const Node& canvas, SettingsWindow& settings) {
             };
         for (const auto& [name, caption, text, button] : packs) {
           Node row = rows.Child(name);
-          row.Prefer(680, kRowHeight);
+          row.Prefer(680, M::rowHeight);
           row.Child("Label", [&](Node n) {
-            n.Pin({0, 0.5f}, 360, kRowHeight).Label(Looks::Label(), nullptr, caption);
+            n.Pin({0, 0.5f}, 360, M::rowHeight).Label(Looks::Label(), nullptr, caption);
           });
           row.Child("Button", [&](Node n) {
             n.Pin({1, 0.5f}, 240, Metrics::buttonHeight).Picture("button-secondary").Button(button);
             n.Child("Caption", [&](Node c) { c.Fill({8, 0, 8, 0}).Label(ChoiceLook(), text); });
           });
         }
-        settings.settingOn = Kit::Picture("settings-choice-on");
-        settings.settingOff = Kit::Picture("settings-choice-off");
+        // As on the new player's voice offer.
+        settings.settingOn = Kit::Picture("button-chosen");
+        settings.settingOff = Kit::Picture("button-secondary");
       });
 }
 
 UIWindow& BuildMoreLanguageWindow(const Node& canvas, SettingsWindow& settings) {
   std::vector<std::pair<engine::Weak<engine::Image>, std::string>> choices;
-  auto& window = SubWindow<UIWindow>(
+  auto& window = PanelWindow<UIWindow>(
       canvas, "More Language Window", {760, 640}, "Settings_Language",
       [&](const Node& frame, UIWindow& more) {
         Node list = frame.Child("Languages");
@@ -392,15 +394,16 @@ UIWindow& BuildMoreLanguageWindow(const Node& canvas, SettingsWindow& settings) 
 // A long text to read: its paragraphs in a column that scrolls.
 UIWindow& BuildReadingWindow(const Node& canvas, const char* name, const char* titleKey,
                              engine::Weak<engine::Object>* parent) {
-  return SubWindow<UIWindow>(
-      canvas, name, {kReadingWidth, kReadingHeight}, titleKey, [&](const Node& frame, UIWindow&) {
+  return PanelWindow<UIWindow>(
+      canvas, name, {M::readingWidth, M::readingHeight}, titleKey, [&](const Node& frame, UIWindow&) {
         frame.Child("Text", [&](Node view) {
-          view.Pin({0.5f, 0}, kReadingWidth - 2 * 72, kReadingHeight - 244, {0, 60}).Flat({1, 1, 1, 0});
+          view.Pin({0.5f, 0}, M::readingWidth - 2 * M::side, M::readingHeight - 244, {0, 60})
+              .Flat({1, 1, 1, 0});
           auto& scroll = view.Add<engine::ScrollView>();
           scroll.horizontal = false;
           view.Add<engine::RectMask>();
           view.Child("Paragraphs", [&](Node paragraphs) {
-            paragraphs.Pin({0.5f, 1}, kReadingWidth - 2 * 72, 10).Column(8);
+            paragraphs.Pin({0.5f, 1}, M::readingWidth - 2 * M::side, 10).Column(8);
             paragraphs.Object().Get<engine::VerticalLayout>()->childAlignment = engine::Alignment::UpperLeft;
             paragraphs.Add<engine::ContentSizeFitter>().verticalFit =
                 engine::ContentSizeFitter::Fit::PreferredSize;
@@ -432,48 +435,32 @@ void BuildSettingsButton(const Node& canvas, SettingsWindow& window) {
 }  // namespace
 
 SettingsWindow& BuildSettingsWindow(const Node& canvas, MainUI& hub) {
-  Node root = canvas.Child("Settings Window").Fill();
-  auto& window = root.Add<SettingsWindow>();
-  HouseWindowMotion(window);
-  window.onBackPressedCloseWindow = true;
-  window.clickOutsideTheWindowToClose = true;
+  auto& window = PanelWindow<SettingsWindow>(
+      canvas, "Settings Window", {M::panelWidth, M::panelHeight}, "Settings_Title",
+      [&canvas](const Node& frame, SettingsWindow& settings) {
+        // The windows it opens lie over it.
+        auto& privacy = BuildReadingWindow(canvas, "Privacy Policy Window", "Settings_PrivacyTitle",
+                                           &settings.privacyPolicyParent);
+        auto& agreement = BuildReadingWindow(canvas, "User Agreement Window", "Settings_AgreementTitle",
+                                             &settings.userAgreementParent);
+        settings.cvDownloadWindow = &BuildVoiceWindow(canvas, settings);
+        settings.moreLanguageWindow = &BuildMoreLanguageWindow(canvas, settings);
+        BuildPreferences(frame, settings);
+        BuildGeneral(frame, settings, privacy, agreement);
+      });
   window.privacyPolicy = "PrivacyPolicy_ENG";
   window.userAgreement = "UserAgreement_ENG";
   window.privacyPolicySC = "PrivacyPolicy_SC";
   window.userAgreementSC = "UserAgreement_SC";
   window.paragraphTemplate = [](engine::Object& parent) -> engine::Text& {
     Node paragraph(parent.AddChild("Paragraph"));
-    paragraph.Prefer(kReadingWidth - 2 * 72, -1);
+    paragraph.Prefer(M::readingWidth - 2 * M::side, -1);
     engine::Weak<engine::Text> text;
     paragraph.Label({Kit::Medium(), Type::tip, Palette::ink, engine::HorizontalAlign::Left, true}, &text);
     if (auto* localization = LocalizationManager::Instance())
       localization->ChangeFontAndLineSpacing(text.Get());
     return *text;
   };
-
-  root.Group(&window.windowCanvasGroup);
-  root.Child("Dimmer", [&](Node dimmer) {
-    dimmer.Fill().Flat(Palette::dimmer).Button(&window.windowCanvasGroupButton);
-  });
-  Node frame = root.Child("Frame");
-  window.windowFrame = &frame.Centre(kPanelWidth, kPanelHeight).Picture("panel").Rect();
-  Stitch(frame);
-  frame.Child("Title", [](Node n) {
-    n.Pin({0.5f, 1}, 900, 72, {0, -44}).Label(Looks::Title()).Key("Settings_Title").Fit(36);
-  });
-  frame.Child("Underline", [](Node n) { n.Pin({0.5f, 1}, 683, 40, {0, -112}).Picture("title-underline"); });
-
-  // The windows it opens lie over it.
-  auto& privacy = BuildReadingWindow(canvas, "Privacy Policy Window", "Settings_PrivacyTitle",
-                                     &window.privacyPolicyParent);
-  auto& agreement = BuildReadingWindow(canvas, "User Agreement Window", "Settings_AgreementTitle",
-                                       &window.userAgreementParent);
-  window.cvDownloadWindow = &BuildVoiceWindow(canvas, window);
-  window.moreLanguageWindow = &BuildMoreLanguageWindow(canvas, window);
-
-  BuildPreferences(frame, window);
-  BuildGeneral(frame, window, privacy, agreement);
-  CloseButton(frame, window);
   BuildSettingsButton(canvas, window);
   hub.settingsWindow = &window;
   return window;
