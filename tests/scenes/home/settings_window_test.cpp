@@ -338,6 +338,10 @@ TEST_F(SettingsWindowTest, TheChinaEditionShowsThePublishersAccountAndAsksBefore
               : "ZENDO_NotRealName"));
   EXPECT_FALSE(Window().zendoUserName->GetObject().ActiveSelf());
   EXPECT_FALSE(Window().zendoUserGameTimeLeft->GetObject().ActiveSelf());
+  // The edition reads the texts in simplified Chinese, whatever its language code.
+  EXPECT_EQ(
+      Window().privacyPolicyParent->Children().front()->Get<engine::Text>()->text.rfind("《Aerivale》", 0),
+      0u);
   Screenshot("settings-window-china");
 
   auto& dialog = *MainUI::Instance()->confirmation;
