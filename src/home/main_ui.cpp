@@ -14,6 +14,7 @@
 #include "home/accelerometer_control.h"
 #include "home/gain_item_window.h"
 #include "home/portal_controller.h"
+#include "home/settings_window.h"
 #include "home/veyla_ai_controller.h"
 #include "ui/windows/confirmation_window.h"
 #include "ui/windows/download_window.h"
@@ -61,6 +62,7 @@ engine::Routine MainUI::SetUp() {
   ready = true;
 
   co_await engine::Until([this] { return CharactersReady(); });
+  if (settingsWindow) settingsWindow->InitializePrivacyPolicyAndUserAgreement();
   inputTimer = 0;
   if (auto* manager = GlobalManager::Instance(); manager && manager->forChina) CheckForLoginBonus();
   // Declared in a frame after the load, as every scene does.

@@ -43,6 +43,7 @@ class PortalController;
 class DandelionController;
 class HintEffectPlayer;
 class LoginBonusWindow;
+class SettingsWindow;
 
 class MainUI final : public engine::Component, public HomeLink, public Aerivale::HomeScreenLink {
  public:
@@ -63,6 +64,7 @@ class MainUI final : public engine::Component, public HomeLink, public Aerivale:
   // The China edition's weekly login bonus and the dot on its button while a day can be collected.
   engine::Weak<LoginBonusWindow> loginBonusWindow;
   engine::Weak<engine::Image> loginBonusDot;
+  engine::Weak<SettingsWindow> settingsWindow;
   // The scene's download window, used by the content pack and the scene's own downloads.
   engine::Weak<DownloadWindow> downloadWindow;
 

@@ -13,6 +13,7 @@
 
 #include "engine/animation/tween.h"
 #include "engine/core/callback.h"
+#include "engine/core/event.h"
 #include "engine/core/routine.h"
 #include "engine/core/weak.h"
 #include "engine/graphics/color.h"
@@ -242,7 +243,10 @@ class GlobalManager final : public engine::Component, public LocalizationHost, p
 
   // ---- voice packs, archives, worker threads (global_manager_downloads.cpp) ----
   // Fills the voice panel's two rows: a pack on disk can be chosen, a missing one downloaded.
+  // Then raises `cvStateChanged`.
   void UpdateCVState();
+  // A voice pack arrived or another one was chosen: the other views of the packs refresh.
+  engine::Event<> cvStateChanged;
   // Opens the download window and, once it has opened, downloads the locale's pack.
   void DownloadCV(const std::string& locale);
   void StartDownload(const std::string& pathTo, const std::string& name, const std::string& locale);

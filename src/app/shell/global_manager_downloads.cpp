@@ -44,6 +44,7 @@ void GlobalManager::UpdateCVState() {
       }
     }
   }
+  cvStateChanged.Invoke();
 }
 
 void GlobalManager::DownloadCV(const std::string& locale) {

@@ -60,6 +60,7 @@ void BuildHomeHud(engine::Scene& scene, const Node& canvas, MainUI& hub) {
       });
     });
   });
+  // The round buttons of the top right corner, right to left: settings, then the later ones.
   canvas.Child("Corner Group", [&](Node group) {
     group.Fill();
     // It draws nothing of its own, so it covers no island; its corner buttons take taps.

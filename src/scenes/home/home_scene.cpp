@@ -11,12 +11,14 @@
 #include "scenes/home/island_objects_view.h"
 #include "scenes/home/island_view.h"
 #include "scenes/home/login_bonus_window_view.h"
+#include "scenes/home/settings_window_view.h"
 #include "scenes/journeys/light_speed_window_view.h"
 #include "scenes/journeys/preparation_pickers_view.h"
 #include "scenes/journeys/preparation_window_view.h"
 #include "scenes/journeys/travel_log_page_view.h"
 #include "scenes/kit/builder.h"
 #include "scenes/kit/effects.h"
+#include "scenes/shell/cloud_save_view.h"
 #include "scenes/shell/shell_view.h"
 #include "scenes/story/dialog_box_view.h"
 #include "scenes/windows/confirmation_window_view.h"
@@ -73,10 +75,12 @@ void BuildHomeScene(engine::Scene& scene) {
   BuildChooseCrystalWindow(canvas, preparation);
   BuildChooseEquipmentWindow(canvas, preparation);
   BuildTravelLogPage(canvas);
+  BuildSettingsWindow(canvas, hub);
   hub.downloadWindow = &BuildDownloadWindow(canvas);
   // The shared dialog comes last, so that it opens over every window.
   hub.confirmation = &BuildConfirmationWindow(canvas);
   BuildLightSpeedWindow(canvas, hub);
+  BuildCloudSave(scene);
   BuildStartEffects(hub, root);
   BuildDialogBox(root, hub);
   BuildDandelionField(hub, island);

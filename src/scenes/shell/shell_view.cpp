@@ -1,8 +1,8 @@
 #include "scenes/shell/shell_view.h"
 
-#include "app/publisher/zendo_sdk_interface.h"
 #include "app/downloads/aliyun_open_services_manager.h"
 #include "app/downloads/iap_manager.h"
+#include "app/publisher/zendo_sdk_interface.h"
 #include "app/shell/global_manager.h"
 #include "engine/animation/skeleton_renderer.h"
 #include "engine/animation/tween.h"

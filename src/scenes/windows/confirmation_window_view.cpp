@@ -45,6 +45,8 @@ ConfirmationWindow& BuildConfirmationWindow(const Node& canvas) {
       close.Child("Icon", [](Node n) { n.Centre(40, 40).Picture("icon-close"); });
     });
   });
+  // The close button closes, whatever the two answers do.
+  window.closeButton->onClick.AddInScene(window, [&window] { window.CloseWindow(); });
   window.image = window.windowFrame->GetObject().Find("Picture")->Get<engine::Image>();
   return window;
 }
