@@ -21,6 +21,7 @@
 #include "scenes/kit/builder.h"
 #include "scenes/kit/effects.h"
 #include "scenes/kit/theme.h"
+#include "scenes/shell/cloud_save_view.h"
 #include "scenes/shell/notice_banners.h"
 #include "scenes/shell/rewarded_videos_view.h"
 #include "ui/controls/edition_switches.h"
@@ -300,6 +301,7 @@ GlobalManager& BuildShell(engine::Scene& scene) {
   BuildCover(manager, global);
   BuildSplash(manager, global);
   BuildBlockers(manager, global);
+  BuildStartupCloudSave(manager, global);
   BuildLanguageChooser(manager, global);
   if (manager.titleButton)
     manager.titleButton->onClick.AddInScene(manager, [&manager] { manager.LoginAndLoad(); });
