@@ -1,5 +1,6 @@
 // The hub's start-up, its place among the scene's links, and the per-frame input rule.
 #include "home/main_ui.h"
+#include "app/publisher/pelora_sdk.h"
 
 #include "app/save/game_save.h"
 #include "app/save/home_screen_link.h"
@@ -60,6 +61,7 @@ engine::Routine MainUI::SetUp() {
 
   co_await engine::Until([this] { return CharactersReady(); });
   inputTimer = 0;
+  if (auto* manager = GlobalManager::Instance(); manager && manager->forChina) CheckForLoginBonus();
   // Declared in a frame after the load, as every scene does.
   co_await engine::NextFrame();
   if (auto* manager = GlobalManager::Instance()) manager->sceneInitialized = true;
@@ -106,6 +108,10 @@ void MainUI::StartShowingItemViews() {
 // ---- every frame ---------------------------------------------------------------------------------
 
 void MainUI::Update() {
+  // The back key on the bare island asks the host whether to leave the game.
+  if (UIWindow::allWindowInstances.empty() && !WindowGates::InputBlocked() &&
+      !WindowGates::DialoguePlaying() && !backDisabled && engine::Input::KeyPressed(engine::Key::Escape))
+    pelorasdk::PeloraSDK::getInstance()->exit();
   const bool touched = engine::Input::TouchCount() > 0 || engine::Input::MouseHeld();
   if (touched) {
     inputTimer = 0;

@@ -32,6 +32,7 @@ class Text;
 class TextMesh;
 class Transform;
 class Canvas;
+class Image;
 }  // namespace engine
 class ConfirmationWindow;
 class GainItemWindow;
@@ -40,6 +41,7 @@ class LightSpeedWindow;
 class PortalController;
 class DandelionController;
 class HintEffectPlayer;
+class LoginBonusWindow;
 
 class MainUI final : public engine::Component, public HomeLink, public Aerivale::HomeScreenLink {
  public:
@@ -57,6 +59,9 @@ class MainUI final : public engine::Component, public HomeLink, public Aerivale:
   engine::Weak<DandelionController> dandelionController;
   // The scene's one shared yes/no dialog (the light-speed window holds the same one).
   engine::Weak<ConfirmationWindow> confirmation;
+  // The China edition's weekly login bonus and the dot on its button while a day can be collected.
+  engine::Weak<LoginBonusWindow> loginBonusWindow;
+  engine::Weak<engine::Image> loginBonusDot;
 
   engine::Weak<engine::Text> ownDandelionText;
   engine::Weak<engine::Object> memorySeedProgressUI;
@@ -108,6 +113,8 @@ class MainUI final : public engine::Component, public HomeLink, public Aerivale:
   void OnTravelBack();
   void AfterBackResult();
   bool CheckHomeMemoryBonus();
+  // The login-bonus check of the China edition, without a window to answer.
+  void CheckForLoginBonus();
 
   // ---- HomeLink ----
   bool TiltReady() const override;

@@ -10,6 +10,7 @@
 #include "scenes/home/island_figures_view.h"
 #include "scenes/home/island_objects_view.h"
 #include "scenes/home/island_view.h"
+#include "scenes/home/login_bonus_window_view.h"
 #include "scenes/journeys/light_speed_window_view.h"
 #include "scenes/journeys/preparation_pickers_view.h"
 #include "scenes/journeys/preparation_window_view.h"
@@ -64,6 +65,7 @@ void BuildHomeScene(engine::Scene& scene) {
   auto& hub = root.Add<MainUI>();
   hub.uiCanvas = canvasObject.Get<engine::Canvas>();
   BuildHomeHud(scene, canvas, hub);
+  BuildLoginBonusWindow(canvas, hub);
   hub.gainItemWindow = &BuildGainItemWindow(canvas);
   auto& preparation = BuildPreparationWindow(canvas, hub);
   BuildChooseDandelionWindow(canvas, preparation);

@@ -40,6 +40,8 @@ ConfirmationWindow& BuildConfirmationWindow(const Node& canvas) {
       close.Pin({1, 1}, Metrics::iconButton, Metrics::iconButton, {16, 16})
           .Picture("button-icon")
           .Button(&window.closeButton);
+      // The close button answers as the no button does.
+      window.closeButton->onClick.AddInScene(window, [&window] { window.Close(); });
       close.Child("Icon", [](Node n) { n.Centre(40, 40).Picture("icon-close"); });
     });
   });

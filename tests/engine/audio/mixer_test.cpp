@@ -304,4 +304,30 @@ TEST_F(AudioSourceTest, TheSilentClockRunsWithoutADevice) {
   EXPECT_DOUBLE_EQ(times[1] - times[0], 512.0 / Mixer::kRate);
 }
 
+TEST_F(AudioSourceTest, ARestartOpensTheOutputAsItWasAndSourcesPlayAgain) {
+  auto& source = NewSource();
+  source.SetClip(RampClip(48000));
+  source.SetLoop(true);
+  source.Play();
+  PullAudio(512);
+  ASSERT_TRUE(source.IsPlaying());
+  // By hand it stays by hand: the voices end, the clock starts again, the source keeps its bus.
+  EXPECT_EQ(mixer().Restart(), Mixer::Mode::Manual);
+  EXPECT_EQ(mixer().Time(), 0);
+  Step();
+  EXPECT_FALSE(source.IsPlaying());
+  source.Play();
+  EXPECT_GT(Peak(PullAudio(4800)), 0) << "on the bus it kept";
+
+  // A device keeps the options it was opened with: here a driver that does not exist, again.
+  mixer().Open({.bufferFrames = 256, .driver = "no-such-driver"});
+  ASSERT_EQ(mixer().CurrentMode(), Mixer::Mode::Silent);
+  log.Clear();
+  EXPECT_EQ(mixer().Restart(), Mixer::Mode::Silent);
+  EXPECT_TRUE(log.Contains("No sound device", engine::LogLevel::Warning));
+
+  mixer().Close();
+  EXPECT_EQ(mixer().Restart(), Mixer::Mode::Closed) << "a closed output stays closed";
+}
+
 }  // namespace

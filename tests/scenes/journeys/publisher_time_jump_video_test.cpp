@@ -1,0 +1,112 @@
+// The time jump in the China edition: the light-speed window's time-jump button asks the
+// publisher's platform for its video, with the island stopped and silent meanwhile; watching it
+// to the end spends one of the day's jumps, and afterwards time runs and the music plays again.
+#include "app/save/game_save.h"
+#include "app/shell/global_manager.h"
+#include "app/videos/ad_manager.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/format.h"
+#include "engine/core/time.h"
+#include "engine/scene/object.h"
+#include "engine/widgets/button.h"
+#include "home/main_ui.h"
+#include "home/portal_controller.h"
+#include "journeys/light_speed_window.h"
+#include "platform/bridge/local_publisher_host.h"
+#include "support/game/game_harness.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using Aerivale::GameSave;
+
+class PublisherTimeJumpVideoTest : public testing_support::GameHarness {
+ protected:
+  PublisherTimeJumpVideoTest() {
+    config.forChina = true;
+    StartOnIsland("SC");
+    if (HasFatalFailure()) return;
+    // Past the first journeys' guidance, with more than 30 memories: the time jump is offered.
+    save().tutorialCheckpoints = {"001", "003", "007", "MemCount2", "MemCount3A"};
+    for (int i = 1; i <= 31; ++i) save().AddToMemoryList(engine::FormatOrPattern("Memory_{0:000}", i));
+    save().ownDandelion = 500;
+    hub().portalController->RequireTutorial();
+  }
+  GameSave& save() { return *GameSave::currentSave; }
+  MainUI& hub() { return *MainUI::Instance(); }
+
+  // On a journey, with the light-speed window open on its time-jump button.
+  engine::Button& OpenTimeJump() {
+    SetOffThroughThePortal();
+    // A long journey, so that the jump shortens it rather than bringing her home.
+    save().currentTravel->duration = 6;
+    TapPortal();
+    auto& lightSpeed = *hub().lightSpeedWindow;
+    EXPECT_TRUE(RunUntil([&] { return ReadDialogueToItsEnd() && Ready(lightSpeed); }));
+    RunFor(0.2);
+    auto& jump = *lightSpeed.jumpTimeButton;
+    EXPECT_TRUE(jump.GetObject().ActiveInHierarchy());
+    EXPECT_TRUE(jump.interactable);
+    return jump;
+  }
+  // The video requests the publisher received so far.
+  std::vector<platform::HostArguments> VideoRequests() {
+    std::vector<platform::HostArguments> requests;
+    for (const auto& [method, arguments] : Publisher().Calls())
+      if (method == "requestSdkRewardAd") requests.push_back(arguments);
+    return requests;
+  }
+  bool MusicPlays() {
+    auto& music = *Manager().bgmPlayer;
+    return music.Clip() == Manager().mainBGM && music.IsPlaying() && music.Volume() > 0;
+  }
+};
+
+TEST_F(PublisherTimeJumpVideoTest, WatchingThePublishersVideoSpendsAJumpAndTheIslandGoesOn) {
+  ASSERT_NE(Aerivale::ADManager::Instance(), nullptr);
+  EXPECT_TRUE(Publisher().LoggedIn()) << "the start-up logs in to the publisher";
+  EXPECT_TRUE(Publisher().AccountChangeClosed());
+  auto& jump = OpenTimeJump();
+  ASSERT_FALSE(HasFailure());
+  const int charges = save().jumpTimeCharges;
+  ASSERT_GT(charges, 0);
+  ASSERT_TRUE(MusicPlays());
+
+  TapWidget(jump.GetObject());
+  EXPECT_THAT(VideoRequests(), testing::ElementsAre(platform::HostArguments{std::string("jump_time")}));
+  // The platform's reports come in the frame after the request.
+  EXPECT_EQ(engine::Time::TimeScale(), 0) << "the island stands still while the video plays";
+  EXPECT_EQ(Manager().bgmPlayer->Volume(), 0) << "and the music is silent";
+  EXPECT_EQ(save().jumpTimeCharges, charges) << "asking for the video grants nothing";
+  ASSERT_TRUE(RunUntil([&] { return save().jumpTimeCharges == charges - 1; }, 2)) << "the watched video pays";
+  EXPECT_TRUE(save().currentTravel->timeJumpUsed);
+  EXPECT_EQ(engine::Time::TimeScale(), 1) << "time runs again";
+  EXPECT_TRUE(RunUntil([&] { return MusicPlays(); }, 3)) << "and the music comes back";
+  RunFor(0.5);
+  Screenshot("publisher-time-jump-after");
+  auto written = GameSave::Load();
+  ASSERT_TRUE(written && written->currentTravel);
+  EXPECT_EQ(written->jumpTimeCharges, charges - 1);
+  // A jump is offered once per journey.
+  EXPECT_TRUE(RunUntil([&] { return !jump.GetObject().ActiveInHierarchy(); }, 2));
+}
+
+TEST_F(PublisherTimeJumpVideoTest, AVideoClosedBeforeItsEndPaysNothing) {
+  auto& jump = OpenTimeJump();
+  ASSERT_FALSE(HasFailure());
+  const int charges = save().jumpTimeCharges;
+  Publisher().Settings().videos = platform::VideoOutcome::ClosedEarly;
+
+  TapWidget(jump.GetObject());
+  EXPECT_EQ(VideoRequests().size(), 1u);
+  RunFor(1);
+  EXPECT_EQ(save().jumpTimeCharges, charges);
+  EXPECT_FALSE(save().currentTravel->timeJumpUsed);
+  EXPECT_EQ(engine::Time::TimeScale(), 1);
+  EXPECT_TRUE(RunUntil([&] { return MusicPlays(); }, 3));
+  EXPECT_TRUE(jump.GetObject().ActiveInHierarchy()) << "the jump is still on offer";
+  Screenshot("publisher-time-jump-closed-early");
+}
+
+}  // namespace
