@@ -16,6 +16,7 @@
 #include "home/portal_controller.h"
 #include "home/veyla_ai_controller.h"
 #include "ui/windows/confirmation_window.h"
+#include "ui/windows/download_window.h"
 #include "ui/windows/ui_window.h"
 #include "ui/windows/window_gates.h"
 
@@ -91,6 +92,8 @@ void MainUI::SetRandomDialogs() {
 // ---- links ---------------------------------------------------------------------------------------
 
 ConfirmationWindow& MainUI::SharedDialog() { return *confirmation; }
+
+DownloadWindow* MainUI::SharedDownloadWindow() { return downloadWindow.Get(); }
 
 void MainUI::PlayStartEffects() {
   for (auto* effect : {onStartMaskEffect.Get(), circleEffect.Get()})

@@ -35,6 +35,7 @@ class Canvas;
 class Image;
 }  // namespace engine
 class ConfirmationWindow;
+class DownloadWindow;
 class GainItemWindow;
 class PreparationWindow;
 class LightSpeedWindow;
@@ -62,6 +63,8 @@ class MainUI final : public engine::Component, public HomeLink, public Aerivale:
   // The China edition's weekly login bonus and the dot on its button while a day can be collected.
   engine::Weak<LoginBonusWindow> loginBonusWindow;
   engine::Weak<engine::Image> loginBonusDot;
+  // The scene's download window, used by the content pack and the scene's own downloads.
+  engine::Weak<DownloadWindow> downloadWindow;
 
   engine::Weak<engine::Text> ownDandelionText;
   engine::Weak<engine::Object> memorySeedProgressUI;
@@ -101,7 +104,6 @@ class MainUI final : public engine::Component, public HomeLink, public Aerivale:
   void HideUI();
   void DarkWorldToggle(bool show);
   void PlayAudio(const std::string& name);
-  void DownloadDLCs(engine::Action downloadInvoke);
   // Bound to buttons: ask the rewarded videos for the light-speed and the time-jump video.
   void ShowAvailableADLightSpeed();
   void ShowAvailableADJumpTime();
@@ -119,6 +121,9 @@ class MainUI final : public engine::Component, public HomeLink, public Aerivale:
   // ---- HomeLink ----
   bool TiltReady() const override;
   ConfirmationWindow& SharedDialog() override;
+  DownloadWindow* SharedDownloadWindow() override;
+  // The download question: "OK" runs `downloadInvoke` and closes the dialog, "Cancel" closes it.
+  void DownloadDLCs(engine::Action downloadInvoke) override;
   void PlayStartEffects() override;
 
   // ---- HomeScreenLink ----

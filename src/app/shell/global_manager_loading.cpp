@@ -25,6 +25,7 @@
 #include "ui/localisation/language_loader.h"
 #include "ui/windows/confirmation_window.h"
 
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -106,6 +107,23 @@ engine::Routine GlobalManager::StartToLoad() {
     ScreenFadeInColor(colorToFade, 0, [this] { BlockInput(); }, false);
     auto save = Aerivale::GameSave::currentSave;
     if (save && save->tutorialCheckpoints.empty()) co_await OfferCloudSave();
+  }
+
+  // A new player (also one whose restored island has no progress yet) is offered the voice
+  // packs; the start-up goes on once they are done.
+  if (auto save = Aerivale::GameSave::currentSave;
+      save && save->tutorialCheckpoints.empty() && predownloadCV) {
+    auto settled = std::make_shared<bool>(false);
+    predownloadCV->SetActive(true);
+    if (auto* finish = predownloadCVENDButton.Get()) {
+      finish->onClick.RemoveAllListeners();
+      finish->onClick.Add(*this, [this, settled] {
+        if (predownloadCV) predownloadCV->SetActive(false);
+        *settled = true;
+      });
+    }
+    UpdateCVState();
+    co_await engine::Until([this, settled] { return *settled || !predownloadCV; });
   }
 
   loadCompleted = true;

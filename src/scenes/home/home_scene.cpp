@@ -21,7 +21,9 @@
 #include "scenes/shell/shell_view.h"
 #include "scenes/story/dialog_box_view.h"
 #include "scenes/windows/confirmation_window_view.h"
+#include "scenes/windows/download_window_view.h"
 #include "ui/windows/confirmation_window.h"
+#include "ui/windows/download_window.h"
 
 namespace scenes {
 namespace {
@@ -72,6 +74,7 @@ void BuildHomeScene(engine::Scene& scene) {
   BuildChooseCrystalWindow(canvas, preparation);
   BuildChooseEquipmentWindow(canvas, preparation);
   BuildTravelLogPage(canvas);
+  hub.downloadWindow = &BuildDownloadWindow(canvas);
   // The shared dialog comes last, so that it opens over every window.
   hub.confirmation = &BuildConfirmationWindow(canvas);
   BuildLightSpeedWindow(canvas, hub);
