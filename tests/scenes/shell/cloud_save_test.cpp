@@ -438,6 +438,15 @@ TEST_F(StartupCloudSaveTest, TakingTheOfferCarriesOnFromTheArchivedIsland) {
   RunFor(0.5);
   Screenshot("cloud-startup-offer-china");
   TapWidget(Manager().startupCloudSaveYes->GetObject());
+  bool voicesOffered = false;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        engine::AudioClip::WaitForDecodes();
+        voicesOffered |= VoiceOfferShown();
+        return Manager().loadCompleted;
+      },
+      15));
+  EXPECT_FALSE(voicesOffered) << "the restored island has made its first steps";
   ASSERT_TRUE(RunUntilIsland(20));
   EXPECT_FALSE(Offer().ActiveSelf());
   EXPECT_EQ(GameSave::currentSave->ownDandelion, 222);
@@ -449,6 +458,7 @@ TEST_F(StartupCloudSaveTest, TakingTheOfferCarriesOnFromTheArchivedIsland) {
 TEST_F(StartupCloudSaveTest, DecliningStartsANewIslandAndLeavesTheArchive) {
   RunUntilOffered();
   TapWidget(Manager().startupCloudSaveNo->GetObject());
+  EXPECT_TRUE(RunUntil([&] { return VoiceOfferShown(); }, 5)) << "a new island is offered the voices";
   ASSERT_TRUE(RunUntilIsland(20));
   EXPECT_FALSE(Offer().ActiveSelf());
   EXPECT_EQ(GameSave::currentSave->ownDandelion, 0);
