@@ -1,6 +1,7 @@
 // The cloud save's lifetime, its login check and the steps its flows share.
 #include "app/cloud/cloud_save_manager.h"
 
+#include "app/publisher/zendo_sdk_interface.h"
 #include "app/shell/global_manager.h"
 #include "app/shell/scene_links.h"
 #include "engine/scene/object.h"
@@ -42,9 +43,13 @@ void CloudSaveManager::OnEnable() {
   auto& services = platform::GameServices::Instance();
   services.signInSucceeded.Add(*listening_, [this] { OnUserLoginSucceeded(); });
   services.signInFailed.Add(*listening_, [this] { OnUserLoginFailed(); });
+  PublisherLoginLink::current = this;
 }
 
-void CloudSaveManager::OnDisable() { listening_.reset(); }
+void CloudSaveManager::OnDisable() {
+  listening_.reset();
+  if (PublisherLoginLink::current == this) PublisherLoginLink::current = nullptr;
+}
 
 void CloudSaveManager::Start() { StartRoutine(WaitForLoading()); }
 
@@ -65,6 +70,21 @@ bool CloudSaveManager::ForChina() { return GlobalManager::Instance() && GlobalMa
 void CloudSaveManager::CheckLoggedIn(engine::Action afterLoggedIn) {
   afterLogin = std::move(afterLoggedIn);
   waitingForLogin_ = false;
+  if (ForChina()) {
+    auto* publisher = ZendoSDKInterface::Instance();
+    if (publisher && publisher->loggedIn) {
+      afterLogin();
+      return;
+    }
+    waitingForLogin_ = true;
+    // Without the publisher's platform no login can come: it fails now.
+    if (!publisher) {
+      OnUserLoginFailed();
+      return;
+    }
+    publisher->Login();
+    return;
+  }
   auto& services = platform::GameServices::Instance();
   if (services.SignedIn()) {
     afterLogin();
@@ -106,13 +126,16 @@ void CloudSaveManager::ShowNotice(const std::string& content) {
   dialog.OpenWindow();
 }
 
+// The China edition's fetch opens the window that its flow has opened already: once is enough.
 void CloudSaveManager::OpenLoadingWindow() {
-  if (auto* manager = GlobalManager::Instance()) manager->OpenLoadingWindow();
+  auto* manager = GlobalManager::Instance();
+  if (manager && manager->loadingWindow && !manager->loadingWindow->open) manager->OpenLoadingWindow();
 }
 
 void CloudSaveManager::CloseLoadingWindow() {
   auto* manager = GlobalManager::Instance();
-  if (manager && manager->loadingWindow) manager->loadingWindow->CloseWindow();
+  if (manager && manager->loadingWindow && manager->loadingWindow->open)
+    manager->loadingWindow->CloseWindow();
 }
 
 }  // namespace Aerivale

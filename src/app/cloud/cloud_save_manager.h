@@ -9,13 +9,14 @@
 //
 // One header, spread over files by concern: cloud_save_manager.cpp (lifetime, the login check,
 // the notices), cloud_save_flows.cpp (the upload and restore questions and the restore itself),
-// cloud_save_store.cpp (the platform's saved games) and publisher_file_service.cpp (the
-// publisher's file service).
+// cloud_save_store.cpp (the platform's saved games and the publisher's archive) and
+// publisher_file_service.cpp (the publisher's file service).
 //
 //   CloudSaveManager::Instance()->UploadSave();    // the settings window's upload button
 //   CloudSaveManager::Instance()->DownloadSave();  // its restore button
 #pragma once
 
+#include "app/publisher/publisher_login_link.h"
 #include "engine/core/callback.h"
 #include "engine/core/routine.h"
 #include "engine/core/weak.h"
@@ -33,7 +34,7 @@ namespace Aerivale {
 
 class GameSave;
 
-class CloudSaveManager final : public engine::Component {
+class CloudSaveManager final : public engine::Component, public PublisherLoginLink {
  public:
   // Receives the cloud copy, or none when there is none or it cannot be read.
   using OnSaveRetreived = engine::Callback<void(std::shared_ptr<GameSave>)>;
@@ -60,6 +61,9 @@ class CloudSaveManager final : public engine::Component {
   void DownloadSave();
 
   // ---- fetching and writing the cloud copy ----
+  // Start-up's fetch for a new China player: the publisher archive without login check, windows
+  // or questions. `retrieved` is answered exactly once, at once when nobody is logged in.
+  void RetrieveSaveQuiet(OnSaveRetreived retrieved);
   // Fetches the cloud copy after the login check.
   void RetreiveSave(OnSaveRetreived retrieved);
   // Writes the current save to the cloud after the login check, and tells how it went.
@@ -68,10 +72,12 @@ class CloudSaveManager final : public engine::Component {
   // ---- the login (cloud_save_manager.cpp) ----
   // Runs the action now when the player is signed in, else once a sign-in has succeeded.
   void CheckLoggedIn(engine::Action afterLoggedIn);
-  void OnUserLoginSucceeded();
+  // The game services' sign-in events (store edition) and the publisher's login result (China
+  // edition, through PublisherLoginLink).
+  void OnUserLoginSucceeded() override;
   // Tells the player on the home screen and takes the loading window down; the kept action
   // does not run.
-  void OnUserLoginFailed();
+  void OnUserLoginFailed() override;
 
   // ---- the publisher's file service (publisher_file_service.cpp) ----
   // Asks the service where the player's stored save is. A refused or unreadable answer calls
@@ -109,6 +115,8 @@ class CloudSaveManager final : public engine::Component {
   static void Restore(std::shared_ptr<GameSave> cloud);
 
   // ---- cloud_save_store.cpp ----
+  void RetrieveFromArchive();
+  void UploadToArchive();
   void RetrieveFromSavedGames();
   void WriteToSavedGames();
   void WriteOpenedSavedGame(const platform::SavedGame& game);

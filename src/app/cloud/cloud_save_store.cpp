@@ -1,6 +1,8 @@
 // Fetching and writing the cloud copy. The store edition keeps it as the platform's saved game
-// "game.sav", whose bytes are the save's stream.
+// "game.sav", whose bytes are the save's stream; the China edition as the publisher's archive,
+// the save file itself, which the publisher's platform downloads into "Game-Temp.sav".
 #include "app/cloud/cloud_save_manager.h"
+#include "app/publisher/zendo_sdk_interface.h"
 #include "app/save/game_save.h"
 #include "app/save/save_time.h"
 #include "app/save/time_manager.h"
@@ -41,9 +43,48 @@ void CloudSaveManager::Retrieved(std::shared_ptr<GameSave> save) {
 void CloudSaveManager::RetreiveSave(OnSaveRetreived retrieved) {
   onRetrievedSave = std::move(retrieved);
   engine::Weak<CloudSaveManager> weak(this);
+  if (ForChina()) {
+    OpenLoadingWindow();
+    CheckLoggedIn([weak] {
+      if (weak) weak->RetrieveFromArchive();
+    });
+    return;
+  }
   CheckLoggedIn([weak] {
     if (weak) weak->RetrieveFromSavedGames();
   });
+}
+
+void CloudSaveManager::RetrieveSaveQuiet(OnSaveRetreived retrieved) {
+  onRetrievedSave = retrieved;
+  auto* publisher = ZendoSDKInterface::Instance();
+  if (!publisher) {
+    retrieved(nullptr);
+    return;
+  }
+  // The answer goes to the caller itself, so start-up hears it whatever asks for a copy later.
+  publisher->TryDownloadSave([retrieved](const std::string& path) { retrieved(GameSave::Load(path)); },
+                             [retrieved] { retrieved(nullptr); });
+}
+
+void CloudSaveManager::RetrieveFromArchive() {
+  auto* publisher = ZendoSDKInterface::Instance();
+  if (!publisher) {
+    Retrieved(nullptr);
+    CloseLoadingWindow();
+    return;
+  }
+  engine::Weak<CloudSaveManager> weak(this);
+  publisher->TryDownloadSave(
+      [weak](const std::string& path) {
+        auto save = GameSave::Load(path);
+        if (weak) weak->Retrieved(std::move(save));
+        CloseLoadingWindow();
+      },
+      [weak] {
+        if (weak) weak->Retrieved(nullptr);
+        CloseLoadingWindow();
+      });
 }
 
 void CloudSaveManager::RetrieveFromSavedGames() {
@@ -87,9 +128,38 @@ void CloudSaveManager::RetrieveFromSavedGames() {
 
 void CloudSaveManager::TryUpload() {
   engine::Weak<CloudSaveManager> weak(this);
+  if (ForChina()) {
+    OpenLoadingWindow();
+    CheckLoggedIn([weak] {
+      if (weak) weak->UploadToArchive();
+    });
+    return;
+  }
   CheckLoggedIn([weak] {
     if (weak) weak->WriteToSavedGames();
   });
+}
+
+void CloudSaveManager::UploadToArchive() {
+  auto* publisher = ZendoSDKInterface::Instance();
+  auto save = GameSave::currentSave;
+  if (!publisher || !save) {
+    CloseLoadingWindow();
+    ShowNotice(LocalizationManager::GetValue("UploadSavePrompt2"));
+    return;
+  }
+  // The publisher's side stamps the new upload time and writes the file before it uploads it.
+  const platform::StreamDateTime earlier = save->lastUploadTime;
+  publisher->TryUploadSave(
+      [](const std::string&) {
+        CloseLoadingWindow();
+        ShowNotice(LocalizationManager::GetValue("UploadSavePrompt"));
+      },
+      [save, earlier] {
+        save->lastUploadTime = earlier;
+        ShowNotice(LocalizationManager::GetValue("UploadSavePrompt2"));
+        CloseLoadingWindow();
+      });
 }
 
 void CloudSaveManager::WriteToSavedGames() {

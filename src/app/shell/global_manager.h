@@ -84,6 +84,9 @@ class GlobalManager final : public engine::Component, public LocalizationHost, p
   engine::Weak<engine::Object> titlePage;
   engine::Weak<engine::Button> titleButton;  // covers the title page; its click is LoginAndLoad
   engine::Weak<engine::CanvasGroup> titleCanvasGroup;
+  // The China edition's offer of a cloud save to a new player, and its two answers.
+  engine::Weak<engine::Object> startupCloudSave;
+  engine::Weak<engine::Button> startupCloudSaveYes, startupCloudSaveNo;
   engine::Weak<UIWindow> loadingWindow;
   engine::Weak<LanguageLoader> languageLoader;
   engine::Weak<engine::Object> globalCanvas, dialogCanvas;
@@ -279,6 +282,9 @@ class GlobalManager final : public engine::Component, public LocalizationHost, p
 
  private:
   engine::Routine StartUp();
+  // China edition, a new player: offers the publisher archive's copy, if there is one, and
+  // ends once the player has answered.
+  engine::Routine OfferCloudSave();
   void ShowLanguageChooser();
   void InitialiseNativeAudio();
   void ChangeTheme(const std::shared_ptr<engine::AudioClip>& theme);

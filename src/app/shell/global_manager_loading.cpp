@@ -1,6 +1,7 @@
 // The loading routine that the title tap starts: every data table in its fixed order, the save,
 // the shared pictures, sounds and dialogue tables, the volumes; then the hand-over to the home
 // scene. A failure in it ends in the error dialog that offers to mail the report.
+#include "app/cloud/cloud_save_manager.h"
 #include "app/save/game_save.h"
 #include "app/save/save_records.h"
 #include "app/shell/global_manager.h"
@@ -12,6 +13,7 @@
 #include "engine/assets/asset_package.h"
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
+#include "engine/scene/object.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/text.h"
 #include "framework/debugging/easy_log.h"
@@ -101,7 +103,14 @@ engine::Routine GlobalManager::StartToLoad() {
   ChangeSEVolume(settings.GetString("SFX_ON", "y") == "y" ? 0.5f : 0);
   TryCancelTravelNotification();
 
-  // A new player is offered the voice packs first; the start-up goes on once they are done.
+  if (forChina) {
+    ScreenFadeInColor(colorToFade, 0, [this] { BlockInput(); }, false);
+    auto save = Aerivale::GameSave::currentSave;
+    if (save && save->tutorialCheckpoints.empty()) co_await OfferCloudSave();
+  }
+
+  // A new player (also one whose restored island has no progress yet) is offered the voice
+  // packs; the start-up goes on once they are done.
   if (auto save = Aerivale::GameSave::currentSave;
       save && save->tutorialCheckpoints.empty() && predownloadCV) {
     auto settled = std::make_shared<bool>(false);
@@ -135,6 +144,45 @@ engine::Routine GlobalManager::StartToLoad() {
         if (!started && HomeLink::current) HomeLink::current->CheckReturnOfTravel();
       },
       true);
+}
+
+engine::Routine GlobalManager::OfferCloudSave() {
+  auto* cloud = Aerivale::CloudSaveManager::Instance();
+  if (!cloud) co_return;
+  struct Offer {
+    bool answered = false;
+    std::shared_ptr<Aerivale::GameSave> save;
+    bool settled = false;
+  };
+  auto offer = std::make_shared<Offer>();
+  cloud->RetrieveSaveQuiet([offer](std::shared_ptr<Aerivale::GameSave> save) {
+    if (offer->answered) return;
+    offer->answered = true;
+    offer->save = std::move(save);
+  });
+  co_await engine::Until([offer] { return offer->answered; });
+  if (!offer->save || !startupCloudSave) co_return;
+
+  engine::Weak<engine::Object> panel = startupCloudSave;
+  auto settle = [panel, offer] {
+    if (panel) panel->SetActive(false);
+    offer->settled = true;
+  };
+  if (auto* yes = startupCloudSaveYes.Get()) {
+    yes->onClick.RemoveAllListeners();
+    yes->onClick.Add(*this, [offer, settle] {
+      Aerivale::GameSave::SetCurrent(offer->save);
+      offer->save->SetAllData();
+      Aerivale::GameSave::Save(*offer->save);
+      settle();
+    });
+  }
+  if (auto* no = startupCloudSaveNo.Get()) {
+    no->onClick.RemoveAllListeners();
+    no->onClick.Add(*this, settle);
+  }
+  startupCloudSave->SetActive(true);
+  co_await engine::Until([offer] { return offer->settled; });
 }
 
 // ---- the preloads --------------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include "scenes/kit/builder.h"
 #include "scenes/kit/effects.h"
 #include "scenes/kit/theme.h"
+#include "scenes/shell/cloud_save_view.h"
 #include "scenes/shell/notice_banners.h"
 #include "scenes/shell/rewarded_videos_view.h"
 #include "scenes/shell/voice_pack_panel_view.h"
@@ -305,6 +306,7 @@ GlobalManager& BuildShell(engine::Scene& scene) {
   BuildCover(manager, global);
   BuildSplash(manager, global);
   BuildBlockers(manager, global);
+  BuildStartupCloudSave(manager, global);
   BuildLanguageChooser(manager, global);
   // Above the cover and the blockers: the new player's voice offer and its download window.
   BuildVoicePackPanel(manager, global);

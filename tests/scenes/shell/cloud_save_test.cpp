@@ -1,17 +1,22 @@
-// The cloud save in the running game, store edition: the settings window's two buttons (called
-// here as the buttons will call them) back the island up to the desktop's saved games and
-// restore it, and every question and notice is answered by taps on the shared dialog. The
-// failures come from the desktop game services' fault switch; none of them may lose either copy
-// or leave the loading window up.
+// The cloud save in the running game: the settings window's two buttons (called here as the
+// buttons will call them) back the island up and restore it, to the desktop's saved games in the
+// store edition and to the local publisher's archive in the China edition, and every question
+// and notice is answered by taps on the shared dialog. The failures come from the desktop game
+// services' fault switch and the local publisher's failures; none of them may lose either copy or
+// leave the loading window up. The China edition's start-up offers a new player the archive's
+// copy.
 #include "app/cloud/cloud_save_manager.h"
+#include "app/publisher/zendo_sdk_interface.h"
 #include "app/save/game_save.h"
 #include "app/save/save_time.h"
 #include "app/shell/global_manager.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/clock.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/text.h"
 #include "home/main_ui.h"
+#include "platform/bridge/local_publisher_host.h"
 #include "platform/desktop/desktop_game_services.h"
 #include "platform/device/game_services.h"
 #include "platform/files/durable_file.h"
@@ -35,7 +40,8 @@ constexpr int64_t kEightHours = 8 * engine::TimeSpan::kTicksPerHour;
 
 class CloudSaveTest : public testing_support::GameHarness {
  protected:
-  void StartIn(const std::string& language) {
+  void StartIn(const std::string& language, bool china = false) {
+    config.forChina = china;
     StartOnIsland(language);
     if (HasFatalFailure()) return;
     wallClock.Set(kMorning.Ticks());
@@ -83,11 +89,11 @@ class CloudSaveTest : public testing_support::GameHarness {
   void Later(double hours) { wallClock.AdvanceSeconds(hours * 3600); }
 
   // Backs the island up through both questions; its upload time is the clock's now.
-  void Upload(const std::string& question) {
+  void Upload(const std::string& question, const std::string& done = "Your island is safe in the cloud.") {
     cloud().UploadSave();
     ASSERT_TRUE(RunUntilAsked(question));
     TapYes();
-    ASSERT_TRUE(RunUntilAsked("Your island is safe in the cloud."));
+    ASSERT_TRUE(RunUntilAsked(done));
     TapYes();
     ASSERT_TRUE(RunUntilClosed());
   }
@@ -298,6 +304,176 @@ TEST_F(CloudSaveTest, TheQuestionsInChinese) {
   cloud().DownloadSave();
   ASSERT_TRUE(RunUntilAsked("上次恢复：\n14/03/2026 17:26\n22 小时后可以再次恢复。"));
   Look("cloud-restore-limit-sc");
+}
+
+// ---- the China edition: the publisher's archive ----------------------------------------------
+
+class ChinaCloudSaveTest : public CloudSaveTest {
+ protected:
+  ChinaCloudSaveTest() { StartIn("ZENDO", true); }
+  platform::LocalPublisherHost& host() { return Publisher(); }
+  std::string Archive() { return host().ArchivePath(host().UserId()); }
+  void Fail(const std::string& method) { host().Settings().failures[method] = "the publisher is away"; }
+  void Mend(const std::string& method) { host().Settings().failures.erase(method); }
+};
+
+TEST_F(ChinaCloudSaveTest, AnIslandGoesToTheArchiveAndComesBackWithoutADailyLimit) {
+  ASSERT_TRUE(ZendoSDKInterface::Instance() && ZendoSDKInterface::Instance()->loggedIn)
+      << "the start-up logged in";
+  save().ownDandelion = 111;
+  cloud().UploadSave();
+  EXPECT_TRUE(loading().open);
+  ASSERT_TRUE(RunUntilAsked("要把这座小岛备份到云端吗？"));
+  EXPECT_EQ(Title(), "云端还没有存档。");
+  TapYes();
+  ASSERT_TRUE(RunUntilAsked("小岛已经安心存进云端啦。"));
+  Look("cloud-uploaded-china");
+  TapYes();
+  ASSERT_TRUE(RunUntilClosed());
+  auto archived = GameSave::Load(Archive());
+  ASSERT_TRUE(archived);
+  EXPECT_EQ(archived->ownDandelion, 111);
+
+  Later(1);
+  save().ownDandelion = 5;
+  cloud().DownloadSave();
+  ASSERT_TRUE(RunUntilAsked("云端的存档保存于 14/03/2026 17:26。"));
+  Look("cloud-restore-question-china");
+  TapYes();
+  ASSERT_TRUE(RunUntil([&] { return save().ownDandelion == 111; }, 3));
+  ASSERT_TRUE(RunUntilIsland(15));
+  EXPECT_EQ(Written()->ownDandelion, 111);
+  EXPECT_EQ(Local(save().lastDownloadTime), "14/03/2026 18:26") << "stamped all the same";
+
+  // No limit in this edition: the question comes again at once.
+  cloud().DownloadSave();
+  ASSERT_TRUE(RunUntilAsked("云端的存档保存于 14/03/2026 17:26。"));
+  TapNo();
+  ASSERT_TRUE(RunUntilClosed());
+}
+
+TEST_F(ChinaCloudSaveTest, LoggedOutTheFlowsLogInFirstAndAFailedLoginStopsThem) {
+  ZendoSDKInterface::Instance()->Logout();
+  ASSERT_TRUE(RunUntil([] { return !ZendoSDKInterface::Instance()->loggedIn; }, 2));
+
+  Fail("requestSdkLogin");
+  cloud().UploadSave();
+  EXPECT_TRUE(loading().open) << "the login is waited for under the loading window";
+  ASSERT_TRUE(RunUntilAsked("登录没有成功，请稍后再试。"));
+  Look("cloud-login-failed-china");
+  TapYes();
+  ASSERT_TRUE(RunUntilClosed());
+  EXPECT_FALSE(std::filesystem::exists(Archive()));
+
+  // A login that succeeds carries the flow on to its question.
+  Mend("requestSdkLogin");
+  cloud().DownloadSave();
+  EXPECT_TRUE(loading().open);
+  ASSERT_TRUE(RunUntilAsked("云端还没有存档。"));
+  EXPECT_TRUE(ZendoSDKInterface::Instance()->loggedIn);
+  TapYes();
+  ASSERT_TRUE(RunUntilClosed());
+}
+
+TEST_F(ChinaCloudSaveTest, FailedTransfersKeepBothCopies) {
+  save().ownDandelion = 111;
+  Upload("要把这座小岛备份到云端吗？", "小岛已经安心存进云端啦。");
+  const auto morning = save().lastUploadTime;
+
+  Later(2);
+  save().ownDandelion = 5;
+  Fail("requestSdkUploadArchivesFile");
+  cloud().UploadSave();
+  ASSERT_TRUE(RunUntilAsked("云端的存档保存于 14/03/2026 17:26。"));
+  TapYes();
+  ASSERT_TRUE(RunUntilAsked("备份没能送达云端，小岛一切如旧，稍后再试试吧。"));
+  EXPECT_EQ(save().lastUploadTime.ticks, morning.ticks) << "the earlier time is put back";
+  TapYes();
+  ASSERT_TRUE(RunUntilClosed());
+  EXPECT_EQ(GameSave::Load(Archive())->ownDandelion, 111);
+  Mend("requestSdkUploadArchivesFile");
+
+  Fail("requestSdkDownloadArchivesFile");
+  cloud().DownloadSave();
+  ASSERT_TRUE(RunUntilAsked("云端还没有存档。"));
+  TapYes();
+  ASSERT_TRUE(RunUntilClosed());
+  EXPECT_EQ(save().ownDandelion, 5);
+  EXPECT_EQ(GameSave::Load(Archive())->ownDandelion, 111);
+}
+
+// A new player of the China edition whose account has an archive is offered it at start-up.
+class StartupCloudSaveTest : public testing_support::GameHarness {
+ protected:
+  StartupCloudSaveTest() {
+    config.forChina = true;
+    // An island of this account, kept by the publisher from another device.
+    auto island = std::make_shared<GameSave>();
+    island->ownDandelion = 222;
+    island->tutorialCheckpoints = {"001"};
+    auto bytes = island->ToBytes();
+    EXPECT_TRUE(bytes);
+    auto archive = Publisher().ArchivePath(Publisher().UserId());
+    std::filesystem::create_directories(std::filesystem::path(archive).parent_path());
+    EXPECT_TRUE(platform::ReplaceFile(archive, std::string(bytes.Value().begin(), bytes.Value().end())));
+  }
+  engine::Object& Offer() { return *Manager().startupCloudSave; }
+  void RunUntilOffered() {
+    StartOnTitle("ZENDO");
+    ASSERT_FALSE(HasFatalFailure());
+    TapWidget(*Manager().titlePage);
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          // The sound effects decode on a worker that the test's frames would outrun.
+          engine::AudioClip::WaitForDecodes();
+          return Offer().ActiveSelf();
+        },
+        15));
+    EXPECT_FALSE(Manager().loadCompleted) << "the start-up waits for the answer";
+  }
+};
+
+TEST_F(StartupCloudSaveTest, TakingTheOfferCarriesOnFromTheArchivedIsland) {
+  RunUntilOffered();
+  RunFor(0.5);
+  Screenshot("cloud-startup-offer-china");
+  TapWidget(Manager().startupCloudSaveYes->GetObject());
+  bool voicesOffered = false;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        engine::AudioClip::WaitForDecodes();
+        voicesOffered |= VoiceOfferShown();
+        return Manager().loadCompleted;
+      },
+      15));
+  EXPECT_FALSE(voicesOffered) << "the restored island has made its first steps";
+  ASSERT_TRUE(RunUntilIsland(20));
+  EXPECT_FALSE(Offer().ActiveSelf());
+  EXPECT_EQ(GameSave::currentSave->ownDandelion, 222);
+  auto written = GameSave::Load(GameSave::SaveFile());
+  ASSERT_TRUE(written);
+  EXPECT_EQ(written->ownDandelion, 222) << "written at once";
+}
+
+TEST_F(StartupCloudSaveTest, DecliningStartsANewIslandAndLeavesTheArchive) {
+  RunUntilOffered();
+  TapWidget(Manager().startupCloudSaveNo->GetObject());
+  EXPECT_TRUE(RunUntil([&] { return VoiceOfferShown(); }, 5)) << "a new island is offered the voices";
+  ASSERT_TRUE(RunUntilIsland(20));
+  EXPECT_FALSE(Offer().ActiveSelf());
+  EXPECT_EQ(GameSave::currentSave->ownDandelion, 0);
+  EXPECT_EQ(GameSave::Load(Publisher().ArchivePath(Publisher().UserId()))->ownDandelion, 222);
+}
+
+TEST_F(StartupCloudSaveTest, APlayerWithProgressIsNotAsked) {
+  auto own = std::make_shared<GameSave>();
+  own->tutorialCheckpoints = {"001"};
+  own->ownDandelion = 7;
+  GameSave::savePath.clear();
+  ASSERT_TRUE(GameSave::Save(*own));
+  StartOnIsland("ZENDO");
+  EXPECT_FALSE(Offer().ActiveSelf());
+  EXPECT_EQ(GameSave::currentSave->ownDandelion, 7);
 }
 
 }  // namespace
