@@ -53,7 +53,9 @@ int main(int argc, char** argv) {
   // an account and archives of its own in the data folder.
   std::unique_ptr<platform::LocalPublisherHost> publisher;
   if (config.forChina) {
-    publisher = std::make_unique<platform::LocalPublisherHost>();
+    platform::LocalPublisherSettings settings;
+    settings.videoSeconds = 5;  // a video is the desktop's picture, watched or skipped
+    publisher = std::make_unique<platform::LocalPublisherHost>(settings);
     platform::HostBridge::Install(publisher.get());
   }
 

@@ -1,5 +1,7 @@
 #include "platform/bridge/local_publisher_host.h"
 
+#include "platform/desktop/video_overlay.h"
+
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -207,6 +209,19 @@ void LocalPublisherHost::Video(std::string_view kind, const std::string& placeme
         json{{"placementId", placementId}, {"msg", "network disconnected"}, {"isDisconnected", true}}.dump());
   // The interstitial's start message is spelled so on the wire.
   Message(prefix + (rewarded ? "StartPlay" : "StardPlay"), Placement(placementId));
+  if (rewarded && settings_.videoSeconds > 0 && desktop::VideoOverlay::ArtAvailable()) {
+    // The player watches the picture to its end or skips it.
+    std::weak_ptr<bool> alive = alive_;
+    desktop::VideoOverlay::Show(settings_.videoSeconds, [this, alive, prefix, placementId](bool watched) {
+      if (alive.expired()) return;
+      if (watched) {
+        Message(prefix + "EndPlay", Placement(placementId));
+        Message(prefix + "Reward", Placement(placementId));
+      }
+      Message(prefix + "Closed", Placement(placementId));
+    });
+    return;
+  }
   if (!rewarded) Message(prefix + "Show", Placement(placementId));
   if (outcome == VideoOutcome::WatchedAndClicked) Message(prefix + "Clicked", Placement(placementId));
   if (outcome != VideoOutcome::ClosedEarly) {

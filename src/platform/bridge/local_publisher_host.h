@@ -43,6 +43,9 @@ struct LocalPublisherSettings {
   // Not empty: the status fails with this message instead.
   std::string realNameFailure;
   VideoOutcome videos = VideoOutcome::Watched;
+  // A rewarded video plays the desktop's stand-in picture for this many seconds, watched or
+  // skipped by the player, in place of `videos`; 0: no picture, the outcome comes at once.
+  float videoSeconds = 0;
   // Requests that fail, by method name, with the message the failure carries.
   std::map<std::string, std::string, std::less<>> failures;
   // Asked when the game wants to exit: the game shows its question and calls `answer` with

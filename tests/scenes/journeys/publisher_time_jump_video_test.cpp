@@ -8,11 +8,13 @@
 #include "engine/core/format.h"
 #include "engine/core/time.h"
 #include "engine/scene/object.h"
+#include "engine/scene/world.h"
 #include "engine/widgets/button.h"
 #include "home/main_ui.h"
 #include "home/portal_controller.h"
 #include "journeys/light_speed_window.h"
 #include "platform/bridge/local_publisher_host.h"
+#include "platform/desktop/video_overlay.h"
 #include "support/game/game_harness.h"
 
 #include <gmock/gmock.h>
@@ -107,6 +109,34 @@ TEST_F(PublisherTimeJumpVideoTest, AVideoClosedBeforeItsEndPaysNothing) {
   EXPECT_TRUE(RunUntil([&] { return MusicPlays(); }, 3));
   EXPECT_TRUE(jump.GetObject().ActiveInHierarchy()) << "the jump is still on offer";
   Screenshot("publisher-time-jump-closed-early");
+}
+
+// On a desktop the program has the local platform show its picture of a video: skipping it pays
+// nothing, watching it to its end pays.
+TEST_F(PublisherTimeJumpVideoTest, OnADesktopTheVideoIsAPictureToWatchOrSkip) {
+  using platform::desktop::VideoOverlay;
+  auto overlay = [] { return engine::World::Instance().Kept().FindComponent<VideoOverlay>(); };
+  auto& jump = OpenTimeJump();
+  ASSERT_FALSE(HasFailure());
+  const int charges = save().jumpTimeCharges;
+  Publisher().Settings().videoSeconds = 2;
+
+  TapWidget(jump.GetObject());
+  ASSERT_TRUE(RunUntil([&] { return overlay() != nullptr; }, 1));
+  RunFor(0.5);
+  EXPECT_EQ(engine::Time::TimeScale(), 0);
+  TapWidget(overlay()->skipButton->GetObject());
+  ASSERT_TRUE(RunUntil([&] { return overlay() == nullptr && engine::Time::TimeScale() == 1; }, 2));
+  EXPECT_EQ(save().jumpTimeCharges, charges) << "a skipped video pays nothing";
+  EXPECT_TRUE(RunUntil([&] { return MusicPlays(); }, 3));
+
+  ASSERT_TRUE(RunUntil([&] { return Ready(*hub().lightSpeedWindow) && jump.interactable; }, 3));
+  TapWidget(jump.GetObject());
+  ASSERT_TRUE(RunUntil([&] { return overlay() != nullptr; }, 1));
+  EXPECT_EQ(save().jumpTimeCharges, charges) << "nothing is paid while it plays";
+  ASSERT_TRUE(RunUntil([&] { return save().jumpTimeCharges == charges - 1; }, 4)) << "a watched one pays";
+  EXPECT_EQ(overlay(), nullptr);
+  EXPECT_TRUE(RunUntil([&] { return engine::Time::TimeScale() == 1 && MusicPlays(); }, 3));
 }
 
 }  // namespace
