@@ -6,32 +6,13 @@
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
 #include "ui/localisation/localization_manager.h"
+#include "ui/windows/window_controls.h"
 
 #include <algorithm>
 
-namespace {
-
-void Show(engine::Object* object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
-void Show(engine::Component* component, bool shown) {
-  if (component) component->GetObject().SetActive(shown);
-}
-
-void SetText(engine::Text* label, const std::string& text) {
-  if (!label) return;
-  label->text = text;
-  if (auto* manager = LocalizationManager::Instance()) manager->ChangeFontAndLineSpacing(label);
-}
-
-void Replace(engine::Button* button, const engine::Living& owner, engine::Action action) {
-  if (!button) return;
-  button->onClick.RemoveAllListeners();  // the scene's own wiring stays
-  if (action) button->onClick.Add(owner, std::move(action));
-}
-
-}  // namespace
+using window_controls::Replace;
+using window_controls::SetText;
+using window_controls::Show;
 
 void DownloadWindow::SetButtonName(const std::string& yes, const std::string& no) {
   SetText(yesName.Get(), yes);
