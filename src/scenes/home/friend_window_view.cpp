@@ -25,8 +25,8 @@ constexpr float kPanelWidth = 1400, kPanelHeight = 760;
 constexpr float kPictureWidth = 440, kPictureHeight = 664, kPictureLeft = 36;
 constexpr float kColumn = 520;  // the right half's left edge inside the panel
 constexpr float kColumnWidth = 820;
-constexpr float kRequestWidth = 300, kRequestHeight = 236;
-constexpr float kFriendScale = 3.2f;  // the friend's figure, from the island's size to the window's
+constexpr float kRequestWidth = 300, kRequestHeight = 226;
+constexpr float kFriendScale = 2.8f;  // the friend's figure, from the island's size to the window's
 // The friendship bar: the tube, and the water rising in it over 44 + 532 units.
 constexpr float kTubeWidth = 76, kTubeHeight = 620;
 constexpr float kWaterWidth = 360, kWaterHeight = 640;
@@ -40,7 +40,7 @@ void Caption(const Node& button, const TextLook& look, engine::Weak<engine::Text
 void Request(FriendWindow& window, const Node& row, int index, float x) {
   const bool first = index == 0;
   row.Child(first ? "Request 1" : "Request 2", [&](Node bubble) {
-    bubble.Pin({0, 1}, kRequestWidth, kRequestHeight, {x, -196}).Picture("request-bubble");
+    bubble.Pin({0, 1}, kRequestWidth, kRequestHeight, {x, -226}).Picture("request-bubble");
     bubble.Group(first ? &window.bubble1Canvas : &window.bubble2Canvas);
     bubble.Child("Slot", [&](Node slot) {
       slot.Pin({0.5f, 1}, Metrics::slot, Metrics::slot, {0, -24});
@@ -75,7 +75,7 @@ void Gift(FriendWindow& window, const Node& row, int index, float x) {
       &window.return1PercentageBuff, &window.return2PercentageBuff, &window.return3PercentageBuff};
   const auto i = static_cast<size_t>(index);
   row.Child("Gift " + std::to_string(index + 1), [&](Node slot) {
-    slot.Pin({0, 1}, Metrics::slot, Metrics::slot, {x, -452}).Picture("slot-paper", backgrounds[i]);
+    slot.Pin({0, 1}, Metrics::slot, Metrics::slot, {x, -476}).Picture("slot-paper", backgrounds[i]);
     slot.Child("Picture", [&](Node n) {
       n.Centre(112, 112).Add<engine::Image>().preserveAspect = true;
       *pictures[i] = n.Object().Get<engine::Image>();
@@ -132,31 +132,36 @@ void FriendPicture(FriendWindow& window, const Node& frame) {
     });
     // The friendship bar stands at the picture's right edge.
     picture.Child("Friendship", [&](Node bar) {
-      bar.Pin({1, 0.5f}, kTubeWidth, kTubeHeight, {-20, 0}).Picture("friendship-tube");
+      bar.Pin({1, 0.5f}, kTubeWidth, kTubeHeight, {-20, 0});
       window.friendshipBarBG = &bar.Rect();
-      bar.Add<engine::RectMask>();
-      bar.Child("Mask", [&](Node mask) {
-        // The mask's top is the water line: it rises with the friendship and sways, carrying the
-        // water's wavy surface with it, while the shine stays put in the tube.
-        mask.Object().transform.MakeRect();
-        auto& rect = mask.Rect();
-        rect.SetAnchors({0.5f, 0}, {0.5f, 0});
-        rect.SetPivot({0.5f, 1});
-        rect.SetSizeDelta({kWaterWidth, kTubeHeight});
-        window.friendshipMask = &rect;
-        mask.Child("Water", [&](Node water) {
-          water.Pin({0.5f, 1}, kWaterWidth, kWaterHeight, {0, 18}).Picture("friendship-water");
-          water.Object().Get<engine::Image>()->raycastTarget = false;
-        });
-        mask.Child("Shine", [&](Node shine) {
-          shine.Centre(kTubeWidth, kTubeHeight).Picture("friendship-shine");
-          shine.Object().Get<engine::Image>()->raycastTarget = false;
-          window.friendshipBar = &shine.Rect();
+      bar.Child("Tube", [](Node n) { n.Fill().Picture("friendship-tube"); });
+      // The water keeps inside the tube's glass, which lies within the picture's lift.
+      bar.Child("Glass", [&](Node glass) {
+        glass.Fill({11, 14, 11, 12}).Add<engine::RectMask>();
+        glass.Child("Mask", [&](Node mask) {
+          // The mask's top is the water line: it rises with the friendship and sways, carrying
+          // the water's wavy surface with it, while the shine stays put in the tube.
+          mask.Object().transform.MakeRect();
+          auto& rect = mask.Rect();
+          rect.SetAnchors({0.5f, 0}, {0.5f, 0});
+          rect.SetPivot({0.5f, 1});
+          rect.SetSizeDelta({kWaterWidth, kTubeHeight});
+          window.friendshipMask = &rect;
+          mask.Child("Water", [&](Node water) {
+            water.Pin({0.5f, 1}, kWaterWidth, kWaterHeight, {0, 18}).Picture("friendship-water");
+            water.Object().Get<engine::Image>()->raycastTarget = false;
+          });
+          mask.Child("Shine", [&](Node shine) {
+            shine.Centre(kTubeWidth, kTubeHeight).Picture("friendship-shine");
+            shine.Object().Get<engine::Image>()->raycastTarget = false;
+            window.friendshipBar = &shine.Rect();
+          });
         });
       });
-      bar.Child("Heart", [](Node n) { n.Pin({0.5f, 1}, 64, 64, {0, 24}).Picture("icon-heart"); });
+      bar.Child("Heart", [](Node n) { n.Pin({0.5f, 1}, 64, 64, {0, 28}).Picture("icon-heart"); });
       bar.Child("Gained", [&](Node n) {
-        n.Pin({0.5f, 0}, 150, 40, {-92, 0}).Label(Looks::Note(), &window.addedPercentage);
+        // Its height follows the water's line as the friendship grows.
+        n.Pin({0.5f, 0}, 150, 40, {-100, 0}).Label(Looks::Note(), &window.addedPercentage);
         window.addedPercentage->alignment = engine::HorizontalAlign::Right;
         window.addedPercentage->color = Palette::gold;
       });
@@ -208,20 +213,21 @@ FriendWindow& BuildFriendWindow(const Node& canvas) {
             .Picture("title-underline");
       });
       column.Child("Stay", [&](Node n) {
-        n.Pin({0, 1}, 400, 40, {0, -146}).Label(Looks::Note(), &window.stayTimeText);
+        n.Pin({0, 1}, 400, 36, {0, -142}).Label(Looks::Note(), &window.stayTimeText);
       });
       column.Child("Cooldown", [&](Node n) {
-        n.Pin({0, 1}, 400, 40, {400, -146}).Label(Looks::Note(), &window.cooldownText);
+        n.Pin({0, 1}, 400, 36, {400, -142}).Label(Looks::Note(), &window.cooldownText);
+      });
+      column.Child("Bonus", [&](Node n) {
+        n.Pin({0, 1}, kColumnWidth, 40, {0, -180}).Label(Looks::Tip(), &window.bonusText).Fit(Type::note);
       });
       Request(window, column, 0, 0);
       Request(window, column, 1, kRequestWidth + Metrics::gap);
-      for (int i = 0; i < 3; ++i) Gift(window, column, i, i * (Metrics::slot + 72.0f) + 84);
+      for (int i = 0; i < 3; ++i) Gift(window, column, i, i * (Metrics::slot + 56.0f) + 10);
       window.returnSpriteOrigins = {glm::vec2(0), glm::vec2(0), glm::vec2(0)};
-      column.Child("Bonus", [&](Node n) {
-        n.Pin({0, 0}, kColumnWidth - 360, 80, {0, 36}).Label(Looks::Tip(), &window.bonusText).Fit(Type::note);
-      });
       column.Child("Give", [&](Node give) {
-        give.Pin({1, 0}, JourneyMetrics::quietButton + 40, Metrics::buttonHeight, {-20, 36})
+        // Beside the gifts it hands over.
+        give.Pin({1, 1}, JourneyMetrics::quietButton, Metrics::buttonHeight, {-16, -500})
             .Picture("button-primary")
             .Button(&window.giveButton);
         Caption(give, Looks::CaptionOnPrimary(), &window.giveText);

@@ -23,6 +23,7 @@
 #include "platform/device/rewarded_videos.h"
 #include "story/dialog_control.h"
 #include "support/game/game_harness.h"
+#include "ui/localisation/localization_manager.h"
 #include "ui/windows/confirmation_window.h"
 
 #include <gmock/gmock.h>
@@ -102,7 +103,7 @@ class VisitorsTest : public testing_support::GameHarness {
   // Waits for the gift to be revealed, takes it and sees the window close.
   void Receive() {
     ASSERT_TRUE(RunUntil([&] { return window().giveButton->interactable; }, 5)) << "the gift is revealed";
-    EXPECT_EQ(TextOf(window().giveText), "Receive");
+    EXPECT_EQ(TextOf(window().giveText), LocalizationManager::GetValue("Receive"));
     Press(window().giveButton);
     ASSERT_TRUE(RunUntil([&] { return !window().open && UIWindow::allWindowInstances.empty(); }, 3));
   }
@@ -123,14 +124,57 @@ TEST_F(VisitorsTest, EveryFriendFindsAPlaceOnTheIslandAndInTheWindow) {
   ASSERT_NE(FriendController::FindControllerByID("F9"), nullptr) << "Bun comes to a player of 18 memories";
   ASSERT_NE(FriendController::FindControllerByID("F10"), nullptr);
   EXPECT_EQ(FriendController::currentControllers.size(), 10u);
-  Screenshot("visitors-island");
-
+  for (auto* figure : FriendController::currentControllers) {
+    const glm::vec3 at = figure->GetTransform().Position();
+    EXPECT_TRUE(figure->GetObject().ActiveInHierarchy()) << figure->friendID;
+    EXPECT_NE(figure->GetObject().Parent()->name, "Island") << figure->friendID << " has a place of its own";
+    if (figure->position != FriendPosition::Position::Flying)
+      EXPECT_TRUE(at.y >= -5.97f - 1e-3f && at.y <= -3.65f + 1e-3f)
+          << figure->friendID << " stands on the grass";
+  }
+  // Mossa has met the player before; Kindle is a friend for good, and both her souvenirs are here.
   GiveSouvenir("Souvenirs_06", 2);
   save().AddDiscoveredList("F1A_Dandelion");
   save().AddFriendship("F1", 0.3f);
-  ASSERT_NO_FATAL_FAILURE(OpenFriend("F1"));
-  RunFor(0.5);
-  Screenshot("friend-window-part-filled");
+  for (const char* gift : {"F5A_Dandelion", "F5B_Dandelion", "F5C_Item_08"}) save().AddDiscoveredList(gift);
+  save().AddFriendship("F5", 1);
+  GiveSouvenir("Souvenirs_09", 3);
+  GiveSouvenir("Souvenirs_22", 1);
+  GameSave::Save(save());
+
+  for (const char* language : {"ENG", "SC"}) {
+    if (std::string(language) == "SC") {
+      // Kindle rested and her souvenirs found again, for the same pictures in Chinese.
+      save().FindFriend("F5")->cooldownTime = 0;
+      GiveSouvenir("Souvenirs_09", 1);
+      GiveSouvenir("Souvenirs_22", 1);
+      GameSave::Save(save());
+      ASSERT_NO_FATAL_FAILURE(Restart("SC"));
+    }
+    const std::string suffix = std::string("-") + language;
+    ASSERT_EQ(FriendController::currentControllers.size(), 10u) << "every friend is back after the restart";
+    Screenshot("visitors-island" + suffix);
+    ASSERT_NO_FATAL_FAILURE(OpenFriend("F2"));
+    RunFor(0.5);
+    Screenshot("friend-window-empty" + suffix);
+    Press(window().closeButton);
+    RunFor(0.5);
+    ASSERT_NO_FATAL_FAILURE(OpenFriend("F1"));
+    RunFor(0.5);
+    Screenshot("friend-window-part-filled" + suffix);
+    Press(window().closeButton);
+    RunFor(0.5);
+    ASSERT_NO_FATAL_FAILURE(OpenFriend("F5"));
+    Press(window().item1Button);
+    Press(window().item2Button);
+    RunFor(0.5);
+    Screenshot("friend-window-full" + suffix);
+    Press(window().giveButton);
+    ASSERT_TRUE(window().receiveMode);
+    RunFor(2.5);
+    Screenshot("friend-window-receiving" + suffix);
+    ASSERT_NO_FATAL_FAILURE(Receive());
+  }
 }
 
 // Mossa takes each of her three gifts in turn, each followed by its own rest; her friendship
