@@ -181,7 +181,7 @@ void FriendWindow::RefreshView(const FriendData& row) {
       image->material = request == kVideo || Owned(request) ? normalMaterial : grayMaterial;
     }
     SetText(ownedTexts[i], request == kVideo ? std::string()
-                                             : LocalizationManager::GetValue({"Owned", ": "}) +
+                                             : LocalizationManager::GetValue("Owned") + ": " +
                                                    std::to_string(OwnedAmount(request)));
   }
   canSelectReturn1 = Owned(row.receiveSouvenirA);
