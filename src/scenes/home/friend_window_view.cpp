@@ -53,7 +53,7 @@ void Request(FriendWindow& window, const Node& row, int index, float x) {
       });
     });
     bubble.Child("Owned", [&](Node n) {
-      n.Pin({0.5f, 0}, 260, 40, {0, 44})
+      n.Pin({0.5f, 0}, 260, 40, {0, 28})
           .Label(Looks::Note(), first ? &window.item1OwnedText : &window.item2OwnedText);
       auto* text = (first ? window.item1OwnedText : window.item2OwnedText).Get();
       text->alignment = engine::HorizontalAlign::Centre;
