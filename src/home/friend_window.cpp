@@ -123,7 +123,6 @@ void FriendWindow::ApplyFonts() {
                      return1PercentageBuff.Get(), return2PercentageBuff.Get(), return3PercentageBuff.Get(),
                      bonusText.Get(), addedPercentage.Get(), friendshipPercentage.Get(), giveText.Get()})
     if (text) localisation->ChangeFontAndLineSpacing(text);
-  if (nameText) localisation->ChangeFontAndLineSpacing(nameText.Get());
 }
 
 void FriendWindow::SetWithFriendData(FriendData::Ref row, const std::string& id) {
@@ -472,7 +471,6 @@ void FriendWindow::OnGive() {
   }
   const int slot = first && second ? 2 : second ? 1 : 0;
   if (Exchange(slot)) {
-    engine::Weak<FriendWindow> self(this);
     receiving_ = StartRoutine(EnterReceiveMode(returnIndex, onReceiveFinishInvoke));
     const std::string id = data->id;
     onWindowClosed = [id] {

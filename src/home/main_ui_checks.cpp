@@ -125,7 +125,7 @@ void MainUI::CheckFriendEndVisiting() {
     if (auto* window = friendWindow.Get();
         window && window->open && window->Data() && window->Data()->id == id) {
       window->CloseWindow();
-      if (confirmation) confirmation->CloseWindow();
+      if (confirmation && confirmation->open) confirmation->CloseWindow();
     }
     figure->Disappear();
   }

@@ -211,6 +211,8 @@ void MainUI::InstantiateAnimalIfAny() {
     const bool packed = std::any_of(save->equipment.begin(), save->equipment.end(),
                                     [&](const Aerivale::NullableText& slot) { return slot && *slot == id; });
     if (!packed) continue;
+    // One companion at a time: the one shown already stays as it is.
+    if (currentAnimal && currentAnimal->GetObject().name == "Companion " + id) return;
     const std::string friendID = Aerivale::FriendData::AnimationToID(id);
     Aerivale::FriendData::Ref friendRow = Aerivale::FriendData::Find(friendID);
     FriendController* figure = friendRow ? places->templates(friendID, animationPoint.Get()) : nullptr;
