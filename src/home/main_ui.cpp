@@ -12,6 +12,7 @@
 #include "engine/scene/object.h"
 #include "engine/widgets/canvas_group.h"
 #include "home/accelerometer_control.h"
+#include "home/friend_position.h"
 #include "home/gain_item_window.h"
 #include "home/portal_controller.h"
 #include "home/settings_window.h"
@@ -46,8 +47,12 @@ engine::Routine MainUI::SetUp() {
   ready = false;
   co_await engine::Until(
       [] { return GlobalManager::Instance() && GlobalManager::Instance()->loadCompleted; });
-  // The facility windows (trade square, storehouse, visitors' places, song menu) come with the
-  // island's later parts; each is waited for here once it is in the scene.
+  // The facility windows (trade square, storehouse, song menu) come with the island's later
+  // parts; each is waited for here once it is in the scene.
+  co_await engine::Until([] {
+    auto* places = FriendPosition::Instance();
+    return !places || places->ready;
+  });
   engine::Input::SetMultiTouch(true);
   SetTravelPlanetView();
   InstantiateAnimalIfAny();

@@ -44,6 +44,7 @@ class DandelionController;
 class HintEffectPlayer;
 class LoginBonusWindow;
 class SettingsWindow;
+class FriendWindow;
 
 class MainUI final : public engine::Component, public HomeLink, public Aerivale::HomeScreenLink {
  public:
@@ -57,6 +58,7 @@ class MainUI final : public engine::Component, public HomeLink, public Aerivale:
   // Shown while Veyla travels; its `confirmation` is the scene's one shared yes/no dialog.
   engine::Weak<LightSpeedWindow> lightSpeedWindow;
   engine::Weak<GainItemWindow> gainItemWindow;
+  engine::Weak<FriendWindow> friendWindow;
   engine::Weak<PortalController> portalController;
   engine::Weak<DandelionController> dandelionController;
   // The scene's one shared yes/no dialog (the light-speed window holds the same one).

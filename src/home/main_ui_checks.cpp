@@ -4,9 +4,14 @@
 #include "app/save/game_save.h"
 #include "app/save/receive_item.h"
 #include "app/shell/global_manager.h"
+#include "data/records/friend_data.h"
 #include "data/records/memory_data.h"
 #include "engine/core/date_time.h"
+#include "engine/core/log.h"
 #include "engine/core/time_span.h"
+#include "home/friend_controller.h"
+#include "home/friend_position.h"
+#include "home/friend_window.h"
 #include "home/gain_item_window.h"
 #include "home/login_bonus_window.h"
 #include "home/main_ui.h"
@@ -17,6 +22,8 @@
 #include "ui/windows/window_gates.h"
 
 namespace {
+
+constexpr const char* kVideoVisitor = "F9";
 
 // A window is open, input is blocked or a dialogue plays: nothing on the island may start.
 bool Busy() {
@@ -64,12 +71,65 @@ void MainUI::CheckReturnOfTravel() {
 }
 
 void MainUI::CreateFriendObjectsIfNotExistYet() {
-  if (auto save = Aerivale::GameSave::currentSave) save->RemoveOverdueFriends();
-  // The visitors' figures come with the visitors' part of the island.
+  auto save = Aerivale::GameSave::currentSave;
+  if (!save) return;
+  save->RemoveOverdueFriends();
+  auto* places = FriendPosition::Instance();
+  if (!places || !places->templates) return;
+  auto arrive = [places](const std::string& id) {
+    Aerivale::FriendData::Ref row = Aerivale::FriendData::Find(id);
+    FriendController* figure = row ? places->templates(id, nullptr) : nullptr;
+    if (!figure) {
+      engine::Log::Error("Friend " + id + " has no figure on the island.");
+      return false;
+    }
+    figure->Setup(row);
+    return true;
+  };
+  // A copy: an arrival may be told to the save while the figures are made.
+  const auto visitors = save->currentVisitingFriends;
+  for (const auto& visitor : visitors) {
+    if (!visitor || FriendController::FindControllerByID(visitor->id)) continue;
+    Aerivale::FriendData::Ref row = Aerivale::FriendData::Find(visitor->id);
+    if (!row) continue;
+    const float stay = row->stayTimeHours * (save->GetBuffedStayTime(visitor->id) + 1);
+    if (visitor->GetTimePassedHours() < stay) arrive(visitor->id);
+  }
+  if (save->ShouldDisplayADFriend() && !FriendController::FindControllerByID(kVideoVisitor) &&
+      arrive(kVideoVisitor))
+    save->BearCatVisit();
 }
 
 void MainUI::CheckFriendEndVisiting() {
-  if (auto save = Aerivale::GameSave::currentSave) save->RemoveOverdueFriends();
+  auto save = Aerivale::GameSave::currentSave;
+  if (!save) return;
+  save->RemoveOverdueFriends();
+  const auto present = FriendController::currentControllers;
+  for (auto it = present.rbegin(); it != present.rend(); ++it) {
+    FriendController* figure = *it;
+    const std::string& id = figure->friendID;
+    bool stays;
+    if (id == kVideoVisitor) {
+      stays = save->ShouldDisplayADFriend();
+    } else if (id == "F10" || id == "F11" || id == "F12") {
+      stays = true;
+    } else if (const auto& visitor = save->FindFriend(id); !visitor || visitor->id.empty()) {
+      stays = false;
+    } else if (id == "F1" && save->RequireTutorial("018") && !save->RequireTutorial("023")) {
+      // Mossa waits on the island through the first lessons, however long they take.
+      stays = true;
+    } else {
+      Aerivale::FriendData::Ref row = Aerivale::FriendData::Find(id);
+      stays = !row || visitor->GetTimePassedHours() < row->stayTimeHours * (save->GetBuffedStayTime(id) + 1);
+    }
+    if (stays) continue;
+    if (auto* window = friendWindow.Get();
+        window && window->open && window->Data() && window->Data()->id == id) {
+      window->CloseWindow();
+      if (confirmation && confirmation->open) confirmation->CloseWindow();
+    }
+    figure->Disappear();
+  }
 }
 
 void MainUI::ShowDataError() { LoginBonusWindow::ShowDataError(); }

@@ -5,14 +5,19 @@
 #include "app/save/time_manager.h"
 #include "app/shell/global_manager.h"
 #include "app/videos/ad_manager.h"
+#include "data/records/friend_data.h"
+#include "data/records/item_data.h"
 #include "data/records/memory_data.h"
 #include "data/records/planet_data.h"
+#include "engine/animation/skeleton_renderer.h"
 #include "engine/assets/asset_cache.h"
 #include "engine/core/time.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/canvas_group.h"
 #include "engine/widgets/text.h"
+#include "home/friend_controller.h"
+#include "home/friend_position.h"
 #include "home/hint_effect_player.h"
 #include "home/main_ui.h"
 #include "ui/localisation/localization_manager.h"
@@ -198,7 +203,29 @@ void MainUI::SetTravelPlanetView() {
 void MainUI::InstantiateAnimalIfAny() {
   auto save = Aerivale::GameSave::currentSave;
   if (animationPoint) animationPoint->SetActive(!(save && save->currentTravel));
-  // The companions' figures come with the visitors' part of the island, which places them here.
+  auto* places = FriendPosition::Instance();
+  if (!save || !animationPoint || !places || !places->templates) return;
+  // The first companion of the equipment table that the save has packed; one at most.
+  for (const auto& [id, row] : Aerivale::EquipmentData::equipmentList) {
+    if (!row || row->type != Aerivale::ItemData::Type::AnimalEquipment) continue;
+    const bool packed = std::any_of(save->equipment.begin(), save->equipment.end(),
+                                    [&](const Aerivale::NullableText& slot) { return slot && *slot == id; });
+    if (!packed) continue;
+    // One companion at a time: the one shown already stays as it is.
+    if (currentAnimal && currentAnimal->GetObject().name == "Companion " + id) return;
+    const std::string friendID = Aerivale::FriendData::AnimationToID(id);
+    Aerivale::FriendData::Ref friendRow = Aerivale::FriendData::Find(friendID);
+    FriendController* figure = friendRow ? places->templates(friendID, animationPoint.Get()) : nullptr;
+    if (!figure) continue;
+    // The preparation window tells the companion shown by the equipment's id in its name.
+    figure->GetObject().name = "Companion " + id;
+    if (auto* skeleton = figure->spineAnim.Get()) {
+      if (auto* state = skeleton->State()) state->SetAnimation(0, "loop", true);
+      currentAnimal = skeleton;
+    }
+    figure->Setup(friendRow);
+    return;
+  }
 }
 
 // ---- interface groups ----------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "app/notices/notification_controller.h"
 #include "app/save/game_save.h"
 #include "app/shell/global_manager.h"
+#include "engine/animation/skeleton_renderer.h"
 #include "engine/graphics/camera.h"
 #include "engine/scene/object.h"
 #include "home/gain_item_window.h"
@@ -109,6 +110,11 @@ void MainUI::AfterBackResult() {
               flash, 0.25f,
               [this] {
                 if (animationPoint) animationPoint->SetActive(true);
+                // The companion who went along pops back in beside the portal.
+                if (auto* state = currentAnimal ? currentAnimal->State() : nullptr) {
+                  state->SetAnimation(0, "in", false);
+                  state->AddAnimation(0, "loop", true);
+                }
               },
               false);
       },

@@ -57,6 +57,7 @@ std::string PlayResult::Json(const PlayOptions& options) const {
       {"naturalReturns", naturalReturns},
       {"lightSpeedReturns", lightSpeedReturns},
       {"restarts", restarts},
+      {"gifts", gifts},
   };
   if (!waitingFor.empty()) json["waitingFor"] = waitingFor;
   return json.dump();

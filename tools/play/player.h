@@ -51,6 +51,8 @@ struct PlayResult {
   int naturalReturns = 0;
   int lightSpeedReturns = 0;
   int restarts = 0;
+  // Gifts the visitors handed over for souvenirs.
+  int gifts = 0;
   std::string waitingFor;  // when no progress was made
   std::string Json(const PlayOptions& options) const;
 };
@@ -96,10 +98,13 @@ class Player {
   Outcome ActOnConfirmation();
   Outcome ActOnPreparation();
   Outcome ActOnLightSpeed();
+  Outcome ActOnFriendWindow();
   Outcome ActOnIsland();
   // Says what the player is waiting for.
   Outcome Wait(std::string what);
   bool Harvest();
+  // Taps a visitor who can take a gift now; false when none can.
+  bool VisitFriend();
   void TapPortal();
   Return PlanFor(int journey) const;
   bool IslandFree() const;
@@ -131,6 +136,9 @@ class Player {
   int plannedJourney_ = 0;
   bool restartDone_ = false;
   bool lightSpeedAsked_ = false;
+  // When each friend was last tapped for a gift, in the game's days: a tap that opened nothing
+  // (another figure stood in front) is not tried again for a while.
+  std::map<std::string, double> friendTapped_;
   // The journeys counted so far (-1 before the save is read) and the time the one under way had left.
   int countedJourneys_ = -1;
   double timeLeft_ = 0;

@@ -1,6 +1,7 @@
 // What the autoplayer does on the screens it knows: the start-up, the dialogue box, the reward
 // reveal, the yes/no dialog, the preparation window and its dandelion picker, the light-speed
-// window, and the island itself, where it harvests, sets off and waits for Veyla.
+// window, the friend window, and the island itself, where it harvests, gives its visitors the
+// souvenirs they ask for, sets off and waits for Veyla.
 //
 // Each step looks at what is on the screen and, when it is its screen, acts once and returns
 // true. The journeys end in turn in the three ways a player meets: the hours let pass, the
@@ -8,7 +9,10 @@
 #include "player.h"
 
 #include "app/save/game_save.h"
+#include "app/save/time_manager.h"
 #include "app/shell/global_manager.h"
+#include "data/records/dispel_bonus_data.h"
+#include "data/records/friend_data.h"
 #include "data/records/preparation_data.h"
 #include "engine/core/log.h"
 #include "engine/dialogue/say_box.h"
@@ -18,6 +22,8 @@
 #include "engine/widgets/canvas_group.h"
 #include "engine/widgets/image.h"
 #include "home/dandelion_controller.h"
+#include "home/friend_controller.h"
+#include "home/friend_window.h"
 #include "home/gain_item_window.h"
 #include "home/main_ui.h"
 #include "home/portal_controller.h"
@@ -39,6 +45,23 @@ bool Shown(const engine::Object* object) { return object && object->ActiveInHier
 bool Ready(const UIWindow* window) { return window && window->open && !window->animating; }
 bool Usable(const engine::Button* button) {
   return button && button->GetObject().ActiveInHierarchy() && button->interactable;
+}
+
+bool Owned(const GameSave& save, const std::string& souvenir) {
+  return souvenir != "Video" && save.FindSouvenir(souvenir)->amount > 0;
+}
+
+// A friend on the island whose rest is over and who asks for a souvenir the player has.
+bool CanTakeAGift(const GameSave& save, const FriendController& figure) {
+  const auto& row = figure.assignedFriend;
+  const auto& record = save.FindFriend(figure.friendID);
+  if (!row || record->id.empty()) return false;
+  const double rest =
+      record->cooldownTime * (1.0 - Aerivale::DispelBonusData::GetTotalFriendCooldownReduce());
+  const double since =
+      (Aerivale::TimeManager::NowUTC() - Aerivale::TimeManager::TimeDiffLastRun() - record->LastGiveTime())
+          .TotalHours();
+  return since >= rest && (Owned(save, row->receiveSouvenirA) || Owned(save, row->receiveSouvenirB));
 }
 
 int32_t FirstJourneyPrice() {
@@ -92,7 +115,7 @@ Player::Outcome Player::Act() {
   if (manager->fading || (manager->fullScreenCoverCG && manager->fullScreenCoverCG->alpha > 0))
     return Wait("a fade to end");
   for (auto step : {&Player::ActOnDialogue, &Player::ActOnReveal, &Player::ActOnConfirmation,
-                    &Player::ActOnPreparation, &Player::ActOnLightSpeed}) {
+                    &Player::ActOnPreparation, &Player::ActOnLightSpeed, &Player::ActOnFriendWindow}) {
     if (const Outcome outcome = (this->*step)(); outcome != Outcome::NotMine) return outcome;
   }
   return ActOnIsland();
@@ -234,6 +257,7 @@ Player::Outcome Player::ActOnIsland() {
   }
   if (!IslandFree()) return Wait("the island to be free");
   SeeScreen("home");
+  if (VisitFriend()) return Outcome::Acted;
 
   if (save->IsTravelling()) {
     SeeScreen("travelling");
@@ -278,6 +302,67 @@ Player::Outcome Player::ActOnIsland() {
   waitingFor_ = "the dandelions to grow";
   LetTimePass(3600);
   return Outcome::Acted;
+}
+
+// A friend gives back the most for both souvenirs at once; with one of them, that one is given.
+Player::Outcome Player::ActOnFriendWindow() {
+  auto* hub = MainUI::Instance();
+  FriendWindow* window = hub ? hub->friendWindow.Get() : nullptr;
+  if (!window || !window->open) return Outcome::NotMine;
+  if (!Ready(window)) return Wait("the friend window to open");
+  if (window->receiveMode) {
+    if (!Usable(window->giveButton.Get())) return Wait("the friend's gift to be revealed");
+    SeeScreen("friend-receive");
+    waitingFor_ = "the friend window to close after the gift";
+    ++result_.gifts;
+    TapWidget(window->giveButton->GetObject());
+    return Outcome::Acted;
+  }
+  SeeScreen("friend");
+  const auto save = GameSave::currentSave;
+  const auto& row = window->friendData;
+  if (!save || !row) {
+    PressBack();
+    return Outcome::Acted;
+  }
+  const std::array<bool, 2> owned = {Owned(*save, row->receiveSouvenirA),
+                                     Owned(*save, row->receiveSouvenirB)};
+  const std::array<engine::Button*, 2> requests = {window->item1Button.Get(), window->item2Button.Get()};
+  for (size_t i = 0; i < 2; ++i) {
+    if (owned[i] != window->selectedIndices[i] && Usable(requests[i])) {
+      waitingFor_ = "the friend window to take the choice";
+      TapWidget(requests[i]->GetObject());
+      return Outcome::Acted;
+    }
+  }
+  const bool resting = window->CooldownLeft() > engine::TimeSpan::Zero();
+  if ((owned[0] || owned[1]) && !resting && Usable(window->giveButton.Get())) {
+    waitingFor_ = "the friend to take the souvenirs";
+    TapWidget(window->giveButton->GetObject());
+    return Outcome::Acted;
+  }
+  // Nothing to give now: the window is closed as a person would.
+  waitingFor_ = "the friend window to close";
+  PressBack();
+  return Outcome::Acted;
+}
+
+bool Player::VisitFriend() {
+  const auto save = GameSave::currentSave;
+  if (!save) return false;
+  const double now = Days();
+  for (FriendController* figure : FriendController::currentControllers) {
+    auto* box = figure->GetObject().Get<engine::BoxCollider2D>();
+    if (!box || !figure->GetObject().ActiveInHierarchy() || !CanTakeAGift(*save, *figure)) continue;
+    auto tapped = friendTapped_.find(figure->friendID);
+    if (tapped != friendTapped_.end() && now - tapped->second < 0.05) continue;
+    friendTapped_[figure->friendID] = now;
+    SeeScreen("friend-on-island");
+    waitingFor_ = "the friend window to open for " + figure->friendID;
+    Tap(ScreenOfBox(*box));
+    return true;
+  }
+  return false;
 }
 
 bool Player::Harvest() {

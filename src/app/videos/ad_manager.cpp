@@ -204,9 +204,9 @@ void ADManager::RewardCallbackJumpTime() {
 void ADManager::RewardCallbackGiftTime() {
   auto save = GameSave::currentSave;
   if (!save) return;
-  for (auto& visitor : save->currentVisitingFriends) {
-    if (visitor && visitor->id == friendID) visitor->cooldownTime = 0;
-  }
+  // Visitors, companions and Bun alike: the rest of the friend the video was watched for.
+  const auto& watchedFor = save->FindFriend(friendID);
+  if (watchedFor && !friendID.empty() && watchedFor->id == friendID) watchedFor->cooldownTime = 0;
 }
 
 void ADManager::RewardCallbackPuzzleGameContinue() {

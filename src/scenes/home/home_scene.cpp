@@ -3,8 +3,10 @@
 #include "engine/graphics/particle_system.h"
 #include "engine/scene/scene.h"
 #include "engine/widgets/canvas.h"
+#include "home/friend_window.h"
 #include "home/gain_item_window.h"
 #include "home/main_ui.h"
+#include "scenes/home/friend_window_view.h"
 #include "scenes/home/gain_item_window_view.h"
 #include "scenes/home/home_hud_view.h"
 #include "scenes/home/island_figures_view.h"
@@ -77,6 +79,7 @@ void BuildHomeScene(engine::Scene& scene) {
   BuildTravelLogPage(canvas);
   BuildSettingsWindow(canvas, hub);
   hub.downloadWindow = &BuildDownloadWindow(canvas);
+  hub.friendWindow = &BuildFriendWindow(canvas);
   // The shared dialog comes last, so that it opens over every window.
   hub.confirmation = &BuildConfirmationWindow(canvas);
   BuildLightSpeedWindow(canvas, hub);

@@ -2,15 +2,21 @@
 
 #include "engine/animation/skeleton_renderer.h"
 #include "engine/assets/asset_cache.h"
+#include "engine/assets/assets.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/graphics/collider.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/scene/object.h"
 #include "home/cloud_creature_controller.h"
+#include "home/friend_controller.h"
+#include "home/friend_position.h"
 #include "home/grassball_ai_controller.h"
 #include "home/veyla_ai_controller.h"
+#include "scenes/kit/effects.h"
 
 #include <glm/glm.hpp>
 
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -51,6 +57,39 @@ constexpr float kBallScales[] = {0.92f, 0.7f};
 constexpr glm::vec2 kBallTracePlaces[] = {{-1.0f, 0.05f}, {-1.8f, -0.1f}};
 constexpr float kBallWalkSpeed = 0.9f;
 constexpr float kBallRunSpeed = 2.6f;
+
+// The friends' places, by kind: flyers hover above the grass, the others stand in the walkable
+// band, clear of the tree, the portal, the dandelions and the companion's spot by the bonsai.
+constexpr glm::vec2 kFlyingSpots[] = {{-6.3f, -2.5f}, {8.6f, -2.3f}};
+constexpr glm::vec2 kTinySpots[] = {{-8.4f, -5.55f}, {-3.6f, -5.8f}, {7.0f, -5.7f}};
+constexpr glm::vec2 kMediumSpots[] = {{-12.1f, -5.2f}, {8.5f, -5.0f}, {-6.0f, -5.75f}};
+constexpr glm::vec2 kGiantSpots[] = {{-10.5f, -4.7f}, {10.9f, -5.2f}};
+constexpr glm::vec2 kStoneSpots[] = {{-4.3f, -4.35f}};
+// Where a friend stands whose kind has no free place left.
+constexpr glm::vec2 kCrowdSpot{6.0f, -5.9f};
+
+struct FriendLook {
+  const char* skeleton;
+  FriendPosition::Position position;
+  glm::vec2 tapSize;  // the figure's size, from its feet (or its middle, for a flyer)
+};
+
+// The friend table's ids and their figures (art/README.md).
+const std::map<std::string, FriendLook, std::less<>> kFriends = {
+    {"F1", {"mossa", FriendPosition::Position::GroundedTiny, {1.0f, 1.1f}}},
+    {"F2", {"pip", FriendPosition::Position::GroundedTiny, {1.0f, 1.0f}}},
+    {"F3", {"dabble", FriendPosition::Position::GroundedMedium, {1.4f, 1.2f}}},
+    {"F4", {"pebble", FriendPosition::Position::StayOnStone, {1.0f, 1.0f}}},
+    {"F5", {"kindle", FriendPosition::Position::GroundedMedium, {1.5f, 1.3f}}},
+    {"F6", {"echo", FriendPosition::Position::Flying, {1.4f, 1.2f}}},
+    {"F7", {"umbra", FriendPosition::Position::GroundedMedium, {1.3f, 1.3f}}},
+    {"F8", {"parcel", FriendPosition::Position::GroundedGiant, {1.4f, 1.9f}}},
+    {"F9", {"bun", FriendPosition::Position::GroundedGiant, {1.4f, 1.7f}}},
+    // The companions stand at the hub's companion spot and take no place of their own.
+    {"F10", {"puff", FriendPosition::Position::None, {1.3f, 1.1f}}},
+    {"F11", {"origami", FriendPosition::Position::None, {1.3f, 1.2f}}},
+    {"F12", {"nova", FriendPosition::Position::None, {1.5f, 1.2f}}},
+};
 
 // Minutes past the hour; the whale takes four of them to cross.
 const std::vector<float> kDeerMinutes = {7.5f, 37.5f};
@@ -155,12 +194,73 @@ void BuildCloudCreatures(engine::Object& island) {
   controller.whaleTime = kWhaleMinutes;
 }
 
+std::vector<std::shared_ptr<engine::AudioClip>> Voices(const std::string& id, const char* kind, int count) {
+  // The friends' voices have a package of their own, opened with the first friend.
+  engine::Assets::Instance().Mount("voices");
+  std::vector<std::shared_ptr<engine::AudioClip>> voices;
+  for (int n = 1; n <= count; ++n)
+    if (auto clip = engine::AssetCache::LoadClip(id + "_" + kind + "_" + std::to_string(n)))
+      voices.push_back(clip);
+  return voices;
+}
+
+// A friend's figure, made inactive as the hub asks for it: its skeleton, a tap box, hearts and
+// its voices.
+FriendController* MakeFriend(engine::Object& island, const std::string& id, engine::Object* parent) {
+  auto look = kFriends.find(id);
+  if (look == kFriends.end()) return nullptr;
+  auto& object = (parent ? *parent : island).AddChild("Friend " + id);
+  object.SetActive(false);
+  if (!parent) object.transform.SetLocalPosition(glm::vec3(kCrowdSpot, kCrowdSpot.y));
+  auto& figure = Figure(object, look->second.skeleton, kFigureLayer, kFigureOrder);
+  const bool flying = look->second.position == FriendPosition::Position::Flying || id == "F11" || id == "F12";
+  auto& tap = object.Add<engine::BoxCollider2D>();
+  tap.size = look->second.tapSize;
+  tap.offset = {0, flying ? 0 : look->second.tapSize.y / 2};
+  auto& hearts = AddBurst(object, "Hearts",
+                          {.count = 8,
+                           .duration = 0.6f,
+                           .lifetime = {1.0f, 1.6f},
+                           .speed = {0.4f, 0.9f},
+                           .size = {0.14f, 0.24f},
+                           .colours = {{1, 0.62f, 0.72f, 0.95f}, {1, 0.84f, 0.88f, 0.9f}},
+                           .radius = 0.3f,
+                           .gravity = {0, 0.6f},
+                           .sortingLayer = kFigureLayer,
+                           .orderInLayer = kBubbleOrder});
+  hearts.GetTransform().SetLocalPosition(glm::vec3(0, look->second.tapSize.y * (flying ? 0.4f : 0.9f), 0));
+  hearts.sprite = engine::AssetCache::LoadSprite("icon-heart");
+  auto& friendController = object.Add<FriendController>();
+  friendController.friendID = id;
+  friendController.position = look->second.position;
+  friendController.spineAnim = &figure;
+  friendController.heartEmitter = &hearts;
+  friendController.uiFriendAsset = figure.skeleton.Data();
+  friendController.touchVoices = Voices(id, "Touch", 2);
+  friendController.happyVoices = Voices(id, "Happy", 1);
+  return &friendController;
+}
+
+void BuildFriendPlaces(engine::Object& island) {
+  auto& places = island.AddChild("Friend Positions").Add<FriendPosition>();
+  places.flyingPositions = Spots(island, "Flying Spot", kFlyingSpots);
+  places.groundedTinyPositions = Spots(island, "Tiny Friend Spot", kTinySpots);
+  places.groundedMediumPositions = Spots(island, "Medium Friend Spot", kMediumSpots);
+  places.groundedGiantPositions = Spots(island, "Giant Friend Spot", kGiantSpots);
+  places.stayOnStonePositions = Spots(island, "Stone Spot", kStoneSpots);
+  engine::Weak<engine::Object> weakIsland(&island);
+  places.templates = [weakIsland](const std::string& id, engine::Object* parent) -> FriendController* {
+    return weakIsland ? MakeFriend(*weakIsland, id, parent) : nullptr;
+  };
+}
+
 }  // namespace
 
 void BuildIslandFigures(engine::Object& island) {
   BuildCloudCreatures(island);
   BuildGrassballs(island);
   BuildVeyla(island);
+  BuildFriendPlaces(island);
 }
 
 }  // namespace scenes

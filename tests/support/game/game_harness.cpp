@@ -63,6 +63,13 @@ void GameHarness::Start() {
   Step();
 }
 
+void GameHarness::Restart(const std::string& language) {
+  world().Shutdown();
+  // The shutdown dropped the display's frame stages with the world's hooks: drawing and taps.
+  if (HasDisplay()) display().AttachToWorld();
+  StartOnIsland(language);
+}
+
 GlobalManager& GameHarness::Manager() const { return *GlobalManager::Instance(); }
 
 glm::vec2 GameHarness::CentreOf(const engine::Object& widget) {
