@@ -32,6 +32,7 @@ class Text;
 class TextMesh;
 class Transform;
 class Canvas;
+class Button;
 }  // namespace engine
 class ConfirmationWindow;
 class GainItemWindow;
@@ -40,6 +41,8 @@ class LightSpeedWindow;
 class PortalController;
 class DandelionController;
 class HintEffectPlayer;
+class AchievementPage;
+class CreditWindow;
 
 class MainUI final : public engine::Component, public HomeLink, public Aerivale::HomeScreenLink {
  public:
@@ -57,6 +60,12 @@ class MainUI final : public engine::Component, public HomeLink, public Aerivale:
   engine::Weak<DandelionController> dandelionController;
   // The scene's one shared yes/no dialog (the light-speed window holds the same one).
   engine::Weak<ConfirmationWindow> confirmation;
+  // The achievements window, the HUD button that opens it and the button's icon, into which the
+  // achievement notices' medal flies.
+  engine::Weak<AchievementPage> achievementPage;
+  engine::Weak<engine::Button> achievementButton;
+  engine::Weak<engine::Object> achievementIconGo;
+  engine::Weak<CreditWindow> creditWindow;
 
   engine::Weak<engine::Text> ownDandelionText;
   engine::Weak<engine::Object> memorySeedProgressUI;
@@ -101,6 +110,9 @@ class MainUI final : public engine::Component, public HomeLink, public Aerivale:
   void ShowAvailableADLightSpeed();
   void ShowAvailableADJumpTime();
   bool CheckZendoCanStillPlay() const { return true; }
+  // Opens the credits with their first group; "\n" written out in a name breaks its line.
+  void ShowCreditWindow(const std::string& bigTitle, const std::string& title1, const std::string& title2,
+                        const std::string& name1, const std::string& name2);
 
   // ---- the checks and the journey return (main_ui_checks.cpp) ----
   void CheckFriendEndVisiting() override;

@@ -96,6 +96,9 @@ class Player {
   Outcome ActOnConfirmation();
   Outcome ActOnPreparation();
   Outcome ActOnLightSpeed();
+  Outcome ActOnAchievements();
+  // Opens the achievements when their button's dot says a stage can be claimed.
+  bool OpenAchievements();
   Outcome ActOnIsland();
   // Says what the player is waiting for.
   Outcome Wait(std::string what);
@@ -131,6 +134,8 @@ class Player {
   int plannedJourney_ = 0;
   bool restartDone_ = false;
   bool lightSpeedAsked_ = false;
+  // The progress at which the achievements were last opened with nothing to claim.
+  std::string achievementsEmptyAt_;
   // The journeys counted so far (-1 before the save is read) and the time the one under way had left.
   int countedJourneys_ = -1;
   double timeLeft_ = 0;

@@ -1,6 +1,7 @@
 // What the autoplayer does on the screens it knows: the start-up, the dialogue box, the reward
 // reveal, the yes/no dialog, the preparation window and its dandelion picker, the light-speed
-// window, and the island itself, where it harvests, sets off and waits for Veyla.
+// window, the achievements, and the island itself, where it harvests, claims the achievement
+// stages reached, sets off and waits for Veyla.
 //
 // Each step looks at what is on the screen and, when it is its screen, acts once and returns
 // true. The journeys end in turn in the three ways a player meets: the hours let pass, the
@@ -17,6 +18,8 @@
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas_group.h"
 #include "engine/widgets/image.h"
+#include "home/achievement_block.h"
+#include "home/achievement_page.h"
 #include "home/dandelion_controller.h"
 #include "home/gain_item_window.h"
 #include "home/main_ui.h"
@@ -92,7 +95,7 @@ Player::Outcome Player::Act() {
   if (manager->fading || (manager->fullScreenCoverCG && manager->fullScreenCoverCG->alpha > 0))
     return Wait("a fade to end");
   for (auto step : {&Player::ActOnDialogue, &Player::ActOnReveal, &Player::ActOnConfirmation,
-                    &Player::ActOnPreparation, &Player::ActOnLightSpeed}) {
+                    &Player::ActOnPreparation, &Player::ActOnLightSpeed, &Player::ActOnAchievements}) {
     if (const Outcome outcome = (this->*step)(); outcome != Outcome::NotMine) return outcome;
   }
   return ActOnIsland();
@@ -228,6 +231,7 @@ Player::Outcome Player::ActOnIsland() {
   }
   if (!IslandFree()) return Wait("the island to be free");
   SeeScreen("home");
+  if (OpenAchievements()) return Outcome::Acted;
 
   if (save->IsTravelling()) {
     SeeScreen("travelling");
@@ -272,6 +276,44 @@ Player::Outcome Player::ActOnIsland() {
   waitingFor_ = "the dandelions to grow";
   LetTimePass(3600);
   return Outcome::Acted;
+}
+
+// The page scrolls the first claimable stage into view, so its button is always the one to tap.
+Player::Outcome Player::ActOnAchievements() {
+  auto* hub = MainUI::Instance();
+  AchievementPage* page = hub ? hub->achievementPage.Get() : nullptr;
+  if (!page || !page->open) return Outcome::NotMine;
+  if (!Ready(page)) return Wait("the achievements to open");
+  SeeScreen("achievements");
+  for (auto& block : page->allBlocks) {
+    if (block && Usable(block->rewardButton.Get())) {
+      waitingFor_ = "an achievement stage to be claimed";
+      TapWidget(block->rewardButton->GetObject());
+      return Outcome::Acted;
+    }
+  }
+  achievementsEmptyAt_ = Progress();
+  waitingFor_ = "the achievements to close";
+  PressBack();
+  return Outcome::Acted;
+}
+
+bool Player::OpenAchievements() {
+  auto* hub = MainUI::Instance();
+  AchievementPage* page = hub ? hub->achievementPage.Get() : nullptr;
+  engine::Button* button = hub ? hub->achievementButton.Get() : nullptr;
+  if (!page || !Shown(page->notifyDot ? &page->notifyDot->GetObject() : nullptr) || !Usable(button))
+    return false;
+  // The corner's buttons take no taps while the guidance or the idle timer keeps them hidden.
+  for (auto* up = &button->GetObject(); up;
+       up = up->transform.Parent() ? &up->transform.Parent()->GetObject() : nullptr) {
+    if (auto* group = up->Get<engine::CanvasGroup>(); group && (!group->interactable || group->alpha < 1))
+      return false;
+  }
+  if (Progress() == achievementsEmptyAt_) return false;
+  waitingFor_ = "the achievements to open";
+  TapWidget(button->GetObject());
+  return true;
 }
 
 bool Player::Harvest() {

@@ -61,8 +61,8 @@ void BuildHomeHud(engine::Scene& scene, const Node& canvas, MainUI& hub) {
   });
   canvas.Child("Corner Group", [&](Node group) {
     group.Fill();
+    // It draws nothing of its own, so it covers no island; its corner buttons take taps.
     auto& cg = group.Add<engine::CanvasGroup>();
-    cg.blocksRaycasts = false;
     hub.dialogHidingGroups.emplace_back(&cg);
   });
   canvas.Child("Dark World", [&](Node n) {

@@ -5,6 +5,8 @@
 #include "engine/widgets/canvas.h"
 #include "home/gain_item_window.h"
 #include "home/main_ui.h"
+#include "scenes/home/achievement_page_view.h"
+#include "scenes/home/credit_window_view.h"
 #include "scenes/home/gain_item_window_view.h"
 #include "scenes/home/home_hud_view.h"
 #include "scenes/home/island_figures_view.h"
@@ -69,6 +71,8 @@ void BuildHomeScene(engine::Scene& scene) {
   BuildChooseCrystalWindow(canvas, preparation);
   BuildChooseEquipmentWindow(canvas, preparation);
   BuildTravelLogPage(canvas);
+  BuildAchievementPage(canvas, hub);
+  BuildCreditWindow(canvas, hub);
   // The shared dialog comes last, so that it opens over every window.
   hub.confirmation = &BuildConfirmationWindow(canvas);
   BuildLightSpeedWindow(canvas, hub);
