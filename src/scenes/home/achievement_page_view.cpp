@@ -17,11 +17,11 @@ namespace {
 
 struct M {
   // Clear of the dandelion counter at the top left, which stays readable over the dimmer.
-  static constexpr float panelWidth = 1120, panelHeight = 820, panelDrop = 16;
+  static constexpr float panelWidth = 1120, panelHeight = 850, panelDrop = 16;
   static constexpr float titleTop = 32, underlineTop = 100;
   static constexpr float listWidth = panelWidth - 2 * Metrics::padding, listTop = 140;
   // The list shows four and a half blocks, so that the half block says there is more.
-  static constexpr float blockHeight = 128, blockGap = 12;
+  static constexpr float blockHeight = 136, blockGap = 12;
   static constexpr float listHeight = AchievementPage::kBlocksInView * (blockHeight + blockGap);
   static constexpr float inset = 32;
   static constexpr float rewardWidth = 200, rewardInset = 24, rewardIcon = 56;
@@ -47,13 +47,13 @@ Aerivale::AchievementBlock& Block(engine::Object& parent) {
   view.stageCleared = Kit::Picture("achievement-stage-cleared");
   view.stageBlank = Kit::Picture("achievement-stage-blank");
   block.Child("Description", [&](Node n) {
-    n.Pin({0, 1}, M::textWidth, 72, {M::inset, -12})
+    n.Pin({0, 1}, M::textWidth, 80, {M::inset, -12})
         .Label({Kit::Bold(), Type::label, Palette::ink, engine::HorizontalAlign::Left, true},
                &view.description)
         .Fit(Type::note);
   });
   block.Child("Total", [&](Node n) {
-    n.Pin({0, 0}, M::textWidth, 36, {M::inset, 14})
+    n.Pin({0, 0}, M::textWidth, 32, {M::inset, 12})
         .Label({Kit::Medium(), Type::note, Palette::quietInk, engine::HorizontalAlign::Left, false},
                &view.totalCount)
         .Fit(18);

@@ -13,9 +13,9 @@ namespace scenes {
 namespace {
 
 struct M {
-  static constexpr float panelWidth = 1120, panelHeight = 760;
-  static constexpr float column = 460;  // each of a group's two columns
-  static constexpr float bigTitle = 80, title = 48, names = 160;
+  static constexpr float panelWidth = 1120, panelHeight = 680;
+  static constexpr float column = 460;                            // each of a group's two columns
+  static constexpr float bigTitle = 80, title = 48, names = 112;  // names: two lines
   static constexpr float rowGap = 8, groupGap = 24;
 };
 

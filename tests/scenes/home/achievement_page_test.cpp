@@ -3,6 +3,7 @@
 // travel log, writes the save and sends a dandelion to the counter; the claims outlast a restart.
 // The credits window is filled as the ending fills it.
 #include "home/achievement_page.h"
+#include "app/notices/notification_controller.h"
 #include "app/save/game_save.h"
 #include "app/shell/global_manager.h"
 #include "data/records/achievement_data.h"
@@ -60,6 +61,18 @@ class AchievementPageTest : public testing_support::GameHarness {
     std::vector<bool> cleared;
     for (auto& image : Block(i).stageImages) cleared.push_back(image->sprite == Block(i).stageCleared);
     return cleared;
+  }
+
+  // The notices' banners have left, and the buttons show their states: a screen to look at.
+  void Settle() {
+    auto* notices = Aerivale::NotificationController::Instance();
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          return !notices->achievementShowing && notices->achievementNotificationQueue.empty() &&
+                 !notices->showing && notices->notificationQueue.empty();
+        },
+        60));
+    RunFor(0.5);
   }
 
   // Quits the game and starts it again over the same folder, the settings read back from their file.
@@ -199,6 +212,7 @@ TEST_P(AchievementLooksTest, ThePageEmptyPartFilledAndFull) {
   ASSERT_NO_FATAL_FAILURE(StartOnIsland(language));
   Screenshot("achievements-hud-" + language);
   ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(Settle());
   Screenshot("achievements-empty-" + language);
   ASSERT_NO_FATAL_FAILURE(Close());
 
@@ -208,9 +222,10 @@ TEST_P(AchievementLooksTest, ThePageEmptyPartFilledAndFull) {
   Save().FindAchievement("Achievement_03").stagePassed = 2;
   Save().DandelionsConsumed(5000);
   ASSERT_TRUE(RunUntil([&] { return DotShown(); }, 15));
-  RunFor(4);
+  ASSERT_NO_FATAL_FAILURE(Settle());
   Screenshot("achievements-dot-" + language);
   ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(Settle());
   Screenshot("achievements-part-" + language);
   ASSERT_NO_FATAL_FAILURE(Claim(0));
   RunFor(0.5);
@@ -220,6 +235,7 @@ TEST_P(AchievementLooksTest, ThePageEmptyPartFilledAndFull) {
   for (auto& record : Save().achievements) record.stagePassed = 4;
   Page().ShowDotIfYes();
   ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(Settle());
   Screenshot("achievements-full-" + language);
   EXPECT_FALSE(DotShown());
 }
@@ -244,11 +260,12 @@ TEST_P(CreditWindowTest, TheEndingFillsTheCredits) {
   EXPECT_FALSE(window.name2->GetObject().ActiveSelf());
   EXPECT_FALSE(window.titleGroup2->ActiveSelf());
   EXPECT_FALSE(window.nameGroup2->ActiveSelf());
+  ASSERT_NO_FATAL_FAILURE(Settle());
   Screenshot("credits-first-" + language);
 
   window.SetSecondGroup(english ? "Typeface" : "字体", english ? "Sound" : "声音", "Quicksand",
                         english ? "FluidSynth\\nand its sound font" : "FluidSynth\\n及其音色库");
-  RunFor(0.1);
+  ASSERT_NO_FATAL_FAILURE(Settle());
   EXPECT_TRUE(window.titleGroup2->ActiveSelf());
   EXPECT_TRUE(window.nameGroup2->ActiveSelf());
   EXPECT_EQ(window.name3->text, "Quicksand");
