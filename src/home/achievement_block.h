@@ -41,7 +41,7 @@ class AchievementBlock : public engine::Component {
   void ShowDandelionFly();
 
  private:
-  // Passes the next stage and pays it; false when there was nothing to claim.
+  // Passes the next stage and pays it; false without a save.
   bool Claim();
 
   AchievementData::Ref shown_;

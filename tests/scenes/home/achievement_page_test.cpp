@@ -103,6 +103,13 @@ TEST_F(AchievementPageTest, AJourneyAchievementIsClaimedThroughItsFourStagesAndO
     Save().TotalTravelCount(detail.requireAmount);
     GameSave::Save(Save());
     ASSERT_TRUE(RunUntil([&] { return DotShown(); }, 15)) << "the notice's medal lands and lights the dot";
+    if (stage == 1) {
+      const glm::vec3 medal =
+          Aerivale::NotificationController::Instance()->achievementIcon->GetTransform().Position();
+      const glm::vec3 button = Hub().achievementIconGo->transform.Position();
+      EXPECT_NEAR(medal.x, button.x, 0.05f) << "it landed on the button";
+      EXPECT_NEAR(medal.y, button.y, 0.05f);
+    }
 
     ASSERT_NO_FATAL_FAILURE(Open());
     EXPECT_EQ(Block(0).description->text, detail.description + " (" + std::to_string(detail.requireAmount) +
