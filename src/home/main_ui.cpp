@@ -1,5 +1,6 @@
 // The hub's start-up, its place among the scene's links, and the per-frame input rule.
 #include "home/main_ui.h"
+#include "app/publisher/pelora_sdk.h"
 
 #include "app/save/game_save.h"
 #include "app/save/home_screen_link.h"
@@ -13,8 +14,10 @@
 #include "home/accelerometer_control.h"
 #include "home/gain_item_window.h"
 #include "home/portal_controller.h"
+#include "home/settings_window.h"
 #include "home/veyla_ai_controller.h"
 #include "ui/windows/confirmation_window.h"
+#include "ui/windows/download_window.h"
 #include "ui/windows/ui_window.h"
 #include "ui/windows/window_gates.h"
 
@@ -59,7 +62,9 @@ engine::Routine MainUI::SetUp() {
   ready = true;
 
   co_await engine::Until([this] { return CharactersReady(); });
+  if (settingsWindow) settingsWindow->InitializePrivacyPolicyAndUserAgreement();
   inputTimer = 0;
+  if (auto* manager = GlobalManager::Instance(); manager && manager->forChina) CheckForLoginBonus();
   // Declared in a frame after the load, as every scene does.
   co_await engine::NextFrame();
   if (auto* manager = GlobalManager::Instance()) manager->sceneInitialized = true;
@@ -90,6 +95,8 @@ void MainUI::SetRandomDialogs() {
 
 ConfirmationWindow& MainUI::SharedDialog() { return *confirmation; }
 
+DownloadWindow* MainUI::SharedDownloadWindow() { return downloadWindow.Get(); }
+
 void MainUI::PlayStartEffects() {
   for (auto* effect : {onStartMaskEffect.Get(), circleEffect.Get()})
     if (effect) effect->Play();
@@ -106,6 +113,10 @@ void MainUI::StartShowingItemViews() {
 // ---- every frame ---------------------------------------------------------------------------------
 
 void MainUI::Update() {
+  // The back key on the bare island asks the host whether to leave the game.
+  if (UIWindow::allWindowInstances.empty() && !WindowGates::InputBlocked() &&
+      !WindowGates::DialoguePlaying() && !backDisabled && engine::Input::KeyPressed(engine::Key::Escape))
+    pelorasdk::PeloraSDK::getInstance()->exit();
   const bool touched = engine::Input::TouchCount() > 0 || engine::Input::MouseHeld();
   if (touched) {
     inputTimer = 0;

@@ -32,15 +32,19 @@ class Text;
 class TextMesh;
 class Transform;
 class Canvas;
+class Image;
 class Button;
 }  // namespace engine
 class ConfirmationWindow;
+class DownloadWindow;
 class GainItemWindow;
 class PreparationWindow;
 class LightSpeedWindow;
 class PortalController;
 class DandelionController;
 class HintEffectPlayer;
+class LoginBonusWindow;
+class SettingsWindow;
 class AchievementPage;
 class CreditWindow;
 
@@ -60,6 +64,12 @@ class MainUI final : public engine::Component, public HomeLink, public Aerivale:
   engine::Weak<DandelionController> dandelionController;
   // The scene's one shared yes/no dialog (the light-speed window holds the same one).
   engine::Weak<ConfirmationWindow> confirmation;
+  // The China edition's weekly login bonus and the dot on its button while a day can be collected.
+  engine::Weak<LoginBonusWindow> loginBonusWindow;
+  engine::Weak<engine::Image> loginBonusDot;
+  engine::Weak<SettingsWindow> settingsWindow;
+  // The scene's download window, used by the content pack and the scene's own downloads.
+  engine::Weak<DownloadWindow> downloadWindow;
   // The achievements window, the HUD button that opens it and the button's icon, into which the
   // achievement notices' medal flies.
   engine::Weak<AchievementPage> achievementPage;
@@ -105,7 +115,6 @@ class MainUI final : public engine::Component, public HomeLink, public Aerivale:
   void HideUI();
   void DarkWorldToggle(bool show);
   void PlayAudio(const std::string& name);
-  void DownloadDLCs(engine::Action downloadInvoke);
   // Bound to buttons: ask the rewarded videos for the light-speed and the time-jump video.
   void ShowAvailableADLightSpeed();
   void ShowAvailableADJumpTime();
@@ -120,10 +129,15 @@ class MainUI final : public engine::Component, public HomeLink, public Aerivale:
   void OnTravelBack();
   void AfterBackResult();
   bool CheckHomeMemoryBonus();
+  // The login-bonus check of the China edition, without a window to answer.
+  void CheckForLoginBonus();
 
   // ---- HomeLink ----
   bool TiltReady() const override;
   ConfirmationWindow& SharedDialog() override;
+  DownloadWindow* SharedDownloadWindow() override;
+  // The download question: "OK" runs `downloadInvoke` and closes the dialog, "Cancel" closes it.
+  void DownloadDLCs(engine::Action downloadInvoke) override;
   void PlayStartEffects() override;
 
   // ---- HomeScreenLink ----

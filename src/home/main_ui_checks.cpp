@@ -8,6 +8,7 @@
 #include "engine/core/date_time.h"
 #include "engine/core/time_span.h"
 #include "home/gain_item_window.h"
+#include "home/login_bonus_window.h"
 #include "home/main_ui.h"
 #include "journeys/light_speed_window.h"
 #include "ui/localisation/localization_manager.h"
@@ -71,17 +72,9 @@ void MainUI::CheckFriendEndVisiting() {
   if (auto save = Aerivale::GameSave::currentSave) save->RemoveOverdueFriends();
 }
 
-void MainUI::ShowDataError() {
-  if (!confirmation) return;
-  auto& dialog = *confirmation;
-  dialog.SetCloseButton(false);
-  dialog.SetButtonName("", LocalizationManager::GetValue("Cancel"));
-  engine::Weak<ConfirmationWindow> weak(&dialog);
-  dialog.SetConfirmation("", nullptr, LocalizationManager::GetValue("LoginDataError"), nullptr, [weak] {
-    if (weak) weak->CloseWindow();
-  });
-  dialog.OpenWindow();
-}
+void MainUI::ShowDataError() { LoginBonusWindow::ShowDataError(); }
+
+void MainUI::CheckForLoginBonus() { LoginBonusWindow::CheckForBonus(nullptr, nullptr); }
 
 // ---- the hourly home memory ----------------------------------------------------------------------
 

@@ -113,4 +113,5 @@ void MainUI::AfterBackResult() {
               false);
       },
       false);
+  if (manager->forChina) CheckForLoginBonus();
 }

@@ -16,6 +16,7 @@
 #include "engine/widgets/text.h"
 #include "home/main_ui.h"
 #include "home/portal_controller.h"
+#include "home/settings_window.h"
 #include "home/veyla_ai_controller.h"
 #include "home/zoom_control.h"
 #include "journeys/preparation_pickers.h"
@@ -293,8 +294,7 @@ void PreparationWindow::OnTeleported() {
     dialog.SetConfirmation(
         "", nullptr, LocalizationManager::GetValue("FirstTimeAskForNotification"),
         [&dialog] {
-          // The settings window's switch (its Part comes later) stores the choice the same way.
-          platform::SettingsStore::Instance().SetString("NOTIFICATION", "ON");
+          SettingsWindow::ChangePushNotification("ON");
           dialog.CloseWindow();
         },
         [&dialog] { dialog.CloseWindow(); });

@@ -174,7 +174,8 @@ std::shared_ptr<Dialog> DialogData::Chain(Kind kind, SpriteCache& preloadSprites
       auto save = Aerivale::GameSave::currentSave;
       auto voices = GetCVBundle(save ? save->cvLang() : std::string());
       if (voices && !line.cv.empty() && !preloadCV->contains(line.cv)) {
-        if (auto asset = voices->Load("assets/cv/" + line.cv + ".wav", engine::AssetType::Sound)) {
+        // By its place in the pack: Load takes a bare asset name, and a path never matches one.
+        if (auto asset = voices->LoadAddress("assets/cv/" + line.cv, engine::AssetType::Sound)) {
           if (auto clip = engine::AudioClip::Decode(asset->bytes, line.cv)) preloadCV->emplace(line.cv, clip);
         }
       }

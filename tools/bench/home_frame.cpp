@@ -12,6 +12,7 @@
 #include "engine/core/random.h"
 #include "engine/graphics/display.h"
 #include "engine/scene/world.h"
+#include "engine/widgets/button.h"
 #include "engine/widgets/canvas_group.h"
 #include "platform/files/paths.h"
 #include "platform/settings/settings_store.h"
@@ -60,6 +61,10 @@ struct HomeIsland {
         manager->LoginAndLoad();
         tapped = true;
       }
+      // A new player's voice offer: on without a voice pack.
+      if (manager->predownloadCV && manager->predownloadCV->ActiveInHierarchy() &&
+          manager->predownloadCVENDButton)
+        manager->predownloadCVENDButton->onClick.Invoke();
       if (manager->loadCompleted && manager->sceneInitialized && !manager->fading &&
           manager->fullScreenCoverCG->alpha <= 0)
         return true;

@@ -119,6 +119,12 @@ Player::Outcome Player::ActOnStartUp() {
     }
     return Wait("a language button for " + options_.language);
   }
+  if (Shown(manager->predownloadCV.Get()) && manager->predownloadCVENDButton) {
+    // The voice offer of a new player: the autoplayer goes on without a voice pack.
+    SeeScreen("voice offer");
+    TapWidget(manager->predownloadCVENDButton->GetObject());
+    return Outcome::Acted;
+  }
   if (Shown(manager->titlePage.Get()) && !manager->fading && manager->fullScreenCoverCG &&
       manager->fullScreenCoverCG->alpha <= 0 && !manager->loadCompleted) {
     SeeScreen("title");

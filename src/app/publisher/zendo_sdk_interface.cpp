@@ -3,6 +3,7 @@
 // zendo_sdk_transfers.cpp, the videos in zendo_sdk_videos.cpp.
 #include "app/publisher/zendo_sdk_interface.h"
 
+#include "app/downloads/iap_manager.h"
 #include "app/publisher/pelora_sdk.h"
 #include "app/publisher/publisher_login_link.h"
 #include "app/save/game_save.h"
@@ -219,4 +220,12 @@ void ZendoSDKInterface::onInterstitialAdClicked(const pelorasdk::AdInfo&) {
 }
 void ZendoSDKInterface::onInterstitialAdClosed(const pelorasdk::AdInfo&) {
   NotSupported("onInterstitialAdClosed");
+}
+
+void ZendoSDKInterface::TryDownloadDLCs(const std::string& pathTo, const std::string& name) {
+  if (auto* packs = Aerivale::IAPManager::Instance()) {
+    packs->TryDownloadDLCs(pathTo, name);
+  } else {
+    engine::Log::Error("The content packs cannot be downloaded: no content-pack downloader runs.");
+  }
 }

@@ -95,6 +95,11 @@ class ZendoSDKInterface final : public pelorasdk::PeloraSDKListener {
   // Asks the publisher's time service; a good reply sets currentServerTime before onSuccess.
   void GetServerTimeStamp(engine::Action onSuccess, engine::Action onFailed);
 
+  // ---- the art album ----
+  // Asks and downloads the album's content pack, unless it is on disk: the content pack's own
+  // flow, the question and the download window of the home scene.
+  void TryDownloadDLCs(const std::string& pathTo, const std::string& name);
+
   // ---- the listener's handlers ----
   void onInitSuccess() override;
   void onInitFailure(const pelorasdk::ErrorInfo& errorInfo) override;

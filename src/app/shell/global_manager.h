@@ -7,11 +7,13 @@
 // One header, spread over files by concern: global_manager.cpp (creation and start-up),
 // global_manager_loading.cpp (the loading routine and its preloads), global_manager_fades.cpp
 // (blocking, fades, scene loads, camera tweens, themes), global_manager_audio.cpp,
-// global_manager_pause.cpp and global_manager_paths.cpp.
+// global_manager_pause.cpp, global_manager_paths.cpp and global_manager_downloads.cpp (voice
+// packs, unpacking archives, worker threads run one after another).
 #pragma once
 
 #include "engine/animation/tween.h"
 #include "engine/core/callback.h"
+#include "engine/core/event.h"
 #include "engine/core/routine.h"
 #include "engine/core/weak.h"
 #include "engine/graphics/color.h"
@@ -50,7 +52,9 @@ namespace Tabra {
 class CSVFactory;
 }
 class UIWindow;
+class DownloadWindow;
 class LanguageLoader;
+class LoadingThread;
 namespace Aerivale {
 class GameSave;
 }
@@ -92,6 +96,15 @@ class GlobalManager final : public engine::Component, public LocalizationHost, p
   engine::Weak<engine::CanvasGroup> fullScreenCoverCG;
   engine::Weak<engine::SkeletonGraphic> loadIcon;
   engine::Weak<engine::Text> loadText;
+  // The panel that offers a new player the voice packs, with a row ("jp", "sc") each and the
+  // button that ends the offer; drawn above the cover, as is its download window.
+  engine::Weak<engine::Object> predownloadCV;
+  engine::Weak<engine::Text> predownloadCVSCText, predownloadCVJPText;
+  engine::Weak<engine::Button> predownloadCVSCButton, predownloadCVJPButton;
+  engine::Weak<engine::Button> predownloadCVENDButton;
+  engine::Weak<DownloadWindow> downloadWindow;
+  // A voice row's button: the pack is not / is the chosen one.
+  std::shared_ptr<const engine::Sprite> settingOff, settingOn;
 
   // ---- splash (set in the scene) ----
   engine::Weak<engine::Object> chinaGroup;
@@ -227,6 +240,22 @@ class GlobalManager final : public engine::Component, public LocalizationHost, p
   // ("sprites/characters"); none, logged, when it cannot.
   static std::shared_ptr<engine::AssetPackage> OpenPlatformPackage(const std::string& path);
   void RemoveOldFiles();
+
+  // ---- voice packs, archives, worker threads (global_manager_downloads.cpp) ----
+  // Fills the voice panel's two rows: a pack on disk can be chosen, a missing one downloaded.
+  // Then raises `cvStateChanged`.
+  void UpdateCVState();
+  // A voice pack arrived or another one was chosen: the other views of the packs refresh.
+  engine::Event<> cvStateChanged;
+  // Opens the download window and, once it has opened, downloads the locale's pack.
+  void DownloadCV(const std::string& locale);
+  void StartDownload(const std::string& pathTo, const std::string& name, const std::string& locale);
+  // Unpacks an archive held in memory into the folder, `bufferSize` bytes a frame; `onEnd` tells
+  // whether every file is in place. A broken or unsafe archive places nothing.
+  engine::Routine ExtractZipFile(std::string zipFileData, std::string targetDirectory,
+                                 std::function<void(bool placed)> onEnd, int bufferSize);
+  // Runs the threads one after another, each to its end.
+  engine::Routine StartLoadingThreads(std::vector<std::shared_ptr<LoadingThread>> threads);
 
   // ---- LocalizationHost, EditionHost ----
   const std::string& CurrentLanguage() const override { return currentLanguage; }

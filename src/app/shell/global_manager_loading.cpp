@@ -12,6 +12,7 @@
 #include "engine/assets/asset_package.h"
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
+#include "engine/widgets/button.h"
 #include "engine/widgets/text.h"
 #include "framework/debugging/easy_log.h"
 #include "framework/pools/object_pool_manager.h"
@@ -22,6 +23,7 @@
 #include "ui/localisation/language_loader.h"
 #include "ui/windows/confirmation_window.h"
 
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -98,6 +100,22 @@ engine::Routine GlobalManager::StartToLoad() {
   ChangeBGMVolume(settings.GetString("BGM_ON", "y") == "y" ? 0.5f : 0);
   ChangeSEVolume(settings.GetString("SFX_ON", "y") == "y" ? 0.5f : 0);
   TryCancelTravelNotification();
+
+  // A new player is offered the voice packs first; the start-up goes on once they are done.
+  if (auto save = Aerivale::GameSave::currentSave;
+      save && save->tutorialCheckpoints.empty() && predownloadCV) {
+    auto settled = std::make_shared<bool>(false);
+    predownloadCV->SetActive(true);
+    if (auto* finish = predownloadCVENDButton.Get()) {
+      finish->onClick.RemoveAllListeners();
+      finish->onClick.Add(*this, [this, settled] {
+        if (predownloadCV) predownloadCV->SetActive(false);
+        *settled = true;
+      });
+    }
+    UpdateCVState();
+    co_await engine::Until([this, settled] { return *settled || !predownloadCV; });
+  }
 
   loadCompleted = true;
   co_await engine::Until([] { return !HomeLink::current || HomeLink::current->TiltReady(); });

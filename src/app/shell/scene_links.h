@@ -3,7 +3,10 @@
 // the game does outside the home scene: it waits for nothing and hands over to nobody.
 #pragma once
 
+#include "engine/core/callback.h"
+
 class ConfirmationWindow;
+class DownloadWindow;
 
 // The home scene's hub, as the start-up and the services see it.
 class HomeLink {
@@ -13,6 +16,10 @@ class HomeLink {
   virtual bool TiltReady() const = 0;
   // The home scene's one shared yes/no dialog.
   virtual ConfirmationWindow& SharedDialog() = 0;
+  // The home scene's download window; none while the scene has not built it.
+  virtual DownloadWindow* SharedDownloadWindow() = 0;
+  // Asks on the shared dialog whether to download now; `downloadInvoke` runs when the player agrees.
+  virtual void DownloadDLCs(engine::Action downloadInvoke) = 0;
   // The two start effects of the home screen, played once when the start-up hands over.
   virtual void PlayStartEffects() = 0;
   // The once-a-second check: the new-day reset, then a finished journey.

@@ -69,7 +69,18 @@ DesktopGameServices::DesktopGameServices(DesktopGameServicesSettings settings)
                                       : settings.folder),
       playerName_(settings.playerName.empty() ? DefaultPlayerName() : settings.playerName) {}
 
+void DesktopGameServices::SetFault(Operation operation, std::string error) {
+  if (error.empty())
+    faults_.erase(operation);
+  else
+    faults_[operation] = std::move(error);
+}
+
 void DesktopGameServices::SignIn() {
+  if (faults_.contains(Operation::SignIn)) {
+    PostLater(owner_, [this] { signInFailed.Invoke(); });
+    return;
+  }
   PostLater(owner_, [this] {
     signedIn_ = true;
     signInSucceeded.Invoke();
@@ -169,8 +180,10 @@ SavedGameResult DesktopGameServices::OpenNow(const std::string& name, SavedGame&
 void DesktopGameServices::Open(const std::string& name,
                                engine::Callback<void(const SavedGameResult&, const SavedGame&)> done) {
   SavedGame opened;
-  SavedGameResult result =
-      signedIn_ ? OpenNow(name, opened) : Fail(SavedGameStatus::NotSignedIn, "Nobody is signed in");
+  auto fault = faults_.find(Operation::Open);
+  SavedGameResult result = !signedIn_ ? Fail(SavedGameStatus::NotSignedIn, "Nobody is signed in")
+                           : fault != faults_.end() ? Fail(SavedGameStatus::Failed, fault->second)
+                                                    : OpenNow(name, opened);
   opened.name = name;
   PostLater(owner_, [done, result, opened] { done(result, opened); });
 }
@@ -181,6 +194,8 @@ void DesktopGameServices::Read(const SavedGame& game,
   std::string bytes;
   if (!signedIn_) {
     result = Fail(SavedGameStatus::NotSignedIn, "Nobody is signed in");
+  } else if (auto fault = faults_.find(Operation::Read); fault != faults_.end()) {
+    result = Fail(SavedGameStatus::Failed, fault->second);
   } else if (!IsPlainName(game.name)) {
     result = Fail(SavedGameStatus::Failed, "\"" + game.name + "\" is no saved-game name");
   } else if (auto contents = ReadWholeFile(PathOf(game.name))) {
@@ -202,6 +217,8 @@ void DesktopGameServices::Write(const SavedGame& game, std::string bytes, const 
   SavedGame written = game;
   if (!signedIn_) {
     result = Fail(SavedGameStatus::NotSignedIn, "Nobody is signed in");
+  } else if (auto fault = faults_.find(Operation::Write); fault != faults_.end()) {
+    result = Fail(SavedGameStatus::Failed, fault->second);
   } else if (!IsPlainName(game.name)) {
     result = Fail(SavedGameStatus::Failed, "\"" + game.name + "\" is no saved-game name");
   } else if (!MakeFolders(folder_)) {

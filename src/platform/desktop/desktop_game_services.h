@@ -9,6 +9,7 @@
 #include "engine/core/weak.h"
 #include "platform/device/game_services.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,12 @@ class DesktopGameServices final : public GameServices {
 
   const std::string& Folder() const { return folder_; }
 
+  // For tests and for trying the game's reactions by hand: from now on the operation fails (a
+  // sign-in raises signInFailed; the others report Failed with `error`) until it is given an
+  // empty error again.
+  enum class Operation { SignIn, Open, Read, Write };
+  void SetFault(Operation operation, std::string error);
+
   // One stored version: its header and, when asked, its bytes.
   struct Version {
     std::string file;
@@ -57,6 +64,7 @@ class DesktopGameServices final : public GameServices {
   std::string folder_;
   std::string playerName_;
   bool signedIn_ = false;
+  std::map<Operation, std::string> faults_;
   engine::Owner owner_;
 };
 

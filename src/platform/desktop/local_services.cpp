@@ -98,7 +98,8 @@ struct LocalServices::Server {
         });
         return;
       case Fault::None:
-      case Fault::Status: break;
+      case Fault::Status:
+      case Fault::Page: break;
     }
     res.set_content(*bytes, type);
   }
@@ -179,6 +180,11 @@ struct LocalServices::Server {
       if (fault == Fault::Status) {
         res.status = faultStatus;
         res.set_content("failing on purpose\n", "text/plain");
+        return httplib::Server::HandlerResponse::Handled;
+      }
+      if (fault == Fault::Page) {
+        res.status = 200;
+        res.set_content("<html><body>Please sign in to use this network.</body></html>\n", "text/html");
         return httplib::Server::HandlerResponse::Handled;
       }
       return httplib::Server::HandlerResponse::Unhandled;

@@ -50,6 +50,7 @@ class LocalServices {
     Cut,      // promise the whole body, send half of it and close the connection
     Stall,    // send nothing until the server stops
     Chunked,  // send bodies without a length
+    Page,     // answer 200 with a web page instead, as a captive portal does
   };
   void SetFault(Fault fault, int status = 500);
 

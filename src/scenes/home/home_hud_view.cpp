@@ -1,6 +1,7 @@
 #include "scenes/home/home_hud_view.h"
 
 #include "scenes/home/caption_shadow.h"
+#include "scenes/home/login_bonus_window_view.h"
 
 #include "engine/graphics/material.h"
 #include "engine/graphics/sprite_renderer.h"
@@ -59,11 +60,13 @@ void BuildHomeHud(engine::Scene& scene, const Node& canvas, MainUI& hub) {
       });
     });
   });
+  // The round buttons of the top right corner, right to left: settings, then the later ones.
   canvas.Child("Corner Group", [&](Node group) {
     group.Fill();
     // It draws nothing of its own, so it covers no island; its corner buttons take taps.
     auto& cg = group.Add<engine::CanvasGroup>();
     hub.dialogHidingGroups.emplace_back(&cg);
+    BuildLoginBonusButton(group, hub);
   });
   canvas.Child("Dark World", [&](Node n) {
     n.Fill().Flat({0x2c / 255.f, 0x28 / 255.f, 0x58 / 255.f, 0.35f}).Hidden();

@@ -12,16 +12,21 @@
 #include "scenes/home/island_figures_view.h"
 #include "scenes/home/island_objects_view.h"
 #include "scenes/home/island_view.h"
+#include "scenes/home/login_bonus_window_view.h"
+#include "scenes/home/settings_window_view.h"
 #include "scenes/journeys/light_speed_window_view.h"
 #include "scenes/journeys/preparation_pickers_view.h"
 #include "scenes/journeys/preparation_window_view.h"
 #include "scenes/journeys/travel_log_page_view.h"
 #include "scenes/kit/builder.h"
 #include "scenes/kit/effects.h"
+#include "scenes/shell/cloud_save_view.h"
 #include "scenes/shell/shell_view.h"
 #include "scenes/story/dialog_box_view.h"
 #include "scenes/windows/confirmation_window_view.h"
+#include "scenes/windows/download_window_view.h"
 #include "ui/windows/confirmation_window.h"
+#include "ui/windows/download_window.h"
 
 namespace scenes {
 namespace {
@@ -65,17 +70,21 @@ void BuildHomeScene(engine::Scene& scene) {
   auto& hub = root.Add<MainUI>();
   hub.uiCanvas = canvasObject.Get<engine::Canvas>();
   BuildHomeHud(scene, canvas, hub);
+  BuildLoginBonusWindow(canvas, hub);
   hub.gainItemWindow = &BuildGainItemWindow(canvas);
   auto& preparation = BuildPreparationWindow(canvas, hub);
   BuildChooseDandelionWindow(canvas, preparation);
   BuildChooseCrystalWindow(canvas, preparation);
   BuildChooseEquipmentWindow(canvas, preparation);
   BuildTravelLogPage(canvas);
+  BuildSettingsWindow(canvas, hub);
+  hub.downloadWindow = &BuildDownloadWindow(canvas);
   BuildAchievementPage(canvas, hub);
   BuildCreditWindow(canvas, hub);
   // The shared dialog comes last, so that it opens over every window.
   hub.confirmation = &BuildConfirmationWindow(canvas);
   BuildLightSpeedWindow(canvas, hub);
+  BuildCloudSave(scene);
   BuildStartEffects(hub, root);
   BuildDialogBox(root, hub);
   BuildDandelionField(hub, island);

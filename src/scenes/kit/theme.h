@@ -92,6 +92,23 @@ struct JourneyMetrics {
   static constexpr float logRowHeight = 112;
 };
 
+// The settings window: two columns of rows, each a label on the left and its control on the
+// right (a switch, or choices from the right end), and the windows it opens.
+struct SettingsMetrics {
+  static constexpr float panelWidth = 1520, panelHeight = 840;
+  static constexpr float columnWidth = 640, generalWidth = 672;  // the preferences, the rest
+  static constexpr float columnTop = 150, columnFoot = 40, rowHeight = 80, rowGap = 12;
+  static constexpr float labelWidth = 300;
+  static constexpr float controlLeft = 150;  // where a control that follows a short label begins
+  static constexpr float choiceWidth = 150, choiceHeight = 72, widePill = 225, voicePacksWidth = 260;
+  // The account line and the version stand this far above the columns' foot, clear of the stitch.
+  static constexpr float footRise = 40;
+  static constexpr float readingWidth = 1200, readingHeight = 820;  // the privacy and agreement texts
+  static constexpr float side = 72;                                 // from a panel's sides to its content
+  static constexpr float titleTop = 44, underlineTop = 112;         // from the panel's top
+  static constexpr float switchWidth = 128, switchHeight = 64;      // as the kit draws the toggle
+};
+
 // The island's effects: portal light, crystal aqua, dandelion seeds and leaves.
 struct IslandPalette {
   static constexpr engine::Color portalLight{0xd9 / 255.f, 0xff / 255.f, 0xf6 / 255.f, 1};

@@ -1,5 +1,7 @@
 #include "scenes/shell/shell_view.h"
 
+#include "app/downloads/aliyun_open_services_manager.h"
+#include "app/downloads/iap_manager.h"
 #include "app/publisher/zendo_sdk_interface.h"
 #include "app/shell/global_manager.h"
 #include "engine/animation/skeleton_renderer.h"
@@ -23,6 +25,7 @@
 #include "scenes/kit/theme.h"
 #include "scenes/shell/notice_banners.h"
 #include "scenes/shell/rewarded_videos_view.h"
+#include "scenes/shell/voice_pack_panel_view.h"
 #include "ui/controls/edition_switches.h"
 #include "ui/localisation/language_loader.h"
 #include "ui/localisation/localization_manager.h"
@@ -288,6 +291,8 @@ GlobalManager& BuildShell(engine::Scene& scene) {
   BuildRewardedVideos(root);
   // The publisher's messages go to this object by its name.
   if (manager.forChina) root.AddChild("ZendoSDKInterface").Add<ZendoSDKInterface>();
+  root.AddChild("Object Storage").Add<Aerivale::AliyunOpenServicesManager>();
+  root.AddChild("Content Packs").Add<Aerivale::IAPManager>();
 
   Node dialog = Canvas(root, "Dialog Canvas", kDialogCanvasOrder);
   manager.dialogCanvas = &dialog.Object();
@@ -301,6 +306,8 @@ GlobalManager& BuildShell(engine::Scene& scene) {
   BuildSplash(manager, global);
   BuildBlockers(manager, global);
   BuildLanguageChooser(manager, global);
+  // Above the cover and the blockers: the new player's voice offer and its download window.
+  BuildVoicePackPanel(manager, global);
   if (manager.titleButton)
     manager.titleButton->onClick.AddInScene(manager, [&manager] { manager.LoginAndLoad(); });
   return manager;

@@ -1,5 +1,6 @@
 #include "scenes/windows/confirmation_window_view.h"
 
+#include "engine/widgets/button.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/layout.h"
 #include "scenes/kit/theme.h"
@@ -39,9 +40,13 @@ ConfirmationWindow& BuildConfirmationWindow(const Node& canvas) {
       close.Pin({1, 1}, Metrics::iconButton, Metrics::iconButton, {16, 16})
           .Picture("button-icon")
           .Button(&window.closeButton);
+      // The close button answers as the no button does.
+      window.closeButton->onClick.AddInScene(window, [&window] { window.Close(); });
       close.Child("Icon", [](Node n) { n.Centre(40, 40).Picture("icon-close"); });
     });
   });
+  // The close button closes, whatever the two answers do.
+  window.closeButton->onClick.AddInScene(window, [&window] { window.CloseWindow(); });
   window.image = window.windowFrame->GetObject().Find("Picture")->Get<engine::Image>();
   return window;
 }

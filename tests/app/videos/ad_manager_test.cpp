@@ -65,6 +65,8 @@ class FakeHome : public HomeLink {
   ~FakeHome() override { current = nullptr; }
   bool TiltReady() const override { return true; }
   ConfirmationWindow& SharedDialog() override { return dialog; }
+  DownloadWindow* SharedDownloadWindow() override { return nullptr; }
+  void DownloadDLCs(engine::Action) override {}
   void PlayStartEffects() override {}
   void CheckReturnOfTravel() override {}
   void UpdateDandelion() override { calls.push_back("UpdateDandelion"); }

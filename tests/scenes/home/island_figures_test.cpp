@@ -13,6 +13,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/world.h"
+#include "engine/widgets/button.h"
 #include "engine/widgets/text.h"
 #include "home/cloud_creature_controller.h"
 #include "home/grassball_ai_controller.h"
@@ -165,7 +166,8 @@ TEST_F(IslandFiguresTest, ATapSaysHerLinesThenGoesRoundThem) {
   EXPECT_EQ(spoken.size(), 1u);
 
   ASSERT_TRUE(ReadDialogueToItsEnd());
-  EXPECT_EQ(Veyla()->currentBehaviour, Behaviour::Walk);
+  // She takes up a new activity of her own choice (drawn from the seeded random source).
+  EXPECT_NE(Veyla()->currentBehaviour, Behaviour::Missing);
   EXPECT_TRUE(BubbleShown());  // RD_Veyla_02 is still unread
   ASSERT_TRUE(RunUntilSettled());
   TapVeyla();
@@ -299,8 +301,9 @@ TEST_F(IslandFiguresTest, AJourneyUnderWayAtTheStartKeepsHerAway) {
   ASSERT_FALSE(Veyla()->ready);
   Save().currentTravel = std::make_shared<Aerivale::Travel>();
   ASSERT_TRUE(RunUntil(
-      [] {
+      [&] {
         engine::AudioClip::WaitForDecodes();  // as the way to the island does
+        if (VoiceOfferShown()) TapWidget(Manager().predownloadCVENDButton->GetObject());
         return Veyla() && Veyla()->ready;
       },
       60));

@@ -78,6 +78,8 @@ bool GameHarness::RunUntilIsland(double limit) {
         // frames are slower than the decoding, so the wait is the test's, not the game's.
         engine::AudioClip::WaitForDecodes();
         auto* manager = GlobalManager::Instance();
+        // A new player goes on past the voice offer, as most do.
+        if (manager && VoiceOfferShown()) TapWidget(manager->predownloadCVENDButton->GetObject());
         return manager && manager->loadCompleted && manager->sceneInitialized && !manager->fading &&
                !manager->blockInput && manager->fullScreenCoverCG && manager->fullScreenCoverCG->alpha <= 0;
       },
@@ -93,6 +95,12 @@ bool GameHarness::RunUntilIsland(double limit) {
                               : std::string("no global manager"));
   }
   return reached;
+}
+
+bool GameHarness::VoiceOfferShown() const {
+  auto* manager = GlobalManager::Instance();
+  return manager && manager->predownloadCV && manager->predownloadCV->ActiveInHierarchy() &&
+         manager->predownloadCVENDButton;
 }
 
 bool GameHarness::TitleReady() const {

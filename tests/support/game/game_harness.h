@@ -49,8 +49,10 @@ class GameHarness : public SceneHarness {
   void TapWidget(const engine::Object& widget) { Tap(CentreOf(widget)); }
 
   // Runs frames until the start-up has handed the island over: loaded, the scene ready, the
-  // cover gone and input free.
+  // cover gone and input free. A new player's voice offer is passed with its finish button.
   bool RunUntilIsland(double limit = 30);
+  // The new player's voice offer is up.
+  bool VoiceOfferShown() const;
 
   // ---- the way in of a returning player, whose language is stored ----
   // The title page is up and no fade runs over it, so that a tap reaches it.

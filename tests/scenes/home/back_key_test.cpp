@@ -1,0 +1,61 @@
+// The back key on the bare island asks the publisher's platform whether to leave; the platform
+// answers and the game quits. With a window open the key belongs to the window, and while a
+// dialogue plays it does nothing.
+#include "engine/input/input.h"
+#include "engine/scene/world.h"
+#include "home/main_ui.h"
+#include "journeys/preparation_window.h"
+#include "platform/bridge/local_publisher_host.h"
+#include "support/game/game_harness.h"
+#include "ui/windows/ui_window.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+namespace {
+
+class BackKeyTest : public testing_support::GameHarness {
+ protected:
+  BackKeyTest() {
+    config.forChina = true;
+    StartOnIsland("SC");
+  }
+  int ExitRequests() {
+    const auto& calls = Publisher().Calls();
+    return static_cast<int>(std::count_if(
+        calls.begin(), calls.end(), [](const auto& call) { return call.first == "requestSdkExitGame"; }));
+  }
+};
+
+TEST_F(BackKeyTest, OnTheBareIslandItAsksToLeaveAndTheGameQuits) {
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(UIWindow::allWindowInstances.empty());
+  Key(engine::Key::Escape);
+  RunFor(0.2);
+  EXPECT_EQ(ExitRequests(), 1);
+  EXPECT_TRUE(engine::World::Instance().QuitRequested());
+}
+
+TEST_F(BackKeyTest, WithAWindowOpenItClosesTheWindowInstead) {
+  ASSERT_FALSE(HasFatalFailure());
+  TapPortal();
+  auto& preparation = *MainUI::Instance()->preparationWindow;
+  ASSERT_TRUE(RunUntilReady(preparation));
+  Key(engine::Key::Escape);
+  ASSERT_TRUE(RunUntil([&] { return UIWindow::allWindowInstances.empty(); }, 5));
+  RunFor(0.2);
+  EXPECT_EQ(ExitRequests(), 0);
+  EXPECT_FALSE(engine::World::Instance().QuitRequested());
+}
+
+TEST_F(BackKeyTest, WhileTheTutorialHoldsItTheKeyDoesNothing) {
+  ASSERT_FALSE(HasFatalFailure());
+  MainUI::Instance()->backDisabled = true;
+  Key(engine::Key::Escape);
+  RunFor(0.2);
+  EXPECT_EQ(ExitRequests(), 0);
+  EXPECT_FALSE(engine::World::Instance().QuitRequested());
+}
+
+}  // namespace
