@@ -33,6 +33,7 @@ class TextMesh;
 class Transform;
 class Canvas;
 class Image;
+class Button;
 }  // namespace engine
 class ConfirmationWindow;
 class DownloadWindow;
@@ -45,6 +46,8 @@ class HintEffectPlayer;
 class LoginBonusWindow;
 class SettingsWindow;
 class FriendWindow;
+class AchievementPage;
+class CreditWindow;
 
 class MainUI final : public engine::Component, public HomeLink, public Aerivale::HomeScreenLink {
  public:
@@ -69,6 +72,12 @@ class MainUI final : public engine::Component, public HomeLink, public Aerivale:
   engine::Weak<SettingsWindow> settingsWindow;
   // The scene's download window, used by the content pack and the scene's own downloads.
   engine::Weak<DownloadWindow> downloadWindow;
+  // The achievements window, the HUD button that opens it and the button's icon, into which the
+  // achievement notices' medal flies.
+  engine::Weak<AchievementPage> achievementPage;
+  engine::Weak<engine::Button> achievementButton;
+  engine::Weak<engine::Object> achievementIconGo;
+  engine::Weak<CreditWindow> creditWindow;
 
   engine::Weak<engine::Text> ownDandelionText;
   engine::Weak<engine::Object> memorySeedProgressUI;
@@ -112,6 +121,9 @@ class MainUI final : public engine::Component, public HomeLink, public Aerivale:
   void ShowAvailableADLightSpeed();
   void ShowAvailableADJumpTime();
   bool CheckZendoCanStillPlay() const { return true; }
+  // Opens the credits with their first group; "\n" written out in a name breaks its line.
+  void ShowCreditWindow(const std::string& bigTitle, const std::string& title1, const std::string& title2,
+                        const std::string& name1, const std::string& name2);
 
   // ---- the checks and the journey return (main_ui_checks.cpp) ----
   void CheckFriendEndVisiting() override;

@@ -18,6 +18,7 @@
 #include "engine/widgets/text.h"
 #include "home/friend_controller.h"
 #include "home/friend_position.h"
+#include "home/credit_window.h"
 #include "home/hint_effect_player.h"
 #include "home/main_ui.h"
 #include "ui/localisation/localization_manager.h"
@@ -287,4 +288,13 @@ void MainUI::DownloadDLCs(engine::Action downloadInvoke) {
         if (weak) weak->CloseWindow();
       });
   dialog.OpenWindow();
+}
+
+void MainUI::ShowCreditWindow(const std::string& bigTitle, const std::string& title1,
+                              const std::string& title2, const std::string& name1, const std::string& name2) {
+  auto* window = creditWindow.Get();
+  if (!window) return;
+  if (!window->open) window->OpenWindow();
+  window->SetContent(bigTitle, title1, title2, CreditWindow::BreakLines(name1),
+                     CreditWindow::BreakLines(name2));
 }

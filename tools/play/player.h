@@ -99,6 +99,9 @@ class Player {
   Outcome ActOnPreparation();
   Outcome ActOnLightSpeed();
   Outcome ActOnFriendWindow();
+  Outcome ActOnAchievements();
+  // Opens the achievements when their button's dot says a stage can be claimed.
+  bool OpenAchievements();
   Outcome ActOnIsland();
   // Says what the player is waiting for.
   Outcome Wait(std::string what);
@@ -139,6 +142,8 @@ class Player {
   // When each friend was last tapped for a gift, in the game's days: a tap that opened nothing
   // (another figure stood in front) is not tried again for a while.
   std::map<std::string, double> friendTapped_;
+  // The progress at which the achievements were last opened with nothing to claim.
+  std::string achievementsEmptyAt_;
   // The journeys counted so far (-1 before the save is read) and the time the one under way had left.
   int countedJourneys_ = -1;
   double timeLeft_ = 0;

@@ -7,6 +7,8 @@
 #include "home/gain_item_window.h"
 #include "home/main_ui.h"
 #include "scenes/home/friend_window_view.h"
+#include "scenes/home/achievement_page_view.h"
+#include "scenes/home/credit_window_view.h"
 #include "scenes/home/gain_item_window_view.h"
 #include "scenes/home/home_hud_view.h"
 #include "scenes/home/island_figures_view.h"
@@ -80,6 +82,8 @@ void BuildHomeScene(engine::Scene& scene) {
   BuildSettingsWindow(canvas, hub);
   hub.downloadWindow = &BuildDownloadWindow(canvas);
   hub.friendWindow = &BuildFriendWindow(canvas);
+  BuildAchievementPage(canvas, hub);
+  BuildCreditWindow(canvas, hub);
   // The shared dialog comes last, so that it opens over every window.
   hub.confirmation = &BuildConfirmationWindow(canvas);
   BuildLightSpeedWindow(canvas, hub);
