@@ -348,81 +348,87 @@ Player::Outcome Player::ActOnFriendWindow() {
   }
   // Nothing to give now: the window is closed as a person would.
   waitingFor_ = "the friend window to close";
-  // The page scrolls the first claimable stage into view, so its button is always the one to tap.
-  Player::Outcome Player::ActOnAchievements() {
-    auto* hub = MainUI::Instance();
-    AchievementPage* page = hub ? hub->achievementPage.Get() : nullptr;
-    if (!page || !page->open) return Outcome::NotMine;
-    if (!Ready(page)) return Wait("the achievements to open");
-    SeeScreen("achievements");
-    for (auto& block : page->allBlocks) {
-      if (block && Usable(block->rewardButton.Get())) {
-        waitingFor_ = "an achievement stage to be claimed";
-        TapWidget(block->rewardButton->GetObject());
-        return Outcome::Acted;
-      }
+  PressBack();
+  return Outcome::Acted;
+}
+
+// The page scrolls the first claimable stage into view, so its button is always the one to tap.
+Player::Outcome Player::ActOnAchievements() {
+  auto* hub = MainUI::Instance();
+  AchievementPage* page = hub ? hub->achievementPage.Get() : nullptr;
+  if (!page || !page->open) return Outcome::NotMine;
+  if (!Ready(page)) return Wait("the achievements to open");
+  SeeScreen("achievements");
+  for (auto& block : page->allBlocks) {
+    if (block && Usable(block->rewardButton.Get())) {
+      waitingFor_ = "an achievement stage to be claimed";
+      TapWidget(block->rewardButton->GetObject());
+      return Outcome::Acted;
     }
-    achievementsEmptyAt_ = Progress();
-    waitingFor_ = "the achievements to close";
-    PressBack();
-    return Outcome::Acted;
   }
+  achievementsEmptyAt_ = Progress();
+  waitingFor_ = "the achievements to close";
+  PressBack();
+  return Outcome::Acted;
+}
 
-  bool Player::VisitFriend() {
-    const auto save = GameSave::currentSave;
-    if (!save) return false;
-    const double now = Days();
-    for (FriendController* figure : FriendController::currentControllers) {
-      auto* box = figure->GetObject().Get<engine::BoxCollider2D>();
-      if (!box || !figure->GetObject().ActiveInHierarchy() || !CanTakeAGift(*save, *figure)) continue;
-      auto tapped = friendTapped_.find(figure->friendID);
-      if (tapped != friendTapped_.end() && now - tapped->second < 0.05) continue;
-      friendTapped_[figure->friendID] = now;
-      SeeScreen("friend-on-island");
-      waitingFor_ = "the friend window to open for " + figure->friendID;
-      Tap(ScreenOfBox(*box));
-      return true;
-    }
+bool Player::VisitFriend() {
+  const auto save = GameSave::currentSave;
+  if (!save) return false;
+  const double now = Days();
+  for (FriendController* figure : FriendController::currentControllers) {
+    auto* box = figure->GetObject().Get<engine::BoxCollider2D>();
+    if (!box || !figure->GetObject().ActiveInHierarchy() || !CanTakeAGift(*save, *figure)) continue;
+    auto tapped = friendTapped_.find(figure->friendID);
+    if (tapped != friendTapped_.end() && now - tapped->second < 0.05) continue;
+    friendTapped_[figure->friendID] = now;
+    SeeScreen("friend-on-island");
+    waitingFor_ = "the friend window to open for " + figure->friendID;
+    Tap(ScreenOfBox(*box));
+    return true;
+  }
+  return false;
+}
+
+bool Player::OpenAchievements() {
+  auto* hub = MainUI::Instance();
+  AchievementPage* page = hub ? hub->achievementPage.Get() : nullptr;
+  engine::Button* button = hub ? hub->achievementButton.Get() : nullptr;
+  if (!page || !Shown(page->notifyDot ? &page->notifyDot->GetObject() : nullptr) || !Usable(button))
     return false;
-    bool Player::OpenAchievements() {
-      auto* hub = MainUI::Instance();
-      AchievementPage* page = hub ? hub->achievementPage.Get() : nullptr;
-      engine::Button* button = hub ? hub->achievementButton.Get() : nullptr;
-      if (!page || !Shown(page->notifyDot ? &page->notifyDot->GetObject() : nullptr) || !Usable(button))
-        return false;
-      // The corner's buttons take no taps while the guidance or the idle timer keeps them hidden.
-      for (auto* up = &button->GetObject(); up;
-           up = up->transform.Parent() ? &up->transform.Parent()->GetObject() : nullptr) {
-        if (auto* group = up->Get<engine::CanvasGroup>(); group && (!group->interactable || group->alpha < 1))
-          return false;
-      }
-      if (Progress() == achievementsEmptyAt_) return false;
-      waitingFor_ = "the achievements to open";
-      TapWidget(button->GetObject());
-      return true;
-    }
+  // The corner's buttons take no taps while the guidance or the idle timer keeps them hidden.
+  for (auto* up = &button->GetObject(); up;
+       up = up->transform.Parent() ? &up->transform.Parent()->GetObject() : nullptr) {
+    if (auto* group = up->Get<engine::CanvasGroup>(); group && (!group->interactable || group->alpha < 1))
+      return false;
+  }
+  if (Progress() == achievementsEmptyAt_) return false;
+  waitingFor_ = "the achievements to open";
+  TapWidget(button->GetObject());
+  return true;
+}
 
-    bool Player::Harvest() {
-      auto* hub = MainUI::Instance();
-      DandelionController* field = hub ? hub->dandelionController.Get() : nullptr;
-      if (!field || !field->AnyDandelionAvailable()) return false;
-      std::vector<glm::vec2> points;
-      for (auto& plant : field->harvesters) {
-        if (plant && plant->active && plant->dandelionHitBox && plant->dandelionHitBox->ActiveAndEnabled())
-          points.push_back(ScreenOfBox(*plant->dandelionHitBox));
-      }
-      if (points.empty()) return false;
-      SeeScreen("harvest");
-      waitingFor_ = "the dandelions to be harvested by a swipe";
-      Swipe(points);
-      return true;
-    }
+bool Player::Harvest() {
+  auto* hub = MainUI::Instance();
+  DandelionController* field = hub ? hub->dandelionController.Get() : nullptr;
+  if (!field || !field->AnyDandelionAvailable()) return false;
+  std::vector<glm::vec2> points;
+  for (auto& plant : field->harvesters) {
+    if (plant && plant->active && plant->dandelionHitBox && plant->dandelionHitBox->ActiveAndEnabled())
+      points.push_back(ScreenOfBox(*plant->dandelionHitBox));
+  }
+  if (points.empty()) return false;
+  SeeScreen("harvest");
+  waitingFor_ = "the dandelions to be harvested by a swipe";
+  Swipe(points);
+  return true;
+}
 
-    // The portal's left side: Veyla never stands in front of it there.
-    void Player::TapPortal() {
-      auto* hub = MainUI::Instance();
-      if (!hub || !hub->portalController || !hub->portalController->hitBox) return;
-      Tap(ScreenOfBox(*hub->portalController->hitBox, {-0.3f, 0}));
-    }
+// The portal's left side: Veyla never stands in front of it there.
+void Player::TapPortal() {
+  auto* hub = MainUI::Instance();
+  if (!hub || !hub->portalController || !hub->portalController->hitBox) return;
+  Tap(ScreenOfBox(*hub->portalController->hitBox, {-0.3f, 0}));
+}
 
-  }  // namespace play
+}  // namespace play
