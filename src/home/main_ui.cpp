@@ -13,6 +13,7 @@
 #include "home/accelerometer_control.h"
 #include "home/gain_item_window.h"
 #include "home/portal_controller.h"
+#include "home/trade_square.h"
 #include "home/veyla_ai_controller.h"
 #include "ui/windows/confirmation_window.h"
 #include "ui/windows/ui_window.h"
@@ -43,8 +44,9 @@ engine::Routine MainUI::SetUp() {
   ready = false;
   co_await engine::Until(
       [] { return GlobalManager::Instance() && GlobalManager::Instance()->loadCompleted; });
-  // The facility windows (trade square, storehouse, visitors' places, song menu) come with the
-  // island's later parts; each is waited for here once it is in the scene.
+  // The facility windows have built their tiles: the trade square; the storehouse, the visitors'
+  // places and the song menu come with the island's later parts and are waited for here in turn.
+  co_await engine::Until([this] { return !tradeSquare || tradeSquare->ready; });
   engine::Input::SetMultiTouch(true);
   SetTravelPlanetView();
   InstantiateAnimalIfAny();

@@ -40,6 +40,7 @@ class LightSpeedWindow;
 class PortalController;
 class DandelionController;
 class HintEffectPlayer;
+class TradeSquare;
 
 class MainUI final : public engine::Component, public HomeLink, public Aerivale::HomeScreenLink {
  public:
@@ -55,6 +56,7 @@ class MainUI final : public engine::Component, public HomeLink, public Aerivale:
   engine::Weak<GainItemWindow> gainItemWindow;
   engine::Weak<PortalController> portalController;
   engine::Weak<DandelionController> dandelionController;
+  engine::Weak<TradeSquare> tradeSquare;
   // The scene's one shared yes/no dialog (the light-speed window holds the same one).
   engine::Weak<ConfirmationWindow> confirmation;
 

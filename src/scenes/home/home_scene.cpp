@@ -5,11 +5,13 @@
 #include "engine/widgets/canvas.h"
 #include "home/gain_item_window.h"
 #include "home/main_ui.h"
+#include "home/trade_square.h"
 #include "scenes/home/gain_item_window_view.h"
 #include "scenes/home/home_hud_view.h"
 #include "scenes/home/island_figures_view.h"
 #include "scenes/home/island_objects_view.h"
 #include "scenes/home/island_view.h"
+#include "scenes/home/trade_square_view.h"
 #include "scenes/journeys/light_speed_window_view.h"
 #include "scenes/journeys/preparation_pickers_view.h"
 #include "scenes/journeys/preparation_window_view.h"
@@ -63,6 +65,8 @@ void BuildHomeScene(engine::Scene& scene) {
   auto& hub = root.Add<MainUI>();
   hub.uiCanvas = canvasObject.Get<engine::Canvas>();
   BuildHomeHud(scene, canvas, hub);
+  // Before the reward reveal, which opens over it after a purchase.
+  hub.tradeSquare = &BuildTradeSquare(canvas);
   hub.gainItemWindow = &BuildGainItemWindow(canvas);
   auto& preparation = BuildPreparationWindow(canvas, hub);
   BuildChooseDandelionWindow(canvas, preparation);
@@ -76,6 +80,7 @@ void BuildHomeScene(engine::Scene& scene) {
   BuildDialogBox(root, hub);
   BuildDandelionField(hub, island);
   BuildPortal(hub, island);
+  BuildTradeSquareStall(hub, island);
   BuildDispelProps(island);
   BuildIslandFigures(island);
 }

@@ -92,6 +92,22 @@ struct JourneyMetrics {
   static constexpr float logRowHeight = 112;
 };
 
+// The trade square: a panel as wide as the journey's, raised clear of the dialogue box so that
+// Veyla's notices read under it and kept below the dandelion counter, with one row of item tiles
+// that scrolls sideways.
+struct TradeMetrics {
+  static constexpr float panelWidth = 1260, panelHeight = 600;
+  static constexpr float panelRise = 96;  // above the screen's centre
+  static constexpr float rowTop = 152, rowHeight = 280;
+  static constexpr float tileWidth = 200;
+  static constexpr float slot = 180, icon = 150;  // a tile's slot and the item's picture on it
+  static constexpr float priceHeight = 44, priceIcon = 36;
+  static constexpr float ownedHeight = 40;
+  static constexpr float tradeButton = 320;
+  static constexpr float descriptionHeight = 120;
+  static constexpr float ownedPop = 1.3f;  // how far the owned line swells when it changes
+};
+
 // The island's effects: portal light, crystal aqua, dandelion seeds and leaves.
 struct IslandPalette {
   static constexpr engine::Color portalLight{0xd9 / 255.f, 0xff / 255.f, 0xf6 / 255.f, 1};
