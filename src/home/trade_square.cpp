@@ -55,7 +55,10 @@ std::string TypeName(ItemData::Type type) {
 
 // "Glow Bulb (Bulb)\nA little bulb to light the way."
 std::string Describe(const ItemData& item) {
-  return LocalizationManager::GetValue({item.name, " (", TypeName(item.type), ")\n", item.description});
+  // The brackets and the line break are no keys: only the three parts are looked up.
+  return LocalizationManager::GetValue(item.name) + " (" +
+         LocalizationManager::GetValue(TypeName(item.type)) + ")\n" +
+         LocalizationManager::GetValue(item.description);
 }
 
 // "Owned" for an item that is owned, with the amount for a crystal; "" otherwise.
