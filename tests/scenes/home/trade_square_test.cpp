@@ -6,13 +6,17 @@
 #include "app/save/game_save.h"
 #include "app/shell/global_manager.h"
 #include "app/shell/scene_links.h"
+#include "engine/graphics/camera.h"
 #include "engine/graphics/collider.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/button.h"
+#include "engine/widgets/canvas.h"
 #include "engine/widgets/image.h"
+#include "engine/widgets/scroll_view.h"
 #include "engine/widgets/text.h"
 #include "home/gain_item_window.h"
 #include "home/main_ui.h"
+#include "home/zoom_control.h"
 #include "journeys/preparation_pickers.h"
 #include "journeys/preparation_window.h"
 #include "story/dialog_control.h"
@@ -104,6 +108,18 @@ TEST_F(TradeSquareTest, TheStallStaysShutUntilFourMemoriesAreOwned) {
   ASSERT_NO_FATAL_FAILURE(StartWith(3, 500));
   RunFor(1);
   Screenshot("trade-square-island");
+  // As close as the camera comes, the stall stays sharp.
+  auto& camera = *engine::Camera::Main();
+  const glm::vec3 home = camera.GetTransform().Position();
+  const float size = camera.orthographicSize;
+  camera.orthographicSize = ZoomControl::Instance()->minCameraSize;
+  camera.GetTransform().SetPosition(
+      glm::vec3(stall().GetTransform().Position().x, stall().GetTransform().Position().y + 0.6f, home.z));
+  RunFor(0.5);
+  Screenshot("trade-square-stall-close");
+  camera.orthographicSize = size;
+  camera.GetTransform().SetPosition(home);
+  Step();
   TapStall();
   Step();
   auto& dialogue = *DialogControl::Instance();
@@ -291,6 +307,24 @@ TEST_F(TradeSquareTest, TheTutorialBringsItsItemsToTheFrontAndEachOpeningRestore
   // Only items whose memory count is reached are offered.
   EXPECT_TRUE(Shown(tile("Item_13")));
   EXPECT_FALSE(Shown(tile("Item_01"))) << "a hundred memories";
+
+  // The row is longer than the panel: a drag brings the last tiles into view, and they take taps.
+  auto* canvas = engine::Canvas::Of(window().scroll->GetObject());
+  const engine::Rect view = canvas->ScreenRect(window().scroll->GetTransform());
+  auto& last = tile("Item_23");
+  EXPECT_GT(CentreOf(last.merchButton->GetObject()).x, view.x + view.width) << "beyond the view";
+  for (int i = 0; i < 3; ++i) {
+    Press({view.x + view.width - 20, view.Center().y});
+    Drag({view.x + 20, view.Center().y}, 0, 12);
+    Release();
+    RunFor(1);
+  }
+  const float at = CentreOf(last.merchButton->GetObject()).x;
+  EXPECT_GT(at, view.x);
+  EXPECT_LT(at, view.x + view.width);
+  Choose("Item_23");
+  EXPECT_THAT(window().descriptionText->text, testing::HasSubstr("(Companion)"));
+  EXPECT_TRUE(CanTrade());
 }
 
 class TradeSquareLookTest : public TradeSquareTest, public testing::WithParamInterface<const char*> {};
