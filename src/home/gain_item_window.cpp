@@ -15,6 +15,8 @@
 #include "engine/widgets/canvas_group.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
+#include "home/main_ui.h"
+#include "home/trade_square.h"
 #include "story/dialog_control.h"
 #include "ui/localisation/localization_manager.h"
 
@@ -116,7 +118,10 @@ void GainItemWindow::Advance() {
     onAllGainWindowsClosed = nullptr;
     callback();
   }
-  // The guidance looks for its milestones once everything has been received.
+  // The guidance looks for its milestones once everything has been received, unless the trade
+  // square is still open: it asks for itself when it closes.
+  auto* hub = MainUI::Instance();
+  if (hub && hub->tradeSquare && hub->tradeSquare->open) return;
   if (auto* guidance = GuidanceLink::current) {
     if (!guidance->Trigger() && !guidance->TriggerByMemoryCount()) guidance->TriggerByPurchase();
   }

@@ -16,6 +16,7 @@
 #include "home/gain_item_window.h"
 #include "home/portal_controller.h"
 #include "home/settings_window.h"
+#include "home/trade_square.h"
 #include "home/veyla_ai_controller.h"
 #include "ui/windows/confirmation_window.h"
 #include "ui/windows/download_window.h"
@@ -47,8 +48,10 @@ engine::Routine MainUI::SetUp() {
   ready = false;
   co_await engine::Until(
       [] { return GlobalManager::Instance() && GlobalManager::Instance()->loadCompleted; });
-  // The facility windows (trade square, storehouse, song menu) come with the island's later
-  // parts; each is waited for here once it is in the scene.
+  // The facility windows have built their tiles and the visitors have their places: the trade
+  // square, the visitors' places; the storehouse and the song menu come with the island's later
+  // parts and are waited for here in turn.
+  co_await engine::Until([this] { return !tradeSquare || tradeSquare->ready; });
   co_await engine::Until([] {
     auto* places = FriendPosition::Instance();
     return !places || places->ready;

@@ -48,6 +48,7 @@ class SettingsWindow;
 class FriendWindow;
 class AchievementPage;
 class CreditWindow;
+class TradeSquare;
 
 class MainUI final : public engine::Component, public HomeLink, public Aerivale::HomeScreenLink {
  public:
@@ -64,6 +65,7 @@ class MainUI final : public engine::Component, public HomeLink, public Aerivale:
   engine::Weak<FriendWindow> friendWindow;
   engine::Weak<PortalController> portalController;
   engine::Weak<DandelionController> dandelionController;
+  engine::Weak<TradeSquare> tradeSquare;
   // The scene's one shared yes/no dialog (the light-speed window holds the same one).
   engine::Weak<ConfirmationWindow> confirmation;
   // The China edition's weekly login bonus and the dot on its button while a day can be collected.

@@ -7,13 +7,11 @@
 #include "engine/graphics/particle_system.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/scene/object.h"
+#include "home/island_input.h"
 #include "home/main_ui.h"
-#include "home/zoom_control.h"
 #include "journeys/light_speed_window.h"
 #include "journeys/preparation_window.h"
 #include "story/dialog_control.h"
-#include "ui/windows/ui_window.h"
-#include "ui/windows/window_gates.h"
 
 #include <algorithm>
 
@@ -22,15 +20,6 @@ using Aerivale::GameSave;
 namespace {
 
 bool LoadCompleted() { return GlobalManager::Instance() && GlobalManager::Instance()->loadCompleted; }
-
-// The island's input rule for a tap on an object: no window open, no dialogue, no camera drag or
-// pinch during the touch, and the publisher's play time left.
-bool TapAllowed() {
-  if (!UIWindow::allWindowInstances.empty() || WindowGates::DialoguePlaying()) return false;
-  if (auto* zoom = ZoomControl::Instance(); zoom && (zoom->everMoved || zoom->everDoubleFinger)) return false;
-  auto* hub = MainUI::Instance();
-  return !hub || hub->CheckZendoCanStillPlay();
-}
 
 bool Travelling() { return GameSave::currentSave && GameSave::currentSave->IsTravelling(); }
 
@@ -73,7 +62,7 @@ void PortalController::RequireTutorial() {
 }
 
 void PortalController::OnTapped() {
-  if (!active || !TapAllowed()) return;
+  if (!active || !IslandTapAllowed()) return;
   ShowPortal();
 }
 
@@ -130,7 +119,7 @@ void PortalCrystalController::SetRandomDialogs() {
 }
 
 void PortalCrystalController::OnTapped() {
-  if (!active || !TapAllowed()) return;
+  if (!active || !IslandTapAllowed()) return;
   if (Travelling()) {
     StartRandomDialogs();
     return;

@@ -54,7 +54,10 @@ std::string TypeName(ItemData::Type type) {
 
 // Name, kind and description of an item: "Tide crystal (Crystal)\nCalls to water".
 std::string Describe(const ItemData& item) {
-  return LocalizationManager::GetValue({item.name, " (", TypeName(item.type), ")\n", item.description});
+  // The brackets and the line break are no keys: only the three parts are looked up.
+  return LocalizationManager::GetValue(item.name) + " (" +
+         LocalizationManager::GetValue(TypeName(item.type)) + ")\n" +
+         LocalizationManager::GetValue(item.description);
 }
 
 void SetButtonPicture(engine::Button* button, const engine::SpriteRef& sprite) {

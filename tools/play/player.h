@@ -22,6 +22,7 @@ namespace engine {
 class Object;
 class BoxCollider2D;
 }  // namespace engine
+class PreparationWindow;
 
 namespace play {
 
@@ -102,6 +103,7 @@ class Player {
   Outcome ActOnAchievements();
   // Opens the achievements when their button's dot says a stage can be claimed.
   bool OpenAchievements();
+  Outcome ActOnTradeSquare();
   Outcome ActOnIsland();
   // Says what the player is waiting for.
   Outcome Wait(std::string what);
@@ -109,6 +111,12 @@ class Player {
   // Taps a visitor who can take a gift now; false when none can.
   bool VisitFriend();
   void TapPortal();
+  // Packs what is owned and not yet packed: a crystal, and a piece of each kind of equipment
+  // into the open slots, one picker at a time; false when there is nothing more to pack.
+  bool Pack(PreparationWindow& window);
+  Outcome ActOnPickers(PreparationWindow& window);
+  // Swipes a scrolling row so that the widget comes into its view; false when it is in view.
+  bool BringIntoView(const engine::Object& view, const engine::Object& widget);
   Return PlanFor(int journey) const;
   bool IslandFree() const;
   void CountReturns();
@@ -144,6 +152,11 @@ class Player {
   std::map<std::string, double> friendTapped_;
   // The progress at which the achievements were last opened with nothing to claim.
   std::string achievementsEmptyAt_;
+  // The journey count at the last visit to the trade square: one visit between journeys.
+  int tradeVisit_ = -1;
+  // The pickers opened for packing since the last journey, against a picker that takes nothing.
+  int packingJourney_ = -1;
+  int packingTries_ = 0;
   // The journeys counted so far (-1 before the save is read) and the time the one under way had left.
   int countedJourneys_ = -1;
   double timeLeft_ = 0;

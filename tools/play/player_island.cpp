@@ -1,8 +1,8 @@
 // What the autoplayer does on the screens it knows: the start-up, the dialogue box, the reward
-// reveal, the yes/no dialog, the preparation window and its dandelion picker, the light-speed
-// window, the friend window, the achievements, and the island itself, where it harvests, gives
-// its visitors the souvenirs they ask for, claims the achievement stages reached, sets off and
-// waits for Veyla.
+// reveal, the yes/no dialog, the preparation window and its pickers, the light-speed window, the
+// friend window, the achievements, the trade square, and the island itself, where it harvests,
+// gives its visitors the souvenirs they ask for, claims the achievement stages reached, shops,
+// sets off and waits for Veyla.
 //
 // Each step looks at what is on the screen and, when it is its screen, acts once and returns
 // true. The journeys end in turn in the three ways a player meets: the hours let pass, the
@@ -14,14 +14,17 @@
 #include "app/shell/global_manager.h"
 #include "data/records/dispel_bonus_data.h"
 #include "data/records/friend_data.h"
+#include "data/records/item_data.h"
 #include "data/records/preparation_data.h"
 #include "engine/core/log.h"
 #include "engine/dialogue/say_box.h"
 #include "engine/graphics/collider.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/button.h"
+#include "engine/widgets/canvas.h"
 #include "engine/widgets/canvas_group.h"
 #include "engine/widgets/image.h"
+#include "engine/widgets/scroll_view.h"
 #include "home/achievement_block.h"
 #include "home/achievement_page.h"
 #include "home/dandelion_controller.h"
@@ -30,6 +33,7 @@
 #include "home/gain_item_window.h"
 #include "home/main_ui.h"
 #include "home/portal_controller.h"
+#include "home/trade_square.h"
 #include "journeys/light_speed_window.h"
 #include "journeys/preparation_pickers.h"
 #include "journeys/preparation_window.h"
@@ -38,6 +42,9 @@
 #include "ui/windows/ui_window.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
 
 namespace play {
 namespace {
@@ -70,6 +77,41 @@ bool CanTakeAGift(const GameSave& save, const FriendController& figure) {
 int32_t FirstJourneyPrice() {
   const auto options = Aerivale::PreparationData::GetAllDandelionOptions();
   return options.empty() ? 0 : options.front()->requireAmount;
+}
+
+// What the player buys next at the trade square, always keeping the next journey's dandelions:
+// the first piece of equipment or power-up on offer, in the tables' order, else a crystal while
+// none is owned. None before the square opens.
+Aerivale::ItemData::Ref NextPurchase(const GameSave& save) {
+  using Aerivale::ItemData;
+  if (save.TotalMemoryCount() < TradeSquareController::kRequiredMemories) return nullptr;
+  const int32_t budget = save.ownDandelion - FirstJourneyPrice();
+  const bool ownsCrystal = !save.GetOwnCrystalsData().empty();
+  ItemData::Ref crystal;
+  for (const auto& [id, item] : ItemData::itemList) {
+    if (item->price > budget || !item->unlockRequirement.CheckUnlocked()) continue;
+    if (item->type != ItemData::Type::Crystal) {
+      if (save.FindItem(id) == Aerivale::Item::Empty()) return item;
+    } else if (!crystal && !ownsCrystal) {
+      crystal = item;
+    }
+  }
+  return crystal;
+}
+
+bool Packed(const std::array<Aerivale::EquipmentData::Ref, PreparationWindow::kEquipmentSlots>& slots,
+            Aerivale::ItemData::Type kind) {
+  return std::ranges::any_of(slots, [kind](const auto& item) { return item && item->type == kind; });
+}
+
+// An owned piece of equipment of a kind that is not packed yet.
+bool UnpackedEquipment(const GameSave& save, const PreparationWindow& window) {
+  for (const std::string& id : save.GetOwnEquipmentData()) {
+    Aerivale::ItemData::Ref item;
+    if (Aerivale::ItemData::TryGetItemData(id, item) && !Packed(window.usingEquipment, item->type))
+      return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -117,9 +159,9 @@ Player::Outcome Player::Act() {
   if (!manager->loadCompleted || !manager->sceneInitialized) return ActOnStartUp();
   if (manager->fading || (manager->fullScreenCoverCG && manager->fullScreenCoverCG->alpha > 0))
     return Wait("a fade to end");
-  for (auto step :
-       {&Player::ActOnDialogue, &Player::ActOnReveal, &Player::ActOnConfirmation, &Player::ActOnPreparation,
-        &Player::ActOnLightSpeed, &Player::ActOnFriendWindow, &Player::ActOnAchievements}) {
+  for (auto step : {&Player::ActOnDialogue, &Player::ActOnReveal, &Player::ActOnConfirmation,
+                    &Player::ActOnPreparation, &Player::ActOnLightSpeed, &Player::ActOnFriendWindow,
+                    &Player::ActOnAchievements, &Player::ActOnTradeSquare}) {
     if (const Outcome outcome = (this->*step)(); outcome != Outcome::NotMine) return outcome;
   }
   return ActOnIsland();
@@ -219,14 +261,132 @@ Player::Outcome Player::ActOnPreparation() {
     TapWidget(picker->confirmButton->GetObject());
     return Outcome::Acted;
   }
+  if (const Outcome outcome = ActOnPickers(*window); outcome != Outcome::NotMine) return outcome;
   if (!Ready(window)) return Wait("the preparation window to open");
   SeeScreen("preparation");
   waitingFor_ = "the preparation window to take a tap";
+  if (window->usingDandelion && Pack(*window)) return Outcome::Acted;
   engine::Button* next =
       window->usingDandelion ? window->doneButton.Get() : window->chooseDandelionButton.Get();
   if (!Usable(next)) return Outcome::Waiting;
   TapWidget(next->GetObject());
   return Outcome::Acted;
+}
+
+bool Player::Pack(PreparationWindow& window) {
+  const auto save = GameSave::currentSave;
+  if (!save) return false;
+  const int journey = save->TotalTravelCount();
+  if (packingJourney_ != journey) {
+    packingJourney_ = journey;
+    packingTries_ = 0;
+  }
+  // Each kind of thing is packed by one picker; a picker that takes nothing is not asked again.
+  constexpr int kMostTries = 5;
+  if (packingTries_ >= kMostTries) return false;
+  engine::Button* slot = nullptr;
+  if (!window.usingCrystal && !save->GetOwnCrystalsData().empty() &&
+      Usable(window.chooseCrystalButton.Get())) {
+    slot = window.chooseCrystalButton.Get();
+  } else if (UnpackedEquipment(*save, window)) {
+    for (int i = 0; i < PreparationWindow::kEquipmentSlots && !slot; ++i) {
+      engine::Button* button = window.chooseEquipmentButton[static_cast<size_t>(i)].Get();
+      if (!window.usingEquipment[static_cast<size_t>(i)] && Usable(button)) slot = button;
+    }
+  }
+  if (!slot) return false;
+  ++packingTries_;
+  waitingFor_ = "a picker to open for packing";
+  TapWidget(slot->GetObject());
+  return true;
+}
+
+Player::Outcome Player::ActOnPickers(PreparationWindow& window) {
+  if (ChooseCrystalWindow* crystals = window.chooseCrystalWindow.Get(); crystals && crystals->open) {
+    if (!Ready(crystals) || !Usable(crystals->confirmButton.Get())) return Wait("the crystal picker to open");
+    SeeScreen("choose-crystal");
+    waitingFor_ = "the crystal picker to take the choice";
+    if (!crystals->preparationCrystal) {
+      for (auto& choice : crystals->crystalChoices) {
+        if (choice && Shown(&choice->GetObject()) && Usable(choice->crystalButton.Get())) {
+          TapWidget(choice->crystalButton->GetObject());
+          return Outcome::Acted;
+        }
+      }
+    }
+    TapWidget(crystals->confirmButton->GetObject());
+    return Outcome::Acted;
+  }
+  ChooseEquipmentWindow* equipment = window.chooseEquipmentWindow.Get();
+  if (!equipment || !equipment->open) return Outcome::NotMine;
+  if (!Ready(equipment) || !Usable(equipment->confirmButton.Get()))
+    return Wait("the equipment picker to open");
+  SeeScreen("choose-equipment");
+  waitingFor_ = "the equipment picker to take the choice";
+  // One piece into the slot being edited; once it holds one, the choice is confirmed.
+  if (!equipment->preparationEquipment[static_cast<size_t>(equipment->slotIndex)]) {
+    for (auto& choice : equipment->equipmentChoices) {
+      if (!choice || !choice->data || !Shown(&choice->GetObject())) continue;
+      if (Packed(equipment->preparationEquipment, choice->data->type)) continue;
+      if (auto* view = equipment->equipmentChoicesParent.Get();
+          view && BringIntoView(view->GetObject(), choice->equipmentButton->GetObject()))
+        return Outcome::Acted;
+      TapWidget(choice->equipmentButton->GetObject());
+      return Outcome::Acted;
+    }
+  }
+  TapWidget(equipment->confirmButton->GetObject());
+  return Outcome::Acted;
+}
+
+Player::Outcome Player::ActOnTradeSquare() {
+  auto* hub = MainUI::Instance();
+  TradeSquare* window = hub ? hub->tradeSquare.Get() : nullptr;
+  if (!window || !window->open) return Outcome::NotMine;
+  if (!Ready(window)) return Wait("the trade square to open");
+  SeeScreen("trade-square");
+  const auto save = GameSave::currentSave;
+  const auto wanted = save ? NextPurchase(*save) : nullptr;
+  MerchandiseChoice* tile = nullptr;
+  for (auto& view : window->merchViews) {
+    if (view && wanted && view->data == wanted && Shown(&view->GetObject())) tile = view.Get();
+  }
+  if (!tile) {
+    waitingFor_ = "the trade square to close";
+    PressBack();
+    return Outcome::Acted;
+  }
+  waitingFor_ = "the trade square to take a tap";
+  if (window->currentSelectMerch == wanted && Usable(window->tradeButton.Get())) {
+    SeeScreen("trade-square-chosen");
+    TapWidget(window->tradeButton->GetObject());
+    return Outcome::Acted;
+  }
+  if (auto* row = window->scroll.Get();
+      row && BringIntoView(row->GetObject(), tile->merchButton->GetObject()))
+    return Outcome::Acted;
+  TapWidget(tile->merchButton->GetObject());
+  return Outcome::Acted;
+}
+
+bool Player::BringIntoView(const engine::Object& view, const engine::Object& widget) {
+  auto* canvas = engine::Canvas::Of(view);
+  if (!canvas) return false;
+  canvas->RootCanvas().UpdateLayout();
+  const engine::Rect shown = canvas->ScreenRect(view.transform);
+  const engine::Rect target = canvas->ScreenRect(widget.transform);
+  const float middle = shown.y + shown.height / 2;
+  const float reach = shown.width * 0.4f;
+  // Drag the row the other way than the widget lies, by part of the view's width each time.
+  if (target.x + target.width > shown.x + shown.width) {
+    Swipe({{shown.x + shown.width - 40, middle}, {shown.x + shown.width - 40 - reach, middle}});
+  } else if (target.x < shown.x) {
+    Swipe({{shown.x + 40, middle}, {shown.x + 40 + reach, middle}});
+  } else {
+    return false;
+  }
+  waitingFor_ = "a row to scroll into view";
+  return true;
 }
 
 Player::Outcome Player::ActOnLightSpeed() {
@@ -298,6 +458,15 @@ Player::Outcome Player::ActOnIsland() {
   }
 
   if (Harvest()) return Outcome::Acted;
+  // Shopping once between journeys, whenever something is affordable.
+  TradeSquareController* stall = hub->tradeSquare ? hub->tradeSquare->controller.Get() : nullptr;
+  if (stall && stall->active && stall->hitBox && tradeVisit_ != save->TotalTravelCount() &&
+      NextPurchase(*save)) {
+    tradeVisit_ = save->TotalTravelCount();
+    waitingFor_ = "the stall to open the trade square";
+    Tap(ScreenOfBox(*stall->hitBox));
+    return Outcome::Acted;
+  }
   if (save->ownDandelion >= FirstJourneyPrice() && hub->portalController && hub->portalController->active) {
     waitingFor_ = "the portal to open the preparation window";
     TapPortal();

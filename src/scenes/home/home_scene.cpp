@@ -6,9 +6,10 @@
 #include "home/friend_window.h"
 #include "home/gain_item_window.h"
 #include "home/main_ui.h"
-#include "scenes/home/friend_window_view.h"
+#include "home/trade_square.h"
 #include "scenes/home/achievement_page_view.h"
 #include "scenes/home/credit_window_view.h"
+#include "scenes/home/friend_window_view.h"
 #include "scenes/home/gain_item_window_view.h"
 #include "scenes/home/home_hud_view.h"
 #include "scenes/home/island_figures_view.h"
@@ -16,6 +17,7 @@
 #include "scenes/home/island_view.h"
 #include "scenes/home/login_bonus_window_view.h"
 #include "scenes/home/settings_window_view.h"
+#include "scenes/home/trade_square_view.h"
 #include "scenes/journeys/light_speed_window_view.h"
 #include "scenes/journeys/preparation_pickers_view.h"
 #include "scenes/journeys/preparation_window_view.h"
@@ -73,6 +75,8 @@ void BuildHomeScene(engine::Scene& scene) {
   hub.uiCanvas = canvasObject.Get<engine::Canvas>();
   BuildHomeHud(scene, canvas, hub);
   BuildLoginBonusWindow(canvas, hub);
+  // Before the reward reveal, which opens over it after a purchase.
+  hub.tradeSquare = &BuildTradeSquare(canvas);
   hub.gainItemWindow = &BuildGainItemWindow(canvas);
   auto& preparation = BuildPreparationWindow(canvas, hub);
   BuildChooseDandelionWindow(canvas, preparation);
@@ -92,6 +96,7 @@ void BuildHomeScene(engine::Scene& scene) {
   BuildDialogBox(root, hub);
   BuildDandelionField(hub, island);
   BuildPortal(hub, island);
+  BuildTradeSquareStall(hub, island);
   BuildDispelProps(island);
   BuildIslandFigures(island);
 }

@@ -1,6 +1,7 @@
 #include "scenes/home/island_objects_view.h"
 
 #include "engine/animation/skeleton_renderer.h"
+#include "engine/animation/tween.h"
 #include "engine/assets/asset_cache.h"
 #include "engine/graphics/collider.h"
 #include "engine/graphics/particle_system.h"
@@ -11,6 +12,7 @@
 #include "home/dispel_object.h"
 #include "home/main_ui.h"
 #include "home/portal_controller.h"
+#include "home/trade_square.h"
 #include "scenes/kit/effects.h"
 #include "scenes/kit/theme.h"
 
@@ -105,6 +107,17 @@ engine::ParticleSystem& AddIslandBurst(engine::Object& parent, const char* name,
                    .sortingLayer = kGroundLayer,
                    .orderInLayer = kEffectOrder});
 }
+
+// ---- the trade square ----------------------------------------------------------------------------
+
+// The market stall stands on a small islet that floats beside the memory tree's crown.
+constexpr glm::vec2 kStallAt{-3.6f, -0.53f};
+// Its awning, stall and islet, from the islet's top.
+constexpr glm::vec2 kStallSize{2.6f, 3.1f};
+constexpr float kStallMiddle = 0.63f;
+// It bobs 6 px in 6 s.
+constexpr float kStallBob = 6 / 53.33f;
+constexpr float kStallBobHalfPeriod = 3;
 
 }  // namespace
 
@@ -225,6 +238,27 @@ void BuildDispelProps(engine::Object& island) {
     look.orderInLayer = kGroundOrder;
     object.Add<DispelObject>().dispelKey = prop.key;
   }
+}
+
+void BuildTradeSquareStall(MainUI& hub, engine::Object& island) {
+  auto& stallObject = island.AddChild("Trade Square");
+  StandAt(stallObject, kStallAt);
+  auto& hitBox = stallObject.Add<engine::BoxCollider2D>();
+  hitBox.size = kStallSize;
+  hitBox.offset = {0, kStallMiddle};
+  auto& stall = stallObject.Add<TradeSquareController>();
+  stall.hitBox = &hitBox;
+  stall.tradeSquare = hub.tradeSquare;
+  if (auto* window = hub.tradeSquare.Get()) window->controller = &stall;
+
+  auto& lookObject = stallObject.AddChild("Look");
+  auto& look = lookObject.Add<engine::SpriteRenderer>();
+  look.sprite = engine::AssetCache::LoadSprite("trade-square");
+  look.sortingLayer = kGroundLayer;
+  look.orderInLayer = kGroundOrder;
+  engine::Tweens::MoveLocalY(lookObject.transform, kStallBob, kStallBobHalfPeriod)
+      ->SetEase(engine::Ease::InOutSine)
+      .SetLoops(-1, engine::LoopKind::Yoyo);
 }
 
 }  // namespace scenes

@@ -127,6 +127,20 @@ void GameHarness::StartOnIsland(const std::string& language) {
   ASSERT_TRUE(RunUntilIsland());
 }
 
+void GameHarness::Restart() {
+  world().RequestQuit();
+  Step();
+  world().RaiseQuit();
+  world().Shutdown();
+  display().AttachToWorld();
+  auto& settings = platform::SettingsStore::Instance();
+  const std::string language = settings.GetString("Language", "ENG");
+  settings.Reset();
+  engine::Mixer::Instance().OpenManual();
+  settings.Open(platform::Paths::Join({platform::Paths::Config(), "settings.json"}));
+  ASSERT_NO_FATAL_FAILURE(StartOnIsland(language));
+}
+
 glm::vec2 GameHarness::ScreenOfBox(const engine::BoxCollider2D& box) {
   return ScreenOf(box.GetTransform().TransformPoint(glm::vec3(box.offset, 0)));
 }

@@ -67,6 +67,10 @@ class GameHarness : public SceneHarness {
   // the files stay, and the game is run up to the island anew with the save on disk.
   void Restart(const std::string& language = "ENG");
 
+  // Quits as a player does (the quit writes the save), then starts the game again on the same
+  // folder and goes on until the island is handed over, with the language stored.
+  void Restart();
+
   // ---- on the island ----
   // The middle of a collider's box on the screen.
   glm::vec2 ScreenOfBox(const engine::BoxCollider2D& box);
