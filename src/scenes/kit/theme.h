@@ -107,62 +107,64 @@ struct SettingsMetrics {
   static constexpr float side = 72;                                 // from a panel's sides to its content
   static constexpr float titleTop = 44, underlineTop = 112;         // from the panel's top
   static constexpr float switchWidth = 128, switchHeight = 64;      // as the kit draws the toggle
-  // The trade square: a panel as wide as the journey's, raised clear of the dialogue box so that
-  // Veyla's notices read under it and kept below the dandelion counter, with one row of item tiles
-  // that scrolls sideways.
-  struct TradeMetrics {
-    static constexpr float panelWidth = 1260, panelHeight = 600;
-    static constexpr float panelRise = 96;  // above the screen's centre
-    static constexpr float rowTop = 152, rowHeight = 280;
-    static constexpr float tileWidth = 200;
-    static constexpr float slot = 180, icon = 150;  // a tile's slot and the item's picture on it
-    static constexpr float priceHeight = 44, priceIcon = 36;
-    static constexpr float ownedHeight = 40;
-    static constexpr float tradeButton = 320;
-    static constexpr float descriptionHeight = 120;
-    static constexpr float ownedPop = 1.3f;  // how far the owned line swells when it changes
-  };
+};
 
-  // The island's effects: portal light, crystal aqua, dandelion seeds and leaves.
-  struct IslandPalette {
-    static constexpr engine::Color portalLight{0xd9 / 255.f, 0xff / 255.f, 0xf6 / 255.f, 1};
-    static constexpr engine::Color portalAqua{0x6f / 255.f, 0xda / 255.f, 0xd8 / 255.f, 1};
-    static constexpr engine::Color portalDeep{0x5f / 255.f, 0x86 / 255.f, 0xcc / 255.f, 1};
-    static constexpr engine::Color dusk{0x45 / 255.f, 0x39 / 255.f, 0x7e / 255.f, 0.85f};
-    static constexpr engine::Color gold{0xff / 255.f, 0xd9 / 255.f, 0x8a / 255.f, 1};
-    static constexpr engine::Color seed{0xff / 255.f, 0xfa / 255.f, 0xf0 / 255.f, 0.95f};
-    static constexpr engine::Color seedWarm{0xff / 255.f, 0xe9 / 255.f, 0xb8 / 255.f, 0.9f};
-    static constexpr engine::Color leafLight{0xb0 / 255.f, 0xd4 / 255.f, 0x74 / 255.f, 0.9f};
-    static constexpr engine::Color leafDeep{0x6c / 255.f, 0xb6 / 255.f, 0x76 / 255.f, 0.9f};
-  };
+// The trade square: a panel as wide as the journey's, raised clear of the dialogue box so that
+// Veyla's notices read under it and kept below the dandelion counter, with one row of item tiles
+// that scrolls sideways.
+struct TradeMetrics {
+  static constexpr float panelWidth = 1260, panelHeight = 600;
+  static constexpr float panelRise = 96;  // above the screen's centre
+  static constexpr float rowTop = 152, rowHeight = 280;
+  static constexpr float tileWidth = 200;
+  static constexpr float slot = 180, icon = 150;  // a tile's slot and the item's picture on it
+  static constexpr float priceHeight = 44, priceIcon = 36;
+  static constexpr float ownedHeight = 40;
+  static constexpr float tradeButton = 320;
+  static constexpr float descriptionHeight = 120;
+  static constexpr float ownedPop = 1.3f;  // how far the owned line swells when it changes
+};
 
-  // The dialogue box along the bottom of the screen: a paper strip with the speaker's portrait in
-  // a ring on its left, a coral name tag over its top edge, two lines of text and the continue mark.
-  // Positions are from the screen's bottom centre.
-  struct DialogueMetrics {
-    static constexpr float panelWidth = 1194, panelHeight = 182, panelBottom = 49, panelCentre = 37;
-    static constexpr float portrait = 248;  // the ring's outer size; the picture fills it
-    static constexpr float portraitCentre = -520, portraitMiddle = 164;
-    static constexpr float tagWidth = 206, tagHeight = 56, tagCentre = -273, tagMiddle = 234;
-    static constexpr float textLeft = -356, textWidth = 880, textBottom = 66, textHeight = 120;
-    static constexpr float lineSpacing = 50.0f / 34.0f;  // two lines of the dialogue size
-    static constexpr float mark = 36, markCentre = 572, markMiddle = 94;
-    static constexpr float focus = 220, focusMiddle = 420;  // focus pictures above the box
-    static constexpr float skipWidth = 220;
-  };
+// The island's effects: portal light, crystal aqua, dandelion seeds and leaves.
+struct IslandPalette {
+  static constexpr engine::Color portalLight{0xd9 / 255.f, 0xff / 255.f, 0xf6 / 255.f, 1};
+  static constexpr engine::Color portalAqua{0x6f / 255.f, 0xda / 255.f, 0xd8 / 255.f, 1};
+  static constexpr engine::Color portalDeep{0x5f / 255.f, 0x86 / 255.f, 0xcc / 255.f, 1};
+  static constexpr engine::Color dusk{0x45 / 255.f, 0x39 / 255.f, 0x7e / 255.f, 0.85f};
+  static constexpr engine::Color gold{0xff / 255.f, 0xd9 / 255.f, 0x8a / 255.f, 1};
+  static constexpr engine::Color seed{0xff / 255.f, 0xfa / 255.f, 0xf0 / 255.f, 0.95f};
+  static constexpr engine::Color seedWarm{0xff / 255.f, 0xe9 / 255.f, 0xb8 / 255.f, 0.9f};
+  static constexpr engine::Color leafLight{0xb0 / 255.f, 0xd4 / 255.f, 0x74 / 255.f, 0.9f};
+  static constexpr engine::Color leafDeep{0x6c / 255.f, 0xb6 / 255.f, 0x76 / 255.f, 0.9f};
+};
 
-  struct Motion {
-    static constexpr float windowIn = 0.28f;  // fade and rise
-    static constexpr float windowOut = 0.18f;
-    static constexpr float windowRise = 24;
-    static constexpr float typing = 40;  // graphemes a second in the dialogue box
-  };
+// The dialogue box along the bottom of the screen: a paper strip with the speaker's portrait in
+// a ring on its left, a coral name tag over its top edge, two lines of text and the continue mark.
+// Positions are from the screen's bottom centre.
+struct DialogueMetrics {
+  static constexpr float panelWidth = 1194, panelHeight = 182, panelBottom = 49, panelCentre = 37;
+  static constexpr float portrait = 248;  // the ring's outer size; the picture fills it
+  static constexpr float portraitCentre = -520, portraitMiddle = 164;
+  static constexpr float tagWidth = 206, tagHeight = 56, tagCentre = -273, tagMiddle = 234;
+  static constexpr float textLeft = -356, textWidth = 880, textBottom = 66, textHeight = 120;
+  static constexpr float lineSpacing = 50.0f / 34.0f;  // two lines of the dialogue size
+  static constexpr float mark = 36, markCentre = 572, markMiddle = 94;
+  static constexpr float focus = 220, focusMiddle = 420;  // focus pictures above the box
+  static constexpr float skipWidth = 220;
+};
 
-  // The kit's pictures and the fonts, loaded from the packages on first use.
-  struct Kit {
-    static engine::SpriteRef Picture(const char* name);
-    static std::shared_ptr<const engine::Font> Bold();
-    static std::shared_ptr<const engine::Font> Medium();
-  };
+struct Motion {
+  static constexpr float windowIn = 0.28f;  // fade and rise
+  static constexpr float windowOut = 0.18f;
+  static constexpr float windowRise = 24;
+  static constexpr float typing = 40;  // graphemes a second in the dialogue box
+};
+
+// The kit's pictures and the fonts, loaded from the packages on first use.
+struct Kit {
+  static engine::SpriteRef Picture(const char* name);
+  static std::shared_ptr<const engine::Font> Bold();
+  static std::shared_ptr<const engine::Font> Medium();
+};
 
 }  // namespace scenes

@@ -63,13 +63,6 @@ void GameHarness::Start() {
   Step();
 }
 
-void GameHarness::Restart(const std::string& language) {
-  world().Shutdown();
-  // The shutdown dropped the display's frame stages with the world's hooks: drawing and taps.
-  if (HasDisplay()) display().AttachToWorld();
-  StartOnIsland(language);
-}
-
 GlobalManager& GameHarness::Manager() const { return *GlobalManager::Instance(); }
 
 glm::vec2 GameHarness::CentreOf(const engine::Object& widget) {
@@ -127,18 +120,19 @@ void GameHarness::StartOnIsland(const std::string& language) {
   ASSERT_TRUE(RunUntilIsland());
 }
 
-void GameHarness::Restart() {
+void GameHarness::Restart(const std::string& language) {
   world().RequestQuit();
   Step();
   world().RaiseQuit();
   world().Shutdown();
-  display().AttachToWorld();
+  // The shutdown dropped the display's frame stages with the world's hooks: drawing and taps.
+  if (HasDisplay()) display().AttachToWorld();
   auto& settings = platform::SettingsStore::Instance();
-  const std::string language = settings.GetString("Language", "ENG");
+  const std::string stored = language.empty() ? settings.GetString("Language", "ENG") : language;
   settings.Reset();
   engine::Mixer::Instance().OpenManual();
   settings.Open(platform::Paths::Join({platform::Paths::Config(), "settings.json"}));
-  ASSERT_NO_FATAL_FAILURE(StartOnIsland(language));
+  ASSERT_NO_FATAL_FAILURE(StartOnIsland(stored));
 }
 
 glm::vec2 GameHarness::ScreenOfBox(const engine::BoxCollider2D& box) {

@@ -63,13 +63,10 @@ class GameHarness : public SceneHarness {
   // handed over, with the save that is on disk (a new one if none). A stage not reached fails
   // the test fatally; from a fixture's constructor, that leaves the test's body unrun.
   void StartOnIsland(const std::string& language = "ENG");
-  // The game quit and started again, as a player does: every scene and the engine's statics go,
-  // the files stay, and the game is run up to the island anew with the save on disk.
-  void Restart(const std::string& language = "ENG");
-
-  // Quits as a player does (the quit writes the save), then starts the game again on the same
-  // folder and goes on until the island is handed over, with the language stored.
-  void Restart();
+  // Quits as a player does (the quit writes the save; every scene and the engine's statics go,
+  // the files stay), then starts the game again on the same folder and goes on until the island
+  // is handed over, in `language`, or the stored one when it is empty.
+  void Restart(const std::string& language = "");
 
   // ---- on the island ----
   // The middle of a collider's box on the screen.
