@@ -14,6 +14,7 @@
 #include "home/accelerometer_control.h"
 #include "home/gain_item_window.h"
 #include "home/portal_controller.h"
+#include "home/rock_storage.h"
 #include "home/veyla_ai_controller.h"
 #include "ui/windows/confirmation_window.h"
 #include "ui/windows/download_window.h"
@@ -47,11 +48,13 @@ engine::Routine MainUI::SetUp() {
       [] { return GlobalManager::Instance() && GlobalManager::Instance()->loadCompleted; });
   // The facility windows (trade square, storehouse, visitors' places, song menu) come with the
   // island's later parts; each is waited for here once it is in the scene.
+  co_await engine::Until([this] { return !rockStorage || rockStorage->ready; });
   engine::Input::SetMultiTouch(true);
   SetTravelPlanetView();
   InstantiateAnimalIfAny();
   UpdateDandelion();
   RefreshMemoryProgress();
+  UpdateChinaHint();
   CreateFriendObjectsIfNotExistYet();
   if (moon) {
     const auto& dispelled = Aerivale::GameSave::currentSave->dispeledKeyMemories;

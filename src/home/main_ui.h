@@ -23,6 +23,7 @@
 #include <vector>
 
 namespace engine {
+class Button;
 class CanvasGroup;
 class Object;
 class ParticleSystem;
@@ -43,6 +44,8 @@ class PortalController;
 class DandelionController;
 class HintEffectPlayer;
 class LoginBonusWindow;
+class RockStorage;
+class ArtAlbumWindow;
 
 class MainUI final : public engine::Component, public HomeLink, public Aerivale::HomeScreenLink {
  public:
@@ -65,6 +68,10 @@ class MainUI final : public engine::Component, public HomeLink, public Aerivale:
   engine::Weak<engine::Image> loginBonusDot;
   // The scene's download window, used by the content pack and the scene's own downloads.
   engine::Weak<DownloadWindow> downloadWindow;
+  // The storehouse, its art album, and the HUD's two guide buttons, which open its guides.
+  engine::Weak<RockStorage> rockStorage;
+  engine::Weak<ArtAlbumWindow> albumWindow;
+  engine::Weak<engine::Button> planetHintChina, visitorHintChina;
 
   engine::Weak<engine::Text> ownDandelionText;
   engine::Weak<engine::Object> memorySeedProgressUI;
@@ -108,6 +115,11 @@ class MainUI final : public engine::Component, public HomeLink, public Aerivale:
   void ShowAvailableADLightSpeed();
   void ShowAvailableADJumpTime();
   bool CheckZendoCanStillPlay() const { return true; }
+  // The guide buttons are there for every player.
+  void UpdateChinaHint();
+  // Bound to the guide buttons: the storehouse's guide on the planets' or the visitors' page.
+  void ShowPlanetHintChina();
+  void ShowVisitorHintChina();
 
   // ---- the checks and the journey return (main_ui_checks.cpp) ----
   void CheckFriendEndVisiting() override;

@@ -11,10 +11,12 @@
 #include "engine/core/time.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/scene/object.h"
+#include "engine/widgets/button.h"
 #include "engine/widgets/canvas_group.h"
 #include "engine/widgets/text.h"
 #include "home/hint_effect_player.h"
 #include "home/main_ui.h"
+#include "home/rock_storage.h"
 #include "ui/localisation/localization_manager.h"
 #include "ui/windows/confirmation_window.h"
 
@@ -260,4 +262,25 @@ void MainUI::DownloadDLCs(engine::Action downloadInvoke) {
         if (weak) weak->CloseWindow();
       });
   dialog.OpenWindow();
+}
+
+// ---- the guides ----------------------------------------------------------------------------------
+
+void MainUI::UpdateChinaHint() {
+  for (auto* button : {planetHintChina.Get(), visitorHintChina.Get()})
+    if (button) button->GetObject().SetActive(true);
+}
+
+void MainUI::ShowPlanetHintChina() {
+  if (auto* storage = rockStorage.Get()) {
+    storage->pageIndex = 0;
+    storage->ShowGuide();
+  }
+}
+
+void MainUI::ShowVisitorHintChina() {
+  if (auto* storage = rockStorage.Get()) {
+    storage->pageIndex = 1;
+    storage->ShowGuide();
+  }
 }

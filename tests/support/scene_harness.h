@@ -43,6 +43,8 @@ class SceneHarness : public WorldFixture {
   void Tap(glm::vec2 screen, int pointer = 0);              // press and release
   void Key(engine::Key key);                                // down for a frame, then up
   void Resize(int width, int height);                       // and one frame
+  // Quits everything and opens the window anew, as a program that is started again.
+  void Reopen();
 
   // ---- the drawn frame ----
   engine::Color32 Pixel(int x, int y) const { return display_->ReadPixel(x, y); }
@@ -51,7 +53,9 @@ class SceneHarness : public WorldFixture {
   static std::string OutputFolder();
 
  private:
+  void OpenDisplay();
   std::unique_ptr<engine::Display> display_;
+  int width_ = 0, height_ = 0;
   std::map<int, glm::vec2> pointers_;
 };
 

@@ -11,12 +11,14 @@
 #include "scenes/home/island_objects_view.h"
 #include "scenes/home/island_view.h"
 #include "scenes/home/login_bonus_window_view.h"
+#include "scenes/home/rock_storage_view.h"
 #include "scenes/journeys/light_speed_window_view.h"
 #include "scenes/journeys/preparation_pickers_view.h"
 #include "scenes/journeys/preparation_window_view.h"
 #include "scenes/journeys/travel_log_page_view.h"
 #include "scenes/kit/builder.h"
 #include "scenes/kit/effects.h"
+#include "scenes/memories/art_album_view.h"
 #include "scenes/shell/shell_view.h"
 #include "scenes/story/dialog_box_view.h"
 #include "scenes/windows/confirmation_window_view.h"
@@ -73,6 +75,8 @@ void BuildHomeScene(engine::Scene& scene) {
   BuildChooseCrystalWindow(canvas, preparation);
   BuildChooseEquipmentWindow(canvas, preparation);
   BuildTravelLogPage(canvas);
+  auto& storage = BuildRockStorage(canvas, hub);
+  BuildArtAlbumWindow(canvas, hub);
   hub.downloadWindow = &BuildDownloadWindow(canvas);
   // The shared dialog comes last, so that it opens over every window.
   hub.confirmation = &BuildConfirmationWindow(canvas);
@@ -82,6 +86,7 @@ void BuildHomeScene(engine::Scene& scene) {
   BuildDandelionField(hub, island);
   BuildPortal(hub, island);
   BuildDispelProps(island);
+  BuildStorehouse(storage, island);
   BuildIslandFigures(island);
 }
 

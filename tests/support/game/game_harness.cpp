@@ -120,6 +120,12 @@ void GameHarness::StartOnIsland(const std::string& language) {
   ASSERT_TRUE(RunUntilIsland());
 }
 
+void GameHarness::RestartOnIsland(const std::string& language) {
+  Reopen();
+  engine::Mixer::Instance().OpenManual();
+  StartOnIsland(language);
+}
+
 glm::vec2 GameHarness::ScreenOfBox(const engine::BoxCollider2D& box) {
   return ScreenOf(box.GetTransform().TransformPoint(glm::vec3(box.offset, 0)));
 }

@@ -63,6 +63,8 @@ class GameHarness : public SceneHarness {
   // handed over, with the save that is on disk (a new one if none). A stage not reached fails
   // the test fatally; from a fixture's constructor, that leaves the test's body unrun.
   void StartOnIsland(const std::string& language = "ENG");
+  // The game quit and started again on the same folder, on to the island.
+  void RestartOnIsland(const std::string& language = "ENG");
 
   // ---- on the island ----
   // The middle of a collider's box on the screen.
