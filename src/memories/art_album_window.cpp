@@ -14,6 +14,8 @@
 
 #include <fmt/format.h>
 
+#include <filesystem>
+
 namespace {
 
 void SetShown(engine::Object* object, bool shown) {
@@ -70,13 +72,23 @@ void ArtAlbumWindow::WaitForLoading() {
       platform::Paths::Join({GlobalManager::GetPersistenDataPath(), "DLCs", kPackageName});
   bundle = engine::AssetPackage::Open(path);
   if (loaded) return;
-  if (!bundle) engine::Log::Errorf("The art album at {} could not be opened.", path);
+  SetShown(damagedHint.Get(), !bundle);
+  if (!bundle) {
+    // A damaged download would otherwise count as the album on the device for good: it goes,
+    // and the next press of the album's row offers the download again.
+    engine::Log::Errorf("The art album at {} could not be opened; it is removed to be downloaded again.",
+                        path);
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    ShowEmpty();
+    return;
+  }
 
   allAlbumPhotos.clear();
   loadedAlbumPreview.clear();
   randomHiRes.clear();
   const size_t perPage = albumButtons.size();
-  if (bundle) {
+  {
     for (const auto& info : bundle->Sprites()) {
       const size_t i = allAlbumPhotos.size();
       AlbumPhoto photo{info.name, nullptr};
@@ -100,7 +112,21 @@ void ArtAlbumWindow::WaitForLoading() {
     }
   }
   loaded = true;
-  ShowPage(0);
+  if (PageCount() > 0)
+    ShowPage(0);
+  else
+    ShowEmpty();
+}
+
+// No thumbnail to show: an empty page rather than the scene's placeholders.
+void ArtAlbumWindow::ShowEmpty() {
+  for (auto& button : albumButtons)
+    if (button) button->GetObject().SetActive(false);
+  for (auto& dot : albumPageButtons)
+    if (dot) dot->GetObject().SetActive(false);
+  if (auto* background = previewBackground.Get()) background->GetObject().SetActive(false);
+  currentAlbumPageIndex = 0;
+  UpdateGameObject();
 }
 
 engine::SpriteRef ArtAlbumWindow::PictureAt(size_t position) {

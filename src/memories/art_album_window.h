@@ -49,6 +49,7 @@ class ArtAlbumWindow : public UIWindow {
   engine::Weak<engine::Object> albumPageButtonRoot;
   engine::Weak<engine::Object> loadingGroup, loadedGroup;
   engine::Weak<engine::Object> lastPageButton, nextPageButton;
+  engine::Weak<engine::Object> damagedHint;  // shown when the package could not be opened
   std::function<engine::Object&(engine::Object& root)> pageDotTemplate;
   std::vector<engine::Weak<engine::Button>> albumButtons;  // one page of thumbnails, in order
   engine::SpriteRef albumPageActive, albumPageInactive;
@@ -87,4 +88,5 @@ class ArtAlbumWindow : public UIWindow {
 
  private:
   static bool IsThumbnail(const std::string& name);
+  void ShowEmpty();
 };

@@ -134,6 +134,16 @@ ArtAlbumWindow& BuildArtAlbumWindow(const Node& canvas, MainUI& hub) {
         }
       });
     });
+    // Over the empty night well, in the paper's colour.
+    loaded.Child("Damaged", [&](Node n) {
+      TextLook look = Looks::Body();
+      look.color = Palette::paper;
+      n.Pin({0.5f, 1}, M::pageWidth - 2 * Metrics::padding, 160, {0, -M::pageTop - M::pageHeight / 2 + 80})
+          .Label(look)
+          .Key("ArtAlbum1_Damaged")
+          .Hidden();
+      album.damagedHint = &n.Object();
+    });
     const float arrowY = -M::pageTop - M::pageHeight / 2 + Metrics::iconButton / 2;
     auto last = IconButton(loaded, "Last Page", {0, 1}, {M::arrowOut, arrowY}, "icon-page-last");
     last->onClick.AddInScene(album, [&album] { album.LastPage(); });

@@ -15,6 +15,7 @@
 #include "platform/archive/unpacker.h"
 #include "support/game/game_harness.h"
 #include "support/test_package.h"
+#include "ui/windows/confirmation_window.h"
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
@@ -74,19 +75,27 @@ class ArtAlbumTest : public testing_support::GameHarness {
   }
 };
 
-TEST_F(ArtAlbumTest, ADamagedPackageOpensAnEmptyAlbumThatClosesAsUsual) {
+TEST_F(ArtAlbumTest, ADamagedPackageOpensAnEmptyAlbumAndIsOfferedAgain) {
   fs::create_directories(OnDevice().parent_path());
   std::ofstream(OnDevice(), std::ios::binary) << "PK\x03\x04 not a whole archive";
   ASSERT_NO_FATAL_FAILURE(OpenAlbum());
   EXPECT_FALSE(album().bundle);
   EXPECT_EQ(album().PageCount(), 0);
   EXPECT_FALSE(album().loadingGroup->ActiveSelf());
+  EXPECT_TRUE(album().damagedHint->ActiveInHierarchy());
   EXPECT_FALSE(album().lastPageButton->ActiveSelf());
   EXPECT_FALSE(album().nextPageButton->ActiveSelf());
   for (auto& button : album().albumButtons) EXPECT_FALSE(button->GetObject().ActiveSelf());
   Screenshot("art-album-damaged");
   album().CloseWindow();
   ASSERT_TRUE(RunUntil([&] { return !album().open && !album().animating; }, 2));
+
+  // The damaged file is gone, so the album's row asks for the download again.
+  EXPECT_FALSE(GlobalManager::CheckHasDLC("album1"));
+  auto& storage = *MainUI::Instance()->rockStorage;
+  TapWidget(*storage.showAlbumButton);
+  ASSERT_TRUE(RunUntilReady(*MainUI::Instance()->confirmation));
+  EXPECT_FALSE(album().open);
 }
 
 TEST_F(ArtAlbumTest, PagesWithoutABackgroundAndThumbnailsWithoutAPictureShowWhatThereIs) {
