@@ -222,8 +222,6 @@ void ScrollPages::Update() {
   UpdatePageDots(kDotColor);
 }
 
-void ScrollPages::OnPointerDown(const engine::PointerEvent&) {}
-
 void ScrollPages::OnBeginDrag(const engine::PointerEvent& eventData) {
   lastPosition_ = eventData.position;
   deltaX_.clear();

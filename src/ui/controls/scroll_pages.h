@@ -60,7 +60,6 @@ class PageDotsScrolling : public engine::Component,
 };
 
 class ScrollPages : public engine::Component,
-                    public engine::PointerDownHandler,
                     public engine::BeginDragHandler,
                     public engine::DragHandler,
                     public engine::EndDragHandler {
@@ -100,7 +99,6 @@ class ScrollPages : public engine::Component,
   void GoPage(int page);
   void UpdatePageDots(engine::Color dotColor);
 
-  void OnPointerDown(const engine::PointerEvent& eventData) override;
   void OnBeginDrag(const engine::PointerEvent& eventData) override;
   void OnDrag(const engine::PointerEvent& eventData) override;
   void OnEndDrag(const engine::PointerEvent& eventData) override;
