@@ -15,6 +15,7 @@
 #include "home/friend_position.h"
 #include "home/gain_item_window.h"
 #include "home/portal_controller.h"
+#include "home/rock_storage.h"
 #include "home/settings_window.h"
 #include "home/trade_square.h"
 #include "home/veyla_ai_controller.h"
@@ -49,9 +50,10 @@ engine::Routine MainUI::SetUp() {
   co_await engine::Until(
       [] { return GlobalManager::Instance() && GlobalManager::Instance()->loadCompleted; });
   // The facility windows have built their tiles and the visitors have their places: the trade
-  // square, the visitors' places; the storehouse and the song menu come with the island's later
-  // parts and are waited for here in turn.
+  // square, the storehouse, the visitors' places; the song menu comes with the rhythm game and is
+  // waited for here once it is in the scene.
   co_await engine::Until([this] { return !tradeSquare || tradeSquare->ready; });
+  co_await engine::Until([this] { return !rockStorage || rockStorage->ready; });
   co_await engine::Until([] {
     auto* places = FriendPosition::Instance();
     return !places || places->ready;
@@ -61,6 +63,7 @@ engine::Routine MainUI::SetUp() {
   InstantiateAnimalIfAny();
   UpdateDandelion();
   RefreshMemoryProgress();
+  UpdateChinaHint();
   CreateFriendObjectsIfNotExistYet();
   if (moon) {
     const auto& dispelled = Aerivale::GameSave::currentSave->dispeledKeyMemories;

@@ -23,6 +23,7 @@
 #include <vector>
 
 namespace engine {
+class Button;
 class CanvasGroup;
 class Object;
 class ParticleSystem;
@@ -49,6 +50,8 @@ class FriendWindow;
 class AchievementPage;
 class CreditWindow;
 class TradeSquare;
+class RockStorage;
+class ArtAlbumWindow;
 
 class MainUI final : public engine::Component, public HomeLink, public Aerivale::HomeScreenLink {
  public:
@@ -80,6 +83,10 @@ class MainUI final : public engine::Component, public HomeLink, public Aerivale:
   engine::Weak<engine::Button> achievementButton;
   engine::Weak<engine::Object> achievementIconGo;
   engine::Weak<CreditWindow> creditWindow;
+  // The storehouse, its art album, and the HUD's two guide buttons, which open its guides.
+  engine::Weak<RockStorage> rockStorage;
+  engine::Weak<ArtAlbumWindow> albumWindow;
+  engine::Weak<engine::Button> planetHintChina, visitorHintChina;
 
   engine::Weak<engine::Text> ownDandelionText;
   engine::Weak<engine::Object> memorySeedProgressUI;
@@ -126,6 +133,11 @@ class MainUI final : public engine::Component, public HomeLink, public Aerivale:
   // Opens the credits with their first group; "\n" written out in a name breaks its line.
   void ShowCreditWindow(const std::string& bigTitle, const std::string& title1, const std::string& title2,
                         const std::string& name1, const std::string& name2);
+  // The guide buttons are there for every player.
+  void UpdateChinaHint();
+  // Bound to the guide buttons: the storehouse's guide on the planets' or the visitors' page.
+  void ShowPlanetHintChina();
+  void ShowVisitorHintChina();
 
   // ---- the checks and the journey return (main_ui_checks.cpp) ----
   void CheckFriendEndVisiting() override;

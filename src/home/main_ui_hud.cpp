@@ -14,6 +14,7 @@
 #include "engine/core/time.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/scene/object.h"
+#include "engine/widgets/button.h"
 #include "engine/widgets/canvas_group.h"
 #include "engine/widgets/text.h"
 #include "home/credit_window.h"
@@ -21,6 +22,7 @@
 #include "home/friend_position.h"
 #include "home/hint_effect_player.h"
 #include "home/main_ui.h"
+#include "home/rock_storage.h"
 #include "ui/localisation/localization_manager.h"
 #include "ui/windows/confirmation_window.h"
 
@@ -297,4 +299,23 @@ void MainUI::ShowCreditWindow(const std::string& bigTitle, const std::string& ti
   if (!window->open) window->OpenWindow();
   window->SetContent(bigTitle, title1, title2, CreditWindow::BreakLines(name1),
                      CreditWindow::BreakLines(name2));
-}
+  // ---- the guides ----------------------------------------------------------------------------------
+
+  void MainUI::UpdateChinaHint() {
+    for (auto* button : {planetHintChina.Get(), visitorHintChina.Get()})
+      if (button) button->GetObject().SetActive(true);
+  }
+
+  void MainUI::ShowPlanetHintChina() {
+    if (auto* storage = rockStorage.Get()) {
+      storage->pageIndex = 0;
+      storage->ShowGuide();
+    }
+  }
+
+  void MainUI::ShowVisitorHintChina() {
+    if (auto* storage = rockStorage.Get()) {
+      storage->pageIndex = 1;
+      storage->ShowGuide();
+    }
+  }

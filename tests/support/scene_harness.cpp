@@ -7,14 +7,18 @@
 
 namespace testing_support {
 
-SceneHarness::SceneHarness(int width, int height) {
+SceneHarness::SceneHarness(int width, int height) : width_(width), height_(height) {
   // (WorldFixture keeps the graphics driver loaded for the leak checker.)
   // Tests never open a real window: without the variable, the offscreen driver is chosen here.
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  OpenDisplay();
+}
+
+void SceneHarness::OpenDisplay() {
   std::string error;
   engine::DisplayOptions options;
-  options.width = width;
-  options.height = height;
+  options.width = width_;
+  options.height = height_;
   options.vsync = false;
   display_ = engine::Display::Open(options, &error);
   if (!display_) {

@@ -51,7 +51,9 @@ class SceneHarness : public WorldFixture {
   static std::string OutputFolder();
 
  private:
+  void OpenDisplay();
   std::unique_ptr<engine::Display> display_;
+  int width_ = 0, height_ = 0;
   std::map<int, glm::vec2> pointers_;
 };
 

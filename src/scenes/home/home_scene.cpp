@@ -16,6 +16,7 @@
 #include "scenes/home/island_objects_view.h"
 #include "scenes/home/island_view.h"
 #include "scenes/home/login_bonus_window_view.h"
+#include "scenes/home/rock_storage_view.h"
 #include "scenes/home/settings_window_view.h"
 #include "scenes/home/trade_square_view.h"
 #include "scenes/journeys/light_speed_window_view.h"
@@ -24,6 +25,7 @@
 #include "scenes/journeys/travel_log_page_view.h"
 #include "scenes/kit/builder.h"
 #include "scenes/kit/effects.h"
+#include "scenes/memories/art_album_view.h"
 #include "scenes/shell/cloud_save_view.h"
 #include "scenes/shell/shell_view.h"
 #include "scenes/story/dialog_box_view.h"
@@ -84,6 +86,8 @@ void BuildHomeScene(engine::Scene& scene) {
   BuildChooseEquipmentWindow(canvas, preparation);
   BuildTravelLogPage(canvas);
   BuildSettingsWindow(canvas, hub);
+  auto& storage = BuildRockStorage(canvas, hub);
+  BuildArtAlbumWindow(canvas, hub);
   hub.downloadWindow = &BuildDownloadWindow(canvas);
   hub.friendWindow = &BuildFriendWindow(canvas);
   BuildAchievementPage(canvas, hub);
@@ -98,6 +102,7 @@ void BuildHomeScene(engine::Scene& scene) {
   BuildPortal(hub, island);
   BuildTradeSquareStall(hub, island);
   BuildDispelProps(island);
+  BuildStorehouse(storage, island);
   BuildIslandFigures(island);
 }
 
