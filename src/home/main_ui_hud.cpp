@@ -299,23 +299,25 @@ void MainUI::ShowCreditWindow(const std::string& bigTitle, const std::string& ti
   if (!window->open) window->OpenWindow();
   window->SetContent(bigTitle, title1, title2, CreditWindow::BreakLines(name1),
                      CreditWindow::BreakLines(name2));
-  // ---- the guides ----------------------------------------------------------------------------------
+}
 
-  void MainUI::UpdateChinaHint() {
-    for (auto* button : {planetHintChina.Get(), visitorHintChina.Get()})
-      if (button) button->GetObject().SetActive(true);
-  }
+// ---- the guides ----------------------------------------------------------------------------------
 
-  void MainUI::ShowPlanetHintChina() {
-    if (auto* storage = rockStorage.Get()) {
-      storage->pageIndex = 0;
-      storage->ShowGuide();
-    }
-  }
+void MainUI::UpdateChinaHint() {
+  for (auto* button : {planetHintChina.Get(), visitorHintChina.Get()})
+    if (button) button->GetObject().SetActive(true);
+}
 
-  void MainUI::ShowVisitorHintChina() {
-    if (auto* storage = rockStorage.Get()) {
-      storage->pageIndex = 1;
-      storage->ShowGuide();
-    }
+void MainUI::ShowPlanetHintChina() {
+  if (auto* storage = rockStorage.Get()) {
+    storage->pageIndex = 0;
+    storage->ShowGuide();
   }
+}
+
+void MainUI::ShowVisitorHintChina() {
+  if (auto* storage = rockStorage.Get()) {
+    storage->pageIndex = 1;
+    storage->ShowGuide();
+  }
+}
