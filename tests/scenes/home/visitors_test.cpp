@@ -19,6 +19,7 @@
 #include "home/friend_position.h"
 #include "home/friend_window.h"
 #include "home/main_ui.h"
+#include "home/veyla_ai_controller.h"
 #include "platform/desktop/desktop_videos.h"
 #include "platform/device/rewarded_videos.h"
 #include "story/dialog_control.h"
@@ -74,9 +75,21 @@ class VisitorsTest : public testing_support::GameHarness {
   void TapFriend(const std::string& id) {
     auto* figure = FriendController::FindControllerByID(id);
     ASSERT_NE(figure, nullptr) << id << " is on the island";
-    Tap(ScreenOfBox(*figure->GetObject().Get<engine::BoxCollider2D>()));
+    const glm::vec2 point = ScreenOfBox(*figure->GetObject().Get<engine::BoxCollider2D>());
+    // Veyla wanders; while she stands in front of the friend, the tap would be hers.
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          auto* veyla = VEYLAAIController::Instance();
+          auto* box = veyla ? veyla->GetObject().Get<engine::BoxCollider2D>() : nullptr;
+          return !box || glm::distance(ScreenOfBox(*box), point) > 80;
+        },
+        90))
+        << "Veyla steps away from " << id;
+    Tap(point);
   }
   void OpenFriend(const std::string& id) {
+    // Veyla may be saying one of her lines, which holds the island's taps until it is read.
+    ASSERT_TRUE(ReadDialogueToItsEnd());
     ASSERT_NO_FATAL_FAILURE(TapFriend(id));
     const bool opened = RunUntilReady(window());
     if (!opened) Screenshot("visitors-not-opened-" + id);
