@@ -350,17 +350,7 @@ void FriendWindow::StartRandomDialogs() {
   SetRandomDialogs();
   auto* dialog = DialogControl::Instance();
   if (randomDialogs.empty() || !dialog) return;
-  auto unread = std::find_if(randomDialogs.begin(), randomDialogs.end(),
-                             [](const Aerivale::RandomDialog::Ref& line) { return !Read(line->id); });
-  std::string id;
-  if (unread != randomDialogs.end()) {
-    id = (*unread)->id;
-  } else {
-    const int count = static_cast<int>(randomDialogs.size());
-    randomDialogIndex %= count;
-    id = randomDialogs[static_cast<size_t>(randomDialogIndex)]->id;
-    randomDialogIndex = (randomDialogIndex + 1) % count;
-  }
+  const std::string id = Aerivale::RandomDialog::NextLine(randomDialogs, randomDialogIndex, Read)->id;
   dialog->StartDialog(id);
   auto* save = Save();
   if (save && !Read(id)) save->readRandomDialog.push_back(id);

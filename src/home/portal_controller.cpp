@@ -131,17 +131,8 @@ void PortalCrystalController::OnTapped() {
 void PortalCrystalController::StartRandomDialogs() {
   auto save = GameSave::currentSave;
   if (randomDialogs.empty() || !save) return;
-  auto unread = std::ranges::find_if(randomDialogs, [&](const auto& row) { return !Read(*save, row->id); });
-  Aerivale::RandomDialog::Ref line;
-  if (unread != randomDialogs.end()) {
-    line = *unread;
-  } else {
-    // Lines withdrawn since the index last moved may leave it past the end: it wraps.
-    const int count = static_cast<int>(randomDialogs.size());
-    randomDialogIndex %= count;
-    line = randomDialogs[static_cast<size_t>(randomDialogIndex)];
-    randomDialogIndex = (randomDialogIndex + 1) % count;
-  }
+  const Aerivale::RandomDialog::Ref line = Aerivale::RandomDialog::NextLine(
+      randomDialogs, randomDialogIndex, [&](const std::string& id) { return Read(*save, id); });
   if (auto* dialog = DialogControl::Instance()) dialog->StartDialog(line->id);
   if (!Read(*save, line->id)) save->readRandomDialog.push_back(line->id);
   SetRandomDialogs();

@@ -472,18 +472,7 @@ void VEYLAAIController::StartRandomDialogs() {
   auto* dialog = DialogControl::Instance();
   // Without the player nothing would end the line, and she would stand held for good.
   if (randomDialogs.empty() || !dialog) return;
-  auto unread = std::find_if(randomDialogs.begin(), randomDialogs.end(),
-                             [](const Aerivale::RandomDialog::Ref& line) { return !Read(line->id); });
-  std::string id;
-  if (unread != randomDialogs.end()) {
-    id = (*unread)->id;
-  } else {
-    // The list may have shrunk since the index last moved.
-    const int count = static_cast<int>(randomDialogs.size());
-    randomDialogIndex %= count;
-    id = randomDialogs[static_cast<size_t>(randomDialogIndex)]->id;
-    randomDialogIndex = (randomDialogIndex + 1) % count;
-  }
+  const std::string id = Aerivale::RandomDialog::NextLine(randomDialogs, randomDialogIndex, Read)->id;
   auto* save = Save();
   if (save && !Read(id)) save->readRandomDialog.push_back(id);
   dialog->StartDialog(id);

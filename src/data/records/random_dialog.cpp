@@ -127,4 +127,16 @@ std::vector<RandomDialog::Ref> RandomDialog::RetrieveRandomDialogList(std::strin
 
 void RandomDialog::ResetAll() { randomDialogs = {}; }
 
+RandomDialog::Ref RandomDialog::NextLine(const std::vector<Ref>& lines, int& rotation,
+                                         const std::function<bool(const std::string&)>& read) {
+  if (lines.empty()) return nullptr;
+  for (const auto& line : lines)
+    if (!read(line->id)) return line;
+  const int count = static_cast<int>(lines.size());
+  rotation %= count;
+  Ref line = lines[static_cast<size_t>(rotation)];
+  rotation = (rotation + 1) % count;
+  return line;
+}
+
 }  // namespace Aerivale

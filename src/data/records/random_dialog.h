@@ -5,6 +5,7 @@
 
 #include "data/csv/csv_factory.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,6 +69,11 @@ class RandomDialog {
   // The rows of that type available now, in table order: the show condition is met, and the
   // remove condition is empty or not met. A new list of the shared rows.
   static std::vector<Ref> RetrieveRandomDialogList(std::string_view type);
+  // The line a speaker says next: the first of `lines` not yet read, or, when all are read, the
+  // one at `rotation`, which then moves on; lines withdrawn since it last moved make it wrap.
+  // None when there are no lines.
+  static Ref NextLine(const std::vector<Ref>& lines, int& rotation,
+                      const std::function<bool(const std::string&)>& read);
 
   static void ResetAll();
 };
