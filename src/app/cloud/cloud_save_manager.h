@@ -115,6 +115,9 @@ class CloudSaveManager final : public engine::Component, public PublisherLoginLi
   static void Restore(std::shared_ptr<GameSave> cloud);
 
   // ---- cloud_save_store.cpp ----
+  // After the login check, the China edition's step under the loading window, else the store
+  // edition's.
+  void AfterLogin(void (CloudSaveManager::*archiveStep)(), void (CloudSaveManager::*savedGamesStep)());
   void RetrieveFromArchive();
   void UploadToArchive();
   void RetrieveFromSavedGames();

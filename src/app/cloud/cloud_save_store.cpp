@@ -42,16 +42,16 @@ void CloudSaveManager::Retrieved(std::shared_ptr<GameSave> save) {
 
 void CloudSaveManager::RetreiveSave(OnSaveRetreived retrieved) {
   onRetrievedSave = std::move(retrieved);
+  AfterLogin(&CloudSaveManager::RetrieveFromArchive, &CloudSaveManager::RetrieveFromSavedGames);
+}
+
+void CloudSaveManager::AfterLogin(void (CloudSaveManager::*archiveStep)(),
+                                  void (CloudSaveManager::*savedGamesStep)()) {
   engine::Weak<CloudSaveManager> weak(this);
-  if (ForChina()) {
-    OpenLoadingWindow();
-    CheckLoggedIn([weak] {
-      if (weak) weak->RetrieveFromArchive();
-    });
-    return;
-  }
-  CheckLoggedIn([weak] {
-    if (weak) weak->RetrieveFromSavedGames();
+  if (ForChina()) OpenLoadingWindow();
+  auto step = ForChina() ? archiveStep : savedGamesStep;
+  CheckLoggedIn([weak, step] {
+    if (auto* manager = weak.Get()) (manager->*step)();
   });
 }
 
@@ -127,17 +127,7 @@ void CloudSaveManager::RetrieveFromSavedGames() {
 // ---- writing -------------------------------------------------------------------------------------
 
 void CloudSaveManager::TryUpload() {
-  engine::Weak<CloudSaveManager> weak(this);
-  if (ForChina()) {
-    OpenLoadingWindow();
-    CheckLoggedIn([weak] {
-      if (weak) weak->UploadToArchive();
-    });
-    return;
-  }
-  CheckLoggedIn([weak] {
-    if (weak) weak->WriteToSavedGames();
-  });
+  AfterLogin(&CloudSaveManager::UploadToArchive, &CloudSaveManager::WriteToSavedGames);
 }
 
 void CloudSaveManager::UploadToArchive() {
