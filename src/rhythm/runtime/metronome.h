@@ -1,0 +1,71 @@
+// Turns the audio clock into a song position. The metronome sits on the object of the music's
+// audio source and sees every buffer of that source on the audio thread: once the scheduled
+// start has passed, it sets the song position the audio has reached and tells its listener.
+//
+// Everything the audio thread reads or writes here is an atomic word; StartTheBeat and Stop run
+// on the main thread and write those words whole.
+#pragma once
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/weak.h"
+#include "engine/scene/component.h"
+
+#include <atomic>
+
+namespace Tavrin::Rhythm {
+
+// Told on the audio thread after every update of the song position. It must not allocate, lock
+// or call the mixer.
+class MetronomeListener {
+ public:
+  virtual void OnMetronomeUpdate(double songPosition) = 0;
+
+ protected:
+  ~MetronomeListener() = default;
+};
+
+class Metronome : public engine::Component {
+ public:
+  // The scene's metronome; none once it is destroyed with its scene.
+  static Metronome* Instance() { return instance_.Get(); }
+
+  bool Running() const { return running_.load(std::memory_order_acquire); }
+  // Audio-clock time at which the scheduled music starts.
+  double StartingDspTime() const { return startingDspTime_.load(std::memory_order_relaxed); }
+  // Song position at which the music starts.
+  double TimeOffset() const { return timeOffset_.load(std::memory_order_relaxed); }
+  // The audio's song position, as of the last buffer.
+  double CurrentTime() const { return currentTime_.load(std::memory_order_relaxed); }
+  // The audio clock has passed the start since the last StartTheBeat.
+  bool StartedPlay() const { return startedPlay_.load(std::memory_order_relaxed); }
+
+  // Counts from `timeOffset` once the audio clock reaches now + `startDelay`.
+  void StartTheBeat(double timeOffset, double startDelay, MetronomeListener* onUpdate);
+  void Stop();
+  // Drops the listener; when this returns the audio thread no longer runs it.
+  void ClearListener(MetronomeListener* listener);
+  // Returns once no buffer that began before the call is still in the audio callback.
+  void WaitForBuffer() { InstallFilter(); }
+
+  // The audio thread's step, for the buffer that begins at `audioTime`.
+  void OnAudioBuffer(double audioTime);
+
+ protected:
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnDestroy() override;
+
+ private:
+  void InstallFilter();
+
+  static inline engine::Weak<Metronome> instance_;
+  engine::Weak<engine::AudioSource> source_;
+  std::atomic<bool> running_{false};
+  std::atomic<double> startingDspTime_{0};
+  std::atomic<double> timeOffset_{0};
+  std::atomic<double> currentTime_{0};
+  std::atomic<bool> startedPlay_{false};
+  std::atomic<MetronomeListener*> onUpdateFrame_{nullptr};
+};
+
+}  // namespace Tavrin::Rhythm
