@@ -276,7 +276,12 @@ double MusicTrack::GetLength(const ImportedAudios& audios) const {
 float MusicTrack::GetFinalVolume(const Project& project) const { return project.masterVolume * volume; }
 
 NodeList PlayableTrack::GetTrackNodes(const Project& project) const {
-  NodeList nodes = trackNodes;
+  // A stream's list may hold nulls; play makes a note of every node it is given.
+  NodeList nodes;
+  nodes.reserve(trackNodes.size());
+  for (const auto& node : trackNodes) {
+    if (node) nodes.push_back(node);
+  }
   for (const auto& background : project.backgroundTracks) {
     if (!background) continue;
     for (const auto& node : background->trackNodes) {

@@ -112,7 +112,7 @@ struct TwoLanes {
 
   TwoLanes() {
     for (int i = 0; i < 2; ++i) project.playableTracks.push_back(NewPlayableTrack(i));
-    project.playableTracks[0]->trackNodes = {own0};
+    project.playableTracks[0]->trackNodes = {own0, nullptr};  // a stream's list may hold a null
     project.playableTracks[1]->trackNodes = {own1};
     project.playableTracks[0]->recordingNodes = {recorded};
     back1->trackIndex = 1;
