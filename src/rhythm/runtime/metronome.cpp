@@ -30,33 +30,35 @@ void Metronome::InstallFilter() {
   }
 }
 
-void Metronome::StartTheBeat(double timeOffset, double startDelay, MetronomeListener* onUpdate) {
-  timeOffset_.store(timeOffset, std::memory_order_relaxed);
-  onUpdateFrame_.store(onUpdate, std::memory_order_relaxed);
-  startingDspTime_.store(engine::Mixer::Instance().Time() + startDelay, std::memory_order_relaxed);
-  currentTime_.store(timeOffset, std::memory_order_relaxed);
-  startedPlay_.store(false, std::memory_order_relaxed);
+void Metronome::StartTheBeat(double songPosition, double startDelay, MetronomeListener* onUpdate) {
+  // A buffer mixed meanwhile sees the clock stopped rather than half of the new start.
+  running.store(false, std::memory_order_release);
+  timeOffset.store(songPosition, std::memory_order_relaxed);
+  onUpdateFrame.store(onUpdate, std::memory_order_relaxed);
+  startingDspTime.store(engine::Mixer::Instance().Time() + startDelay, std::memory_order_relaxed);
+  currentTime.store(songPosition, std::memory_order_relaxed);
+  startedPlay.store(false, std::memory_order_relaxed);
   // Last, so that a buffer that sees the clock running sees the values above.
-  running_.store(true, std::memory_order_release);
+  running.store(true, std::memory_order_release);
 }
 
-void Metronome::Stop() { running_.store(false, std::memory_order_release); }
+void Metronome::Stop() { running.store(false, std::memory_order_release); }
 
 void Metronome::ClearListener(MetronomeListener* listener) {
   MetronomeListener* expected = listener;
-  onUpdateFrame_.compare_exchange_strong(expected, nullptr);
+  onUpdateFrame.compare_exchange_strong(expected, nullptr);
   // A buffer being mixed may still hold the old listener.
   WaitForBuffer();
 }
 
 void Metronome::OnAudioBuffer(double audioTime) {
-  if (!running_.load(std::memory_order_acquire)) return;
-  const double elapsed = audioTime - startingDspTime_.load(std::memory_order_relaxed);
+  if (!running.load(std::memory_order_acquire)) return;
+  const double elapsed = audioTime - startingDspTime.load(std::memory_order_relaxed);
   if (elapsed < 0) return;
-  startedPlay_.store(true, std::memory_order_relaxed);
-  const double position = elapsed + timeOffset_.load(std::memory_order_relaxed);
-  currentTime_.store(position, std::memory_order_relaxed);
-  if (MetronomeListener* listener = onUpdateFrame_.load(std::memory_order_acquire)) {
+  startedPlay.store(true, std::memory_order_relaxed);
+  const double position = elapsed + timeOffset.load(std::memory_order_relaxed);
+  currentTime.store(position, std::memory_order_relaxed);
+  if (MetronomeListener* listener = onUpdateFrame.load(std::memory_order_acquire)) {
     listener->OnMetronomeUpdate(position);
   }
 }

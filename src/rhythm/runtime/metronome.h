@@ -29,18 +29,16 @@ class Metronome : public engine::Component {
   // The scene's metronome; none once it is destroyed with its scene.
   static Metronome* Instance() { return instance_.Get(); }
 
-  bool Running() const { return running_.load(std::memory_order_acquire); }
-  // Audio-clock time at which the scheduled music starts.
-  double StartingDspTime() const { return startingDspTime_.load(std::memory_order_relaxed); }
-  // Song position at which the music starts.
-  double TimeOffset() const { return timeOffset_.load(std::memory_order_relaxed); }
-  // The audio's song position, as of the last buffer.
-  double CurrentTime() const { return currentTime_.load(std::memory_order_relaxed); }
-  // The audio clock has passed the start since the last StartTheBeat.
-  bool StartedPlay() const { return startedPlay_.load(std::memory_order_relaxed); }
+  // Shared with the audio thread, each a word written and read whole.
+  std::atomic<bool> running{false};
+  std::atomic<double> startingDspTime{0};  // audio-clock time at which the scheduled music starts
+  std::atomic<double> timeOffset{0};       // song position at which the music starts
+  std::atomic<double> currentTime{0};      // the audio's song position, as of the last buffer
+  std::atomic<bool> startedPlay{false};    // the audio clock has passed the start since StartTheBeat
+  std::atomic<MetronomeListener*> onUpdateFrame{nullptr};
 
-  // Counts from `timeOffset` once the audio clock reaches now + `startDelay`.
-  void StartTheBeat(double timeOffset, double startDelay, MetronomeListener* onUpdate);
+  // Counts from `songPosition` once the audio clock reaches now + `startDelay`.
+  void StartTheBeat(double songPosition, double startDelay, MetronomeListener* onUpdate);
   void Stop();
   // Drops the listener; when this returns the audio thread no longer runs it.
   void ClearListener(MetronomeListener* listener);
@@ -60,12 +58,6 @@ class Metronome : public engine::Component {
 
   static inline engine::Weak<Metronome> instance_;
   engine::Weak<engine::AudioSource> source_;
-  std::atomic<bool> running_{false};
-  std::atomic<double> startingDspTime_{0};
-  std::atomic<double> timeOffset_{0};
-  std::atomic<double> currentTime_{0};
-  std::atomic<bool> startedPlay_{false};
-  std::atomic<MetronomeListener*> onUpdateFrame_{nullptr};
 };
 
 }  // namespace Tavrin::Rhythm

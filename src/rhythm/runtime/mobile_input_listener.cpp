@@ -7,51 +7,51 @@
 namespace Tavrin::Rhythm {
 
 void MobileInputListener::UpdateInput(const LaneInputs& lanes, bool paused, float hitCheckRange) {
-  tapped_ = swipedLeft_ = swipedRight_ = holding_ = false;
+  tapped = swipedLeft = swipedRight = holding = false;
   if (paused) return;
 
   for (const engine::Touch& touch : engine::Input::Touches()) {
     const bool inLane = laneRect.Contains(touch.position);
     const bool inHold = holdDragArea.Contains(touch.position);
     if (touch.phase == engine::TouchPhase::Began && inLane) {
-      tapped_ = holding_ = true;
-      resetHoldValueTimer_ = 0;
-      holdValue_ = lanes.FindHoldValueAmongInput(touch.position.x);
-      swipingLeft_ = swipingRight_ = true;
-      touchID_ = touch.id;
+      tapped = holding = true;
+      resetHoldValueTimer = 0;
+      holdValue = lanes.FindHoldValueAmongInput(touch.position.x);
+      swipingLeft = swipingRight = true;
+      touchID = touch.id;
     }
-    if (touchID_ != -1 && touchID_ != touch.id) continue;
+    if (touchID != -1 && touchID != touch.id) continue;
     if (touch.phase == engine::TouchPhase::Began) continue;
     if (touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled) {
       // Any finger that lifts while the lane follows none ends the lane's look at this frame.
-      swipingLeft_ = false;
-      swipedRight_ = false;
-      touchID_ = -1;
+      swipingLeft = false;
+      swipedRight = false;
+      touchID = -1;
       break;
     }
-    if (touchID_ == -1) continue;
+    if (touchID == -1) continue;
     if (inHold) {
-      holding_ = true;
-      resetHoldValueTimer_ = 0;
-      holdValue_ = lanes.FindHoldValueAmongInput(touch.position.x);
+      holding = true;
+      resetHoldValueTimer = 0;
+      holdValue = lanes.FindHoldValueAmongInput(touch.position.x);
     }
-    if (inLane && swipingLeft_ && touch.delta.x < 0) swipedLeft_ = true;
-    if (inLane && swipingRight_ && touch.delta.x > 0) swipedRight_ = true;
+    if (inLane && swipingLeft && touch.delta.x < 0) swipedLeft = true;
+    if (inLane && swipingRight && touch.delta.x > 0) swipedRight = true;
   }
 
-  if (resetHoldValueTimer_ > hitCheckRange) holdValue_ = kNoHold;
-  resetHoldValueTimer_ += engine::Time::DeltaTime();
+  if (resetHoldValueTimer > hitCheckRange) holdValue = kNoHold;
+  resetHoldValueTimer += engine::Time::DeltaTime();
 }
 
 bool MobileInputListener::SwipedLeft() {
-  if (!swipedLeft_) return false;
-  swipedLeft_ = swipingLeft_ = false;
+  if (!swipedLeft) return false;
+  swipedLeft = swipingLeft = false;
   return true;
 }
 
 bool MobileInputListener::SwipedRight() {
-  if (!swipedRight_) return false;
-  swipedRight_ = swipingRight_ = false;
+  if (!swipedRight) return false;
+  swipedRight = swipingRight = false;
   return true;
 }
 

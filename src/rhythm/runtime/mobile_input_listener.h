@@ -32,25 +32,25 @@ class MobileInputListener {
   // Once per frame, before judgement. Paused, it only clears the frame's flags.
   void UpdateInput(const LaneInputs& lanes, bool paused, float hitCheckRange);
 
-  bool Tapped() const { return tapped_; }
-  bool Holding() const { return holding_; }
-  float GetHoldValue() const { return holdValue_; }
-  int TouchID() const { return touchID_; }
+  bool Tapped() const { return tapped; }
+  bool Holding() const { return holding; }
+  float GetHoldValue() const { return holdValue; }
+  int TouchID() const { return touchID; }
   float GetScreenPosX() const { return screenPosX; }
   // True once per swipe.
   bool SwipedLeft();
   bool SwipedRight();
 
  private:
-  bool tapped_ = false;
-  bool holding_ = false;
-  bool swipingLeft_ = false;
-  bool swipingRight_ = false;
-  bool swipedLeft_ = false;
-  bool swipedRight_ = false;
-  float holdValue_ = kNoHold;
-  float resetHoldValueTimer_ = 99;
-  int touchID_ = -1;
+  bool tapped = false;
+  bool holding = false;
+  bool swipingLeft = false;
+  bool swipingRight = false;
+  bool swipedLeft = false;
+  bool swipedRight = false;
+  float holdValue = kNoHold;
+  float resetHoldValueTimer = 99;
+  int touchID = -1;
 };
 
 }  // namespace Tavrin::Rhythm

@@ -42,6 +42,13 @@ NoteJudge::NoteJudge(const Project& project, JudgementListener& listener)
   hitCheckRange = GetTimeRangeOfBeat(project.bpm, config_.hitCheckTiming);
 }
 
+engine::Touch NoteJudge::FindTouch(int fingerId) {
+  if (const engine::Touch* touch = engine::Input::FindTouch(fingerId)) return *touch;
+  engine::Touch none;
+  none.id = -1;
+  return none;
+}
+
 float NoteJudge::SongTime() const { return timeline_ ? timeline_->GetCurrentSongTime(true) : 0.0f; }
 
 float NoteJudge::HoldTolerance() const {
@@ -162,6 +169,16 @@ bool NoteJudge::HoldFollowed(float expected) const {
          holdInputs[static_cast<size_t>(nearest)];
 }
 
+const MobileInputListener* NoteJudge::TrackKeyHold(int lane) const {
+  // Any finger near the lane holds it, not only the lane's own.
+  for (const MobileInputListener& listener : inputs.mobileInputs) {
+    if (listener.Holding() && std::fabs(listener.GetHoldValue() - static_cast<float>(lane)) <= kHoldsLane) {
+      return &listener;
+    }
+  }
+  return nullptr;
+}
+
 void NoteJudge::CheckHit() {
   if (!timeline_) return;
   const float dt = engine::Time::DeltaTime();
@@ -188,13 +205,8 @@ void NoteJudge::CheckHit() {
     if (own.Tapped()) Schedule(Kind::Tap, lane, 0);
     if (own.SwipedLeft()) Schedule(Kind::SwipeLeft, lane, 0);
     if (own.SwipedRight()) Schedule(Kind::SwipeRight, lane, 0);
-    // Any finger near the lane holds it, not only the lane's own.
-    for (const MobileInputListener& other : lanes) {
-      if (other.Holding() && std::fabs(other.GetHoldValue() - static_cast<float>(i)) <= kHoldsLane) {
-        Schedule(Kind::Hold, lane, other.GetHoldValue());
-        break;
-      }
-    }
+    if (const MobileInputListener* holder = TrackKeyHold(lane))
+      Schedule(Kind::Hold, lane, holder->GetHoldValue());
   }
 
   // The grace of a lane that was held a moment ago: it still holds at its centre.

@@ -7,6 +7,7 @@
 // feedback on screen is the listener's.
 #pragma once
 
+#include "engine/input/input.h"
 #include "rhythm/chart.h"
 #include "rhythm/runtime/mobile_input_listener.h"
 #include "rhythm/runtime/runtime_note.h"
@@ -69,6 +70,9 @@ class NoteJudge {
   // Judgements waiting for the chart's input offset are dropped (the play unloads).
   void DropPending() { pending_.clear(); }
 
+  // The current touch of that finger, or an empty one (id -1) when it is not on the screen.
+  static engine::Touch FindTouch(int fingerId);
+
   Runtime::RuntimeNote* FindEarliestInteractNoteInTrack(int lane) const;
   Runtime::RuntimeNote* FindEarliestInteractNoteInTrackNoTimeRange(int lane) const;
 
@@ -94,6 +98,8 @@ class NoteJudge {
   void JudgeTimed(Runtime::RuntimeNote& note);
   void Judge(Judgement judgement, Runtime::RuntimeNote& note, Runtime::RuntimeSubLongHoldData* point);
   bool HoldFollowed(float expected) const;
+  // The first lane listener, in lane order, whose finger holds `lane`.
+  const MobileInputListener* TrackKeyHold(int lane) const;
 
   const Project& project_;
   const TestConfiguration& config_;

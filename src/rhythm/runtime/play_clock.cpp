@@ -54,7 +54,7 @@ void PlayClock::TryToPlayOrPauseMusic(double startDelay) {
     const float songTime = timeline_->GetCurrentSongTime();
     metronome->StartTheBeat(songTime, startDelay, this);
     music->SetTime(songTime);
-    music->PlayScheduled(metronome->StartingDspTime());
+    music->PlayScheduled(metronome->startingDspTime.load());
   } else {
     if (music) music->Stop();
     if (steps_) steps_->InterruptKeysounds();
@@ -67,9 +67,9 @@ void PlayClock::OnMetronomeUpdate(double songPosition) {
   if (!timeline) return;
   const double audio = timeline->inLength + songPosition;
   const double current = timeline->CurrentTime();
-  slowSync_.store(current > audio, std::memory_order_relaxed);
+  slowSync.store(current > audio, std::memory_order_relaxed);
   const bool force = std::fabs(current - audio) > kForceSyncDrift;
-  forceSync_.store(force, std::memory_order_relaxed);
+  forceSync.store(force, std::memory_order_relaxed);
   if (force) timeline->SetTime(static_cast<float>(audio));
 }
 
@@ -100,16 +100,16 @@ void PlayClock::Step(PlayStepListener& steps) {
     const float remaining = timeline.inLength - timeline.CurrentTime();
     if (remaining < 1) TryToPlayOrPauseMusic(remaining);
   } else if (HasMusicClip() && timeline.DuringSongTime() && MusicPlaying() && metronome &&
-             metronome->StartedPlay()) {
+             metronome->startedPlay.load()) {
     steps.ReadInputs();
     steps.UpdateRebate();
     steps.CheckHit();
     if (timeline.DuringSongTime()) {
       TryToPlayOrPauseMusic(0);
-      if (ForceSync()) {
-        timeline.SetTime(timeline.inLength + static_cast<float>(metronome->CurrentTime()));
+      if (forceSync.load()) {
+        timeline.SetTime(timeline.inLength + static_cast<float>(metronome->currentTime.load()));
       } else {
-        timeline.Forward(SlowSync());
+        timeline.Forward(slowSync.load());
       }
     }
     steps.UpdateTimeInfo();

@@ -53,8 +53,8 @@ class PlayClock final : private MetronomeListener {
 
   // Drift flags, written by the audio thread: the Timeline is ahead of the audio; it is more
   // than 0.1 s away.
-  bool SlowSync() const { return slowSync_.load(std::memory_order_relaxed); }
-  bool ForceSync() const { return forceSync_.load(std::memory_order_relaxed); }
+  std::atomic<bool> slowSync{false};
+  std::atomic<bool> forceSync{false};
 
   // Play or pause. During the lead-in the music is scheduled for the lead-in's exact end; during
   // the song it resumes one second after the tap, from where the Timeline stands.
@@ -75,8 +75,6 @@ class PlayClock final : private MetronomeListener {
   std::shared_ptr<Runtime::Timeline> timeline_;
   // What the audio thread reads: the Timeline of this play, kept alive by timeline_.
   std::atomic<Runtime::Timeline*> syncedTimeline_{nullptr};
-  std::atomic<bool> slowSync_{false};
-  std::atomic<bool> forceSync_{false};
   PlayStepListener* steps_ = nullptr;
 };
 

@@ -30,7 +30,7 @@ float Timeline::GetCurrentSongTime() const {
 float Timeline::GetCurrentSongTime(bool) const { return CurrentTime() - inLength; }
 
 void Timeline::SetTime(float time) {
-  currentTime_.store(std::clamp(time, 0.0f, std::max(0.0f, GetTotalTime())), std::memory_order_relaxed);
+  currentTime.store(std::clamp(time, 0.0f, std::max(0.0f, GetTotalTime())), std::memory_order_relaxed);
 }
 
 void Timeline::Forward() { SetTime(CurrentTime() + engine::Time::DeltaTime()); }

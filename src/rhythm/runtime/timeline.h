@@ -16,7 +16,7 @@ class Timeline {
   const float songLength;  // the song itself
   const float outLength;   // after the song: at least 2 s
 
-  float CurrentTime() const { return currentTime_.load(std::memory_order_relaxed); }
+  float CurrentTime() const { return currentTime.load(std::memory_order_relaxed); }
 
   float GetTotalTime() const { return inLength + songLength + outLength; }
   bool DuringInTime() const;
@@ -36,7 +36,7 @@ class Timeline {
   void Forward(bool slow);
 
  private:
-  std::atomic<float> currentTime_{0};
+  std::atomic<float> currentTime{0};
 };
 
 }  // namespace Tavrin::Rhythm::Runtime

@@ -239,6 +239,13 @@ TEST_F(JudgementTable, ASecondFingerAtALanesEdgeNeverJudgesARunningHoldAgain) {
             (std::vector<std::string>{"Perfect", "Perfect point", "Perfect point", "Perfect point"}));
 }
 
+TEST_F(JudgementTable, FindTouchGivesTheFingerOrAnEmptyTouch) {
+  engine::Input::PointerDown(3, {100, 200});
+  Step(kFrame);
+  EXPECT_EQ(NoteJudge::FindTouch(3).position, glm::vec2(100, 200));
+  EXPECT_EQ(NoteJudge::FindTouch(4).id, -1);
+}
+
 TEST(RuntimeNotes, HoldsExpandIntoPointsAlongTheirPath) {
   auto node = std::static_pointer_cast<PlayableLongHoldNode>(MakeNote(NoteKind::Hold, 2));
   RuntimeNote hold(node, 1);

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <iostream>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -75,7 +76,8 @@ class PlayClockTest : public testing_support::WorldFixture {
   // The song position the audio has reached: where the music started plus what has been mixed
   // since its start.
   double AudioSongTime() const {
-    return metronome->TimeOffset() + (engine::Mixer::Instance().Time() - metronome->StartingDspTime());
+    return metronome->timeOffset.load() +
+           (engine::Mixer::Instance().Time() - metronome->startingDspTime.load());
   }
 
   Metronome* metronome = nullptr;
@@ -101,7 +103,7 @@ TEST_F(PlayClockTest, MusicStartsOnTheSampleWhereTheLeadInEnds) {
   clock->TogglePlay();
   EXPECT_TRUE(music->IsPlaying()) << "scheduled";
   const int64_t expected = before + static_cast<int64_t>(4 * kRate);
-  EXPECT_EQ(metronome->StartingDspTime(), static_cast<double>(expected) / kRate);
+  EXPECT_EQ(metronome->startingDspTime.load(), static_cast<double>(expected) / kRate);
 
   std::vector<float> out;
   for (int i = 0; i < 300; ++i) {
@@ -109,7 +111,7 @@ TEST_F(PlayClockTest, MusicStartsOnTheSampleWhereTheLeadInEnds) {
     out.insert(out.end(), mixed.begin(), mixed.end());
   }
   EXPECT_EQ(FirstSound(out) + before, expected);
-  EXPECT_TRUE(metronome->StartedPlay());
+  EXPECT_TRUE(metronome->startedPlay.load());
   EXPECT_TRUE(timeline->DuringSongTime());
   EXPECT_GT(steps.noteViews, 0) << "the song step runs once the audio has started";
 }
@@ -128,13 +130,14 @@ TEST_F(PlayClockTest, PausingInTheLeadInStopsTheMusicAndResumingSchedulesTheRest
   const int64_t now = engine::Mixer::Instance().TimeSamples();
   clock->TogglePlay();
   const double remaining = timeline->inLength - pausedAt;
-  EXPECT_NEAR(metronome->StartingDspTime(), static_cast<double>(now) / kRate + remaining, 1e-6);
+  EXPECT_NEAR(metronome->startingDspTime.load(), static_cast<double>(now) / kRate + remaining, 1e-6);
   std::vector<float> out;
   for (int i = 0; i < 240; ++i) {
     auto mixed = Frame(1.0 / 60);
     out.insert(out.end(), mixed.begin(), mixed.end());
   }
-  EXPECT_EQ(FirstSound(out) + now, static_cast<int64_t>(std::llround(metronome->StartingDspTime() * kRate)));
+  EXPECT_EQ(FirstSound(out) + now,
+            static_cast<int64_t>(std::llround(metronome->startingDspTime.load() * kRate)));
 }
 
 class WholeSong : public PlayClockTest, public testing::WithParamInterface<double> {};
@@ -163,7 +166,7 @@ TEST_P(WholeSong, TimelineKeepsWithinABufferAndAFrameOfTheAudio) {
       resumed = true;
       continue;
     }
-    if (timeline->DuringSongTime() && music->IsPlaying() && metronome->StartedPlay()) {
+    if (timeline->DuringSongTime() && music->IsPlaying() && metronome->startedPlay.load()) {
       worst = std::max(worst, std::fabs(timeline->GetCurrentSongTime(true) - AudioSongTime()));
       ++measured;
     }
@@ -184,6 +187,49 @@ INSTANTIATE_TEST_SUITE_P(AudioClocks, WholeSong, testing::Values(1.0, 1.005, 0.9
                            : std::string("Slow");
 });
 
+// The mixer on a thread of its own, as the sound card runs it: it mixes whenever the game's time
+// allows another buffer, while the game steps, pauses and resumes. For the thread sanitizer.
+TEST_F(PlayClockTest, ASongPlaysThroughWithTheMixerOnItsOwnThread) {
+  SetUpPlay(20);
+  std::atomic<int64_t> allowed{0};
+  std::atomic<bool> stop{false};
+  std::thread audio([&] {
+    std::vector<float> buffer(kBuffer * 2);
+    engine::Mixer& mixer = engine::Mixer::Instance();
+    while (!stop.load()) {
+      if (mixer.TimeSamples() + kBuffer <= allowed.load()) {
+        mixer.Pull(buffer.data(), kBuffer);
+      } else {
+        std::this_thread::yield();
+      }
+    }
+  });
+  std::mt19937 random(3);
+  std::uniform_real_distribution<double> frames(1.0 / 120, 1.0 / 30);
+  double audioTime = 0;
+  clock->TogglePlay();
+  bool paused = false;
+  for (int i = 0; i < 20000 && steps.endings == 0; ++i) {
+    const double dt = frames(random);
+    audioTime += dt;
+    allowed.store(static_cast<int64_t>(audioTime * kRate));
+    // As a sound card does, the mixer keeps pace with the game's time, within a few buffers.
+    while (engine::Mixer::Instance().TimeSamples() + 3 * kBuffer < allowed.load()) std::this_thread::yield();
+    Step(dt);
+    clock->Step(steps);
+    if (!paused && timeline->GetCurrentSongTime() > 8) {
+      clock->TogglePlay();
+      clock->TogglePlay();
+      paused = true;
+    }
+  }
+  stop.store(true);
+  audio.join();
+  EXPECT_TRUE(paused);
+  EXPECT_EQ(steps.endings, 1);
+  EXPECT_GT(steps.noteViews, 0);
+}
+
 TEST_F(PlayClockTest, PausingNearTheEndNeverStopsTheTimeline) {
   SetUpPlay(6);
   clock->TogglePlay();
@@ -201,19 +247,19 @@ TEST_F(PlayClockTest, TheAudioThreadSnapsOnlyBeyondATenthOfASecond) {
   clock->playing = true;
   timeline->SetTime(4 + 1.0f);
   clock->TryToPlayOrPauseMusic(0);  // the music from song time 1, at once
-  EXPECT_EQ(metronome->TimeOffset(), 1.0);
-  const double start = metronome->StartingDspTime();
+  EXPECT_EQ(metronome->timeOffset.load(), 1.0);
+  const double start = metronome->startingDspTime.load();
 
   timeline->SetTime(4 + 1.0f + 0.09f);
   metronome->OnAudioBuffer(start);  // the audio is at song time 1.0
-  EXPECT_TRUE(clock->SlowSync());
-  EXPECT_FALSE(clock->ForceSync());
+  EXPECT_TRUE(clock->slowSync.load());
+  EXPECT_FALSE(clock->forceSync.load());
   EXPECT_FLOAT_EQ(timeline->CurrentTime(), 5.09f);
 
   timeline->SetTime(4 + 1.0f - 0.2f);
   metronome->OnAudioBuffer(start);
-  EXPECT_FALSE(clock->SlowSync());
-  EXPECT_TRUE(clock->ForceSync());
+  EXPECT_FALSE(clock->slowSync.load());
+  EXPECT_TRUE(clock->forceSync.load());
   EXPECT_FLOAT_EQ(timeline->CurrentTime(), 5.0f) << "snapped to the audio";
 }
 
