@@ -226,7 +226,9 @@ TEST_F(PlayClockTest, ASongPlaysThroughWithTheMixerOnItsOwnThread) {
   stop.store(true);
   audio.join();
   EXPECT_TRUE(paused);
-  EXPECT_EQ(steps.endings, 1);
+  EXPECT_EQ(steps.endings, 1) << "at " << timeline->CurrentTime() << ", music playing " << music->IsPlaying()
+                              << ", audio started " << metronome->startedPlay.load() << ", mixed "
+                              << engine::Mixer::Instance().Time() << " of " << audioTime;
   EXPECT_GT(steps.noteViews, 0);
 }
 
