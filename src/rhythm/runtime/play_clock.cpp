@@ -9,8 +9,9 @@ namespace {
 constexpr double kForceSyncDrift = 0.1;
 }  // namespace
 
-PlayClock::PlayClock(engine::Weak<Metronome> metronome, engine::Weak<engine::AudioSource> music)
-    : metronome_(std::move(metronome)), music_(std::move(music)) {}
+PlayClock::PlayClock(engine::Weak<Metronome> metronome, engine::Weak<engine::AudioSource> music,
+                     PlayStepListener& steps)
+    : metronome_(std::move(metronome)), music_(std::move(music)), steps_(steps) {}
 
 PlayClock::~PlayClock() {
   if (Metronome* metronome = metronome_.Get()) {
@@ -57,7 +58,7 @@ void PlayClock::TryToPlayOrPauseMusic(double startDelay) {
     music->PlayScheduled(metronome->startingDspTime.load());
   } else {
     if (music) music->Stop();
-    if (steps_) steps_->InterruptKeysounds();
+    steps_.InterruptKeysounds();
     if (metronome) metronome->Stop();
   }
 }
@@ -73,9 +74,9 @@ void PlayClock::OnMetronomeUpdate(double songPosition) {
   if (force) timeline->SetTime(static_cast<float>(audio));
 }
 
-void PlayClock::Step(PlayStepListener& steps) {
-  steps_ = &steps;
+void PlayClock::Step() {
   if (!timeline_) return;
+  PlayStepListener& steps = steps_;
   Runtime::Timeline& timeline = *timeline_;
 
   if (tutorialMode) {

@@ -37,7 +37,9 @@ class PlayStepListener {
 
 class PlayClock final : private MetronomeListener {
  public:
-  PlayClock(engine::Weak<Metronome> metronome, engine::Weak<engine::AudioSource> music);
+  // `steps` outlives the clock.
+  PlayClock(engine::Weak<Metronome> metronome, engine::Weak<engine::AudioSource> music,
+            PlayStepListener& steps);
   ~PlayClock();
   PlayClock(const PlayClock&) = delete;
   PlayClock& operator=(const PlayClock&) = delete;
@@ -63,7 +65,7 @@ class PlayClock final : private MetronomeListener {
   void TryToPlayOrPauseMusic(double startDelay);
 
   // One frame of play.
-  void Step(PlayStepListener& steps);
+  void Step();
 
  private:
   void OnMetronomeUpdate(double songPosition) override;
@@ -75,7 +77,7 @@ class PlayClock final : private MetronomeListener {
   std::shared_ptr<Runtime::Timeline> timeline_;
   // What the audio thread reads: the Timeline of this play, kept alive by timeline_.
   std::atomic<Runtime::Timeline*> syncedTimeline_{nullptr};
-  PlayStepListener* steps_ = nullptr;
+  PlayStepListener& steps_;
 };
 
 }  // namespace Tavrin::Rhythm

@@ -51,7 +51,7 @@ class PlayClockTest : public testing_support::WorldFixture {
     music = object.Get<engine::AudioSource>();
     ASSERT_NE(music, nullptr);
     music->SetClip(Music(songSeconds));
-    clock = std::make_unique<PlayClock>(metronome, music);
+    clock = std::make_unique<PlayClock>(metronome, music, steps);
     timeline = std::make_shared<Timeline>(inLength, static_cast<float>(songSeconds), 2.0f);
     clock->SetTimeline(timeline);
   }
@@ -69,7 +69,7 @@ class PlayClockTest : public testing_support::WorldFixture {
       owed_ -= kBuffer;
     }
     Step(dt);
-    clock->Step(steps);
+    clock->Step();
     return out;
   }
 
@@ -216,7 +216,7 @@ TEST_F(PlayClockTest, ASongPlaysThroughWithTheMixerOnItsOwnThread) {
     // As a sound card does, the mixer keeps pace with the game's time, within a few buffers.
     while (engine::Mixer::Instance().TimeSamples() + 3 * kBuffer < allowed.load()) std::this_thread::yield();
     Step(dt);
-    clock->Step(steps);
+    clock->Step();
     if (!paused && timeline->GetCurrentSongTime() > 8) {
       clock->TogglePlay();
       clock->TogglePlay();
@@ -252,17 +252,30 @@ TEST_F(PlayClockTest, TheAudioThreadSnapsOnlyBeyondATenthOfASecond) {
   EXPECT_EQ(metronome->timeOffset.load(), 1.0);
   const double start = metronome->startingDspTime.load();
 
-  timeline->SetTime(4 + 1.0f + 0.09f);
+  // A tenth of a second ahead, as near as a float comes to it.
+  timeline->SetTime(4 + 1.0f + 0.1f);
   metronome->OnAudioBuffer(start);  // the audio is at song time 1.0
   EXPECT_TRUE(clock->slowSync.load());
   EXPECT_FALSE(clock->forceSync.load());
-  EXPECT_FLOAT_EQ(timeline->CurrentTime(), 5.09f);
+  EXPECT_FLOAT_EQ(timeline->CurrentTime(), 5.1f);
 
   timeline->SetTime(4 + 1.0f - 0.2f);
   metronome->OnAudioBuffer(start);
   EXPECT_FALSE(clock->slowSync.load());
   EXPECT_TRUE(clock->forceSync.load());
   EXPECT_FLOAT_EQ(timeline->CurrentTime(), 5.0f) << "snapped to the audio";
+}
+
+TEST_F(PlayClockTest, OneMetronomeAScene) {
+  Metronome& first = scene().AddRoot("First").Add<Metronome>();
+  engine::Object& second = scene().AddRoot("Second");
+  second.Add<Metronome>();
+  EXPECT_EQ(Metronome::Instance(), &first);
+  Step();
+  EXPECT_EQ(scene().Find("Second"), nullptr) << "a later copy removes its own object";
+  engine::Destroy(&first.GetObject());
+  Step();
+  EXPECT_EQ(Metronome::Instance(), nullptr);
 }
 
 TEST(TimelineBounds, EndsOfTheThreeParts) {

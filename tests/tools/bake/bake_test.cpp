@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 
 namespace {
@@ -516,9 +517,8 @@ namespace {
 
 TEST_F(BakeTest, ChartTextsBecomeTheChartStreamsTheGameReads) {
   Write("packages.toml", "[song]\ninclude = [\"songs/Demo\"]\n");
-  Write("songs/Demo/Project_Easy.rhythm",
-        "chart\nname \"Demo\"\nbpm 120\nmusic \"demo\"\nlane 0\n  tap 4 \"bell\"\n  swipe 5 right \"bell\"\n"
-        "  hold 6 \"bell\"\n    to 0.5 1 steps 2\nlane 1\n");
+  std::ifstream demo(std::string(AERIVALE_TEST_DATA) + "/rhythm/demo.rhythm", std::ios::binary);
+  Write("songs/Demo/Project_Easy.rhythm", {std::istreambuf_iterator<char>(demo), {}});
   auto report = Run();
   ASSERT_TRUE(report.Ok()) << report.problems[0].Text();
 
@@ -531,8 +531,8 @@ TEST_F(BakeTest, ChartTextsBecomeTheChartStreamsTheGameReads) {
   auto chart = Tavrin::Rhythm::Project::LoadProject(asset->bytes);
   ASSERT_TRUE(chart.Ok()) << chart.Error();
   EXPECT_EQ(chart.Value()->name, "Demo");
-  ASSERT_EQ(chart.Value()->playableTracks.size(), 2u);
-  EXPECT_EQ(chart.Value()->playableTracks[0]->trackNodes.size(), 3u);
+  ASSERT_EQ(chart.Value()->playableTracks.size(), 4u);
+  EXPECT_EQ(chart.Value()->playableTracks[1]->trackNodes.size(), 2u);
 
   // A fault names the chart and its line.
   Write("songs/Demo/Project_Hard.rhythm", "chart\nbpm 120\nlane 0\n  tap soon \"bell\"\n");
