@@ -102,6 +102,33 @@ TEST(ChartStream, BrokenStreamsAreRefusedWhole) {
   EXPECT_NE(missing.Error().find("bpm"), std::string::npos) << missing.Error();
 }
 
+TEST(ChartStream, NullsWherePlayNeedsObjects) {
+  // Streams may hold null in any object slot. Play walks every lane, so a missing lane makes the
+  // chart unreadable; elsewhere a null reads as the object's empty form.
+  Project project;
+  project.playableTracks = {NewPlayableTrack(0)};
+  auto hold = NewLongHoldNode();
+  hold->note = nullptr;
+  project.playableTracks[0]->trackNodes = {hold};
+  project.testConfig = nullptr;
+  project.musicTrack = nullptr;
+  auto read = Project::LoadProject(project.Write().Value());
+  ASSERT_TRUE(read.Ok()) << read.Error();
+  ASSERT_TRUE(read.Value()->testConfig);
+  EXPECT_EQ(read.Value()->testConfig->sheetLength, 4);
+  ASSERT_TRUE(read.Value()->musicTrack);
+  EXPECT_TRUE(read.Value()->musicTrack->IsEmpty());
+  auto* empty = dynamic_cast<PlayableLongHoldNode*>(read.Value()->playableTracks[0]->trackNodes[0].get());
+  ASSERT_TRUE(empty && empty->note);
+  EXPECT_TRUE(empty->note->IsEmpty());
+  EXPECT_EQ(empty->GetTotalLength(), 0);
+
+  project.playableTracks.push_back(nullptr);
+  auto missingLane = Project::LoadProject(project.Write().Value());
+  EXPECT_FALSE(missingLane.Ok());
+  EXPECT_NE(missingLane.Error().find("lane 1 is missing"), std::string::npos) << missingLane.Error();
+}
+
 // A chart of two lanes and a background track, built in code.
 struct TwoLanes {
   Project project;

@@ -292,6 +292,11 @@ TEST(TimelineBounds, EndsOfTheThreeParts) {
   EXPECT_EQ(timeline.GetCurrentSongTime(true), 12);
   timeline.SetTime(-1);
   EXPECT_EQ(timeline.CurrentTime(), 0);
+
+  // A chart with a negative sheet length has no time to run in, and never leaves 0.
+  Timeline broken(-10, 3, 2);
+  broken.SetTime(1);
+  EXPECT_EQ(broken.CurrentTime(), 0);
 }
 
 }  // namespace
