@@ -1,6 +1,7 @@
 #include "bake_run.h"
 
 #include "bake_atlas.h"
+#include "bake_chart.h"
 #include "bake_hash.h"
 #include "bake_image.h"
 #include "bake_manifest.h"
@@ -33,8 +34,8 @@ namespace {
 
 constexpr int kAtlasPadding = 2;
 
-// Convert: a text of a derived language, through OpenCC.
-enum class Kind { Svg, Picture, Json, Toml, Score, Copy, Convert };
+// Convert: a text of a derived language, through OpenCC. Chart: a chart text, baked to its stream.
+enum class Kind { Svg, Picture, Json, Toml, Score, Chart, Copy, Convert };
 
 struct Source {
   fs::path file;
@@ -69,6 +70,7 @@ Kind KindOf(const fs::path& file) {
   if (ext == ".json") return Kind::Json;
   if (ext == ".toml") return Kind::Toml;
   if (ext == ".score") return Kind::Score;
+  if (ext == ".rhythm") return Kind::Chart;
   return Kind::Copy;
 }
 
@@ -91,6 +93,7 @@ std::vector<Source> Enumerate(const Include& include) {
     std::string entry = Join(include.into, relative);
     if (source.kind == Kind::Svg) entry = entry.substr(0, entry.size() - 4) + ".png";
     if (source.kind == Kind::Score) entry = entry.substr(0, entry.size() - 6) + ".ogg";
+    if (source.kind == Kind::Chart) entry = entry.substr(0, entry.size() - 7) + ".chart";
     source.entry = entry;
     source.folder = FolderOf(entry);
     source.include = &include;
@@ -330,6 +333,7 @@ void Baker::Hash() {
       for (const fs::path& reference : SvgFileReferences(source.file)) key.Add(hashes_.Of(reference));
     }
     if (source.kind == Kind::Score) key.Add(kSoundStepVersion).Add(soundFont);
+    if (source.kind == Kind::Chart) key.Add(kChartStepVersion);
     if (source.kind == Kind::Convert) {
       key.Add(kTextStepVersion).Add(source.derived->opencc);
       for (const fs::path& file : OpenccFiles(source.derived->opencc)) key.Add(hashes_.Of(file));
@@ -642,6 +646,9 @@ void Baker::WritePackage(Package& package) {
         addEntry(source.entry, ReadFile(SoundCache(source) / "sound.ogg"), false, from);
         break;
       case Kind::Convert: addEntry(source.entry, ReadFile(TextCache(source) / "text"), true, from); break;
+      case Kind::Chart:
+        addEntry(source.entry, BakeChart(source.file, ReadFile(source.file)), true, from);
+        break;
       case Kind::Json:
       case Kind::Toml:
       case Kind::Copy: {

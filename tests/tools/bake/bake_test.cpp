@@ -9,6 +9,7 @@
 #include "bake_svg.h"
 #include "engine/assets/asset_package.h"
 #include "engine/core/log.h"
+#include "rhythm/chart.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 
 namespace {
@@ -507,6 +509,38 @@ TEST_F(BakeTest, FaultsOfDerivedLanguagesNameTheManifestLineOrTheClash) {
     EXPECT_THAT(report.problems[0].Text(), HasSubstr(c.mention));
     EXPECT_FALSE(fs::exists(root / "out" / "languages.zip"));
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BakeTest, ChartTextsBecomeTheChartStreamsTheGameReads) {
+  Write("packages.toml", "[song]\ninclude = [\"songs/Demo\"]\n");
+  std::ifstream demo(std::string(AERIVALE_TEST_DATA) + "/rhythm/demo.rhythm", std::ios::binary);
+  Write("songs/Demo/Project_Easy.rhythm", {std::istreambuf_iterator<char>(demo), {}});
+  auto report = Run();
+  ASSERT_TRUE(report.Ok()) << report.problems[0].Text();
+
+  engine::Log::SetEchoToStandardError(false);
+  auto package = engine::AssetPackage::Open((root / "out" / "song.zip").string());
+  engine::Log::SetEchoToStandardError(true);
+  ASSERT_NE(package, nullptr);
+  auto asset = package->Load("Project_Easy");
+  ASSERT_NE(asset, nullptr);
+  auto chart = Tavrin::Rhythm::Project::LoadProject(asset->bytes);
+  ASSERT_TRUE(chart.Ok()) << chart.Error();
+  EXPECT_EQ(chart.Value()->name, "Demo");
+  ASSERT_EQ(chart.Value()->playableTracks.size(), 4u);
+  EXPECT_EQ(chart.Value()->playableTracks[1]->trackNodes.size(), 2u);
+
+  // A fault names the chart and its line.
+  Write("songs/Demo/Project_Hard.rhythm", "chart\nbpm 120\nlane 0\n  tap soon \"bell\"\n");
+  auto broken = Run();
+  ASSERT_FALSE(broken.Ok());
+  EXPECT_THAT(broken.problems[0].file, HasSubstr("Project_Hard.rhythm"));
+  EXPECT_EQ(broken.problems[0].line, 4);
+  EXPECT_THAT(broken.problems[0].message, HasSubstr("expected a number for tap time"));
 }
 
 }  // namespace
