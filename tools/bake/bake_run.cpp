@@ -100,7 +100,8 @@ std::vector<Source> Enumerate(const Include& include) {
     sources.push_back(std::move(source));
   };
   if (!include.folder) {
-    add(include.path, include.path.filename().string());
+    add(include.path, include.name.empty() ? include.path.filename().string()
+                                           : include.name + include.path.extension().string());
     return sources;
   }
   std::vector<std::pair<std::string, fs::path>> files;
@@ -624,6 +625,9 @@ void Baker::WritePackage(Package& package) {
         for (const Json& meta : metas) {
           std::string file = meta.at("file").get<std::string>();
           std::string spriteName = meta.at("name").get<std::string>();
+          // A picture that is one sprite named after its file takes the name it is given.
+          if (!source.include->name.empty() && metas.size() == 1 && spriteName == source.file.stem().string())
+            spriteName = source.include->name;
           std::string entry = Join(source.folder, spriteName + fs::path(file).extension().string());
           addEntry(entry, ReadFile(SvgCache(source) / file), false, from);
           addSprite(Join(source.folder, spriteName),

@@ -341,6 +341,35 @@ TEST_F(BakeTest, ADownloadWrapsThePackageAsItsOneFile) {
   EXPECT_EQ(third.packagesWritten, 1);
 }
 
+// One picture can go into two packages under the names each wants, at two sizes: the sprite
+// takes the given name, and a text keeps its extension under its new name.
+TEST_F(BakeTest, ANamedFileTakesItsNameInEachPackage) {
+  Write("packages.toml",
+        "[big]\ninclude = [{ path = \"song/cover.svg\", name = \"splash-image\", scale = 2 }]\n"
+        "[small]\ninclude = [\n"
+        "  { path = \"song/cover.svg\", into = \"Song\", name = \"splash-preview\", scale = 0.5 },\n"
+        "  { path = \"song/header.txt\", into = \"Song\", name = \"meta\" },\n]\n");
+  Write("song/cover.svg", kIcon);
+  Write("song/header.txt", "Song\nSomeone\n1\n2\n");
+
+  auto report = Run();
+  ASSERT_TRUE(report.Ok()) << report.problems[0].Text();
+  EXPECT_EQ(report.picturesDrawn, 2);
+  engine::Log::SetEchoToStandardError(false);
+  auto big = engine::AssetPackage::Open((root / "out" / "big.zip").string());
+  auto small = engine::AssetPackage::Open((root / "out" / "small.zip").string());
+  engine::Log::SetEchoToStandardError(true);
+  ASSERT_NE(big, nullptr);
+  ASSERT_NE(small, nullptr);
+  ASSERT_NE(big->Sprite("splash-image"), nullptr);
+  EXPECT_EQ(big->Sprite("splash-image")->texture, "splash-image.png");
+  EXPECT_EQ(big->Sprite("splash-image")->rect.w, 44);  // the 20 px disc at scale 2, plus the margin
+  ASSERT_NE(small->Sprite("Song/splash-preview"), nullptr);
+  EXPECT_EQ(small->Sprite("Song/splash-preview")->rect.w, 14);
+  EXPECT_EQ(big->Sprite("cover"), nullptr);
+  EXPECT_EQ(small->Load("meta")->Text(), "Song\nSomeone\n1\n2\n");
+}
+
 TEST_F(BakeTest, BrokenSourcesAndMissingReferencesFailNamingFileAndLine) {
   struct Case {
     const char* what;
@@ -393,6 +422,12 @@ TEST_F(BakeTest, BrokenSourcesAndMissingReferencesFailNamingFileAndLine) {
        {{"pictures/x.txt", "x"}},
        "packages.toml",
        3},
+      {"a name given to a folder",
+       "[art]\ninclude = [{ path = \"pictures\", name = \"x\" }]\n",
+       {{"pictures/x.txt", "x"}},
+       "packages.toml",
+       2,
+       "only a file"},
       {"a manifest with an unknown option",
        "[art]\ninclude = [{ path = \"pictures\", atlass = \"x\" }]\n",
        {{"pictures/x.txt", "x"}},
