@@ -23,7 +23,7 @@ constexpr float kFieldHeight = 72;
 constexpr float kLineSize = 22;
 
 // The console's own dusk: the house ink, deep enough that light lines read on it.
-constexpr engine::Color kPanelColour{0x2c / 255.f, 0x28 / 255.f, 0x48 / 255.f, 0.94f};
+constexpr engine::Color kPanelColour{0x2c / 255.f, 0x28 / 255.f, 0x48 / 255.f, 0.97f};
 constexpr engine::Color kFieldColour{0x4a / 255.f, 0x3f / 255.f, 0x6b / 255.f, 1};
 
 }  // namespace
