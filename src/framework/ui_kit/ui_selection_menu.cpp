@@ -25,8 +25,6 @@ namespace {
 int32_t Mod(int32_t a, int32_t b) { return PrimitiveExtensions::Mod(a, b); }
 int32_t Clamp(int32_t x, int32_t low, int32_t high) { return std::max(low, std::min(x, high)); }
 
-constexpr const char* kNoDataError = "SetDataEvent() has to be called before ";
-
 // The repeat settings of the scene's input module.
 float RepeatDelay() {
   auto* module = UniversalInputModule::Current();
@@ -63,7 +61,7 @@ int32_t UISelectionMenu::SlotOfHighlight() const {
 
 void UISelectionMenu::SetShowing(int32_t startFrom) {
   if (!HasData()) {
-    engine::Log::Error(std::string(kNoDataError) + "SetShowing()");
+    engine::Log::Error("SetDataEvent() has to be called before SetShowing()");
     return;
   }
   const int32_t n = Count(), k = Slots();
@@ -84,7 +82,7 @@ void UISelectionMenu::SetShowing(int32_t startFrom) {
 
 void UISelectionMenu::MoveSelect(int32_t number, bool allowLoop) {
   if (!HasData()) {
-    engine::Log::Error(std::string(kNoDataError) + "SelectIndex()");
+    engine::Log::Error("SetDataEvent() has to be called before SelectIndex()");
     return;
   }
   const int32_t n = Count(), k = Slots();
@@ -123,7 +121,7 @@ void UISelectionMenu::MoveSelect(int32_t number, bool allowLoop) {
 
 void UISelectionMenu::HighlightIndex(int32_t index) {
   if (!HasData()) {
-    engine::Log::Error(std::string(kNoDataError) + "HighlightIndex()");
+    engine::Log::Error("SetDataEvent() has to be called before HighlightIndex()");
     return;
   }
   const int32_t n = Count(), k = Slots();
