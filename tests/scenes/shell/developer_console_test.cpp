@@ -56,7 +56,7 @@ TEST_F(DeveloperConsoleGameTest, WithTheSwitchOnTheBackquoteOpensItAndItsCommand
   Key(engine::Key::Up);
   EXPECT_EQ(console->textInput->GetText(), "/clear");
 
-  // Closed, the island takes the keys again; a scene change keeps the console.
+  // Closed, the panel neither shows nor catches pointers.
   Key(engine::Key::BackQuote);
   EXPECT_FALSE(console->active());
   EXPECT_EQ(console->consoleCanvasGroup->alpha, 0);
