@@ -143,12 +143,12 @@ Bonsai& BuildBonsai(const Node& canvas, MainUI& hub, MemoryPuzzleWindow& puzzle)
     page.Child("Progress", [&](Node row) {
       row.Pin({0, 1}, 520, 44, {Metrics::padding + 16, -M::statusTop});
       row.Child("Label", [&](Node n) {
-        n.Pin({0, 0.5f}, 300, 44)
+        n.Pin({0, 0.5f}, M::progressValue - 16, 44)
             .Label({Kit::Medium(), Type::tip, Palette::quietInk, engine::HorizontalAlign::Left, false})
             .Key("Bonsai_Finished");
       });
       row.Child("Value", [&](Node n) {
-        n.Pin({0, 0.5f}, 200, 44, {300, 0})
+        n.Pin({0, 0.5f}, 200, 44, {M::progressValue, 0})
             .Label({Kit::Bold(), Type::label, Palette::ink, engine::HorizontalAlign::Left, false},
                    &window.progressTextPuzzle);
       });

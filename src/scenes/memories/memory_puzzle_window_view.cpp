@@ -23,9 +23,13 @@ using M = PuzzleMetrics;
 // The photo's shape (552 x 372), so that its tiles keep the picture's proportions.
 constexpr float kBoardWidth = 580, kBoardHeight = kBoardWidth * 372 / 552;
 
-// The panel's paper inside its picture's shadow and lip, where the veils lie.
-constexpr glm::vec4 kPaperInsets{17, 30, 17, 4};
-constexpr engine::Color kVeil{1, 0.98f, 0.94f, 0.92f};
+// A sheet of the panel's own paper laid over it, so that the pause and the result read clearly
+// over the board and keep the panel's rounded shape.
+void Veil(const Node& node) {
+  engine::Weak<engine::Image> paper;
+  node.Fill().Picture("panel", &paper);
+  paper->color = {1, 1, 1, 0.94f};
+}
 
 void NoTouch(const Node& node) {
   if (auto* image = node.Object().Get<engine::Image>()) image->raycastTarget = false;
@@ -263,7 +267,7 @@ MemoryPuzzleWindow& BuildMemoryPuzzleWindow(const Node& canvas) {
 
   // The pause veil over the whole panel.
   frame.Child("Paused", [&](Node veil) {
-    veil.Fill(kPaperInsets).Flat(kVeil);
+    Veil(veil);
     window.pauseGO = &veil.Object();
     veil.Child("Title", [](Node n) {
       n.Pin({0.5f, 0.5f}, 900, 80, {0, 110}).Label(Looks::Title()).Key("MemoryPuzzle_Paused");
@@ -277,7 +281,7 @@ MemoryPuzzleWindow& BuildMemoryPuzzleWindow(const Node& canvas) {
 
   // The result: the seed's glow with the memory's card, and a word under it.
   frame.Child("Result", [&](Node result) {
-    result.Fill(kPaperInsets).Flat(kVeil);
+    Veil(result);
     window.completeGO = &result.Object();
     result.Child("Seed", [&](Node n) {
       n.Pin({0.5f, 0.5f}, 560, 560, {0, 40}).Picture("seed-bg-n", &window.completeSeed);

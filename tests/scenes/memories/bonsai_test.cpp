@@ -114,6 +114,9 @@ TEST_F(BonsaiTest, ThePuzzlePageListsUnfinishedPuzzlesFirstSixteenToAPage) {
 
 TEST_F(BonsaiTest, SixteenMemoriesMakeOnePageWithoutPaging) {
   ASSERT_NO_FATAL_FAILURE(StartWith(16, "SC"));
+  TapTree();
+  ASSERT_TRUE(RunUntilReady(bonsai()));
+  Shots("bonsai-base-sc");
   ASSERT_NO_FATAL_FAILURE(OpenPuzzlePage());
   EXPECT_EQ(bonsai().PageCount(), 1);
   EXPECT_EQ(ShownEntries(), 16);

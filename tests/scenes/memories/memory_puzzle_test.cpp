@@ -230,14 +230,17 @@ TEST_F(MemoryPuzzleTest, ARepeatWinKeepsTheBetterRecordAndGivesNoReward) {
   EXPECT_EQ(TextOf(puzzle().bestRecord), "00:50.00");
   Shots("puzzle-info-record-sc");
   ASSERT_NO_FATAL_FAILURE(StartGame());
+  Shots("puzzle-running-sc");
   const int32_t dandelions = save().ownDandelion;
   const size_t logs = PuzzleLogs();
   Solve();
   ASSERT_FALSE(puzzle().start);
+  RunFor(0.8);
+  Shots("puzzle-won-sc");
   const float best = Settings().seconds - puzzle().currentTime;
   EXPECT_EQ(PuzzleLogs(), logs + 1);
-  RunFor(4.4);
-  EXPECT_TRUE(puzzle().open);
+  RunFor(4.5 - 0.8 - 0.5 - 0.1);  // less the shots' half second
+  EXPECT_TRUE(puzzle().open) << "the result stays 4.5 s";
   ASSERT_TRUE(BackAtTheBonsai());
   EXPECT_FALSE(hub().gainItemWindow->open) << "a repeat gives no reward";
   EXPECT_EQ(save().ownDandelion, dandelions);
