@@ -506,7 +506,7 @@ void MemoryPuzzleWindow::Complete(bool withItem) {
   ChangeSeedImageByRarity(data->rarity, true);
   if (auto* photo = completeMemoryPhoto.Get()) photo->sprite = Aerivale::Memory(data->memoryID).GetIcon();
 
-  hadRecord_ = puzzleRecord && puzzleRecord != &PuzzleRecord::Empty();
+  const bool hadRecord = puzzleRecord && puzzleRecord != &PuzzleRecord::Empty();
   if (save) {
     PuzzleRecord record;
     record.id = data->memoryID;
@@ -548,7 +548,7 @@ void MemoryPuzzleWindow::Complete(bool withItem) {
     }
   }
 
-  if (hadRecord_) {
+  if (hadRecord) {
     Invoke("DelayClose", closeAfter, [this] { DelayClose(); });
   } else {
     std::string rewardID;

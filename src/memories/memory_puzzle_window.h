@@ -182,6 +182,5 @@ class MemoryPuzzleWindow final : public UIWindow, public Aerivale::RunningPuzzle
   engine::SpriteRef SeedSprite(Aerivale::MemoryData::Rarity rarity) const;
   // Plays a dialogue and runs `then` when it ends; at once when neither table has it.
   void PlayDialogueThen(const std::string& id, engine::Action then);
-  bool hadRecord_ = false;
   static inline engine::Weak<MemoryPuzzleWindow> instance_;
 };

@@ -157,6 +157,15 @@ TEST_F(MemoryPuzzleTest, APuzzleOfEachRarityIsWonAndTheFifthStartAsksForTheReset
   ASSERT_NO_FATAL_FAILURE(TapButton(dialog().noButton));
   ASSERT_TRUE(RunUntil([&] { return !dialog().open; }, 2));
   EXPECT_FALSE(puzzle().resetPopupOpened);
+
+  // An hour after the first start, the bonsai has its four charges again.
+  ASSERT_TRUE(RunUntil([&] { return UIWindow::allWindowInstances.size() == 1; }, 2));
+  Key(engine::Key::Escape);
+  ASSERT_TRUE(BackAtTheBonsai());
+  wallClock.AdvanceSeconds(left.TotalSeconds() - 60);
+  Step();
+  EXPECT_EQ(save().puzzleGameCharges, GameSave::MAX_CHARGES_PUZZLE_GAME);
+  EXPECT_EQ(TextOf(bonsai().puzzleGameChargesText), "Puzzles to play: 4");
 }
 
 // A lost game: the failed result, then the lose panel; a watched video gives the table's
@@ -231,6 +240,9 @@ TEST_F(MemoryPuzzleTest, ARepeatWinKeepsTheBetterRecordAndGivesNoReward) {
   Shots("puzzle-info-record-sc");
   ASSERT_NO_FATAL_FAILURE(StartGame());
   Shots("puzzle-running-sc");
+  ASSERT_NO_FATAL_FAILURE(TapButton(puzzle().pauseButton));
+  Shots("puzzle-paused-sc");
+  ASSERT_NO_FATAL_FAILURE(TapButton(puzzle().resumeButton));
   const int32_t dandelions = save().ownDandelion;
   const size_t logs = PuzzleLogs();
   Solve();
@@ -430,6 +442,28 @@ TEST_F(MemoryPuzzleTest, TheHintNamesTheTileOnAFarHomeCell) {
     }
   }
   EXPECT_GT(far, 0);
+}
+
+// The lose panel and the reset prompt in Chinese.
+TEST_F(MemoryPuzzleTest, TheLosePanelAndTheResetPromptReadInChinese) {
+  ASSERT_NO_FATAL_FAILURE(StartWith(12, "SC"));
+  ASSERT_NO_FATAL_FAILURE(OpenPuzzle("Memory_001"));
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  ASSERT_NO_FATAL_FAILURE(LoseOnTime());
+  ASSERT_TRUE(RunUntil([&] { return LosePanelOpen(); }, 3));
+  RunFor(0.5);
+  EXPECT_EQ(TextOf(puzzle().recoverText), "看一段短视频，多得 20 秒和 5 次交换。");
+  Shots("puzzle-lose-panel-sc");
+  ASSERT_NO_FATAL_FAILURE(TapButton(puzzle().giveUpRecover));
+  ASSERT_TRUE(BackAtTheBonsai());
+  save().puzzleGameCharges = 0;
+  save().lastPuzzleResetTime = Aerivale::ToStreamTime(Aerivale::TimeManager::DeviceNowUTC());
+  ASSERT_NO_FATAL_FAILURE(OpenPuzzle("Memory_001"));
+  ASSERT_NO_FATAL_FAILURE(TapButton(puzzle().startButton));
+  ASSERT_TRUE(RunUntilReady(dialog()));
+  Step();
+  EXPECT_THAT(TextOf(dialog().content), testing::StartsWith("盆景要休息一下"));
+  Shots("puzzle-reset-prompt-sc");
 }
 
 }  // namespace
