@@ -466,4 +466,25 @@ TEST_F(MemoryPuzzleTest, TheLosePanelAndTheResetPromptReadInChinese) {
   Shots("puzzle-reset-prompt-sc");
 }
 
+// A first-completion reward that is not dandelions grants nothing, and with nothing to reveal
+// the window still goes back to the bonsai instead of waiting for a reveal that never comes.
+TEST_F(MemoryPuzzleTest, ARewardOfNoDandelionsGrantsNothingAndStillCloses) {
+  ASSERT_NO_FATAL_FAILURE(StartWith(12));
+  auto& rows = MemoryPuzzleData::puzzleSettings;
+  const auto kept = rows.at(MemoryData::Rarity::N);
+  auto other = std::make_shared<MemoryPuzzleData>(*kept);
+  other->reward = "Item_07:1";
+  rows[MemoryData::Rarity::N] = other;
+  ASSERT_NO_FATAL_FAILURE(OpenPuzzle("Memory_001"));
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  const int32_t dandelions = save().ownDandelion;
+  Solve();
+  ASSERT_FALSE(puzzle().start);
+  ASSERT_TRUE(BackAtTheBonsai());
+  rows[MemoryData::Rarity::N] = kept;
+  EXPECT_EQ(save().ownDandelion, dandelions);
+  EXPECT_EQ(save().FindItem("Item_07"), Aerivale::Item::Empty());
+  EXPECT_NE(&save().FindPuzzleRecord("Memory_001"), &PuzzleRecord::Empty());
+}
+
 }  // namespace
