@@ -132,7 +132,7 @@ struct BonsaiMetrics {
   static constexpr float panelWidth = 1260, panelHeight = 740;
   static constexpr float panelRise = 60;  // above the screen's centre, below the counter
   static constexpr float entryCard = 180, entryApart = 230, entryDrop = 20;
-  static constexpr float statusTop = 150, progressValue = 240;  // the progress's number after its label
+  static constexpr float statusTop = 150, progressValue = 300;  // the progress's number after its label
   static constexpr float gridTop = 250, gridWidth = 1012, gridHeight = 336;
   static constexpr float entryWidth = 116, entryHeight = 156, entryGap = 12, rowGap = 24;
   static constexpr float seed = 116, photoWidth = 88, photoHeight = 60;

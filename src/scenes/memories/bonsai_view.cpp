@@ -141,11 +141,12 @@ Bonsai& BuildBonsai(const Node& canvas, MainUI& hub, MemoryPuzzleWindow& puzzle)
       back.Child("Icon", [](Node n) { n.Centre(40, 40).Picture("icon-back"); });
     });
     page.Child("Progress", [&](Node row) {
-      row.Pin({0, 1}, 520, 44, {Metrics::padding + 16, -M::statusTop});
+      row.Pin({0, 1}, 560, 44, {Metrics::padding + 16, -M::statusTop});
       row.Child("Label", [&](Node n) {
         n.Pin({0, 0.5f}, M::progressValue - 16, 44)
             .Label({Kit::Medium(), Type::tip, Palette::quietInk, engine::HorizontalAlign::Left, false})
-            .Key("Bonsai_Finished");
+            .Key("Bonsai_Finished")
+            .Fit(Type::note);
       });
       row.Child("Value", [&](Node n) {
         n.Pin({0, 0.5f}, 200, 44, {M::progressValue, 0})

@@ -114,11 +114,12 @@ class BonsaiFixture : public GameHarness {
     ASSERT_TRUE(RunUntil([&] { return !Videos().Showing(); }, 12));
     RunFor(0.5);
   }
-  // Shots at 16:9 and 4:3.
+  // Shots at 16:9 and 4:3. The 4:3 screen keeps the height: the offscreen surface does not grow
+  // taller than it opened, and rows above it would read back as noise.
   void Shots(const std::string& name) {
     RunFor(0.1);
     Screenshot(name + "-16x9");
-    Resize(1024, 768);
+    Resize(960, 720);
     RunFor(0.2);
     Screenshot(name + "-4x3");
     Resize(1280, 720);

@@ -280,6 +280,7 @@ TEST_F(MemoryPuzzleTest, TheSkipItemFinishesALostPuzzle) {
   ASSERT_TRUE(RunUntilReady(dialog()));
   EXPECT_EQ(TextOf(dialog().content), "You don't have enough of this yet.");
   EXPECT_FALSE(Shown(dialog().yesButton.Get()));
+  Shots("puzzle-not-enough-item");
   ASSERT_NO_FATAL_FAILURE(TapButton(dialog().noButton));
   ASSERT_TRUE(RunUntil([&] { return UIWindow::allWindowInstances.size() == 1; }, 2));
   EXPECT_TRUE(LosePanelOpen());
@@ -296,6 +297,35 @@ TEST_F(MemoryPuzzleTest, TheSkipItemFinishesALostPuzzle) {
   EXPECT_EQ(save().ownDandelion, dandelions + 40);
   ASSERT_NO_FATAL_FAILURE(ReceiveAll());
   ASSERT_TRUE(BackAtTheBonsai());
+}
+
+// The info panel's skip finishes a new puzzle without a game: no charge is spent, the record
+// says skipped, the first reward is revealed, and the window goes back to the bonsai.
+TEST_F(MemoryPuzzleTest, TheInfoPanelsSkipFinishesANewPuzzleUnplayed) {
+  ASSERT_NO_FATAL_FAILURE(StartWith(12));
+  auto crystal = std::make_shared<Aerivale::Item>();
+  crystal->id = "Item_07";
+  crystal->amount = 1;
+  save().AddToItemList(crystal);
+  ASSERT_NO_FATAL_FAILURE(OpenPuzzle("Memory_001"));
+  EXPECT_EQ(TextOf(puzzle().infoSkipAmount), "1/1");
+  const int32_t dandelions = save().ownDandelion;
+  ASSERT_NO_FATAL_FAILURE(TapButton(puzzle().skipButton));
+  EXPECT_TRUE(Shown(puzzle().completeGO.Get())) << "a skip shows the result at once";
+  EXPECT_FALSE(puzzle().start);
+  EXPECT_EQ(save().puzzleGameCharges, GameSave::MAX_CHARGES_PUZZLE_GAME);
+  EXPECT_EQ(save().FindItem("Item_07")->amount, 0);
+  const auto& record = save().FindPuzzleRecord("Memory_001");
+  ASSERT_NE(&record, &PuzzleRecord::Empty());
+  EXPECT_TRUE(record.skipped);
+  EXPECT_EQ(save().ownDandelion, dandelions + 20);
+  EXPECT_EQ(PuzzleLogs(), 1u);
+  RunFor(1);
+  Shots("puzzle-skipped");
+  ASSERT_NO_FATAL_FAILURE(ReceiveAll());
+  ASSERT_TRUE(BackAtTheBonsai());
+  ASSERT_NO_FATAL_FAILURE(OpenPuzzle("Memory_001"));
+  EXPECT_EQ(TextOf(puzzle().bestRecord), "skipped");
 }
 
 // Pausing hides the board and stops the clock; the back key toggles it; giving up closes the
@@ -444,12 +474,15 @@ TEST_F(MemoryPuzzleTest, TheHintNamesTheTileOnAFarHomeCell) {
   EXPECT_GT(far, 0);
 }
 
-// The lose panel and the reset prompt in Chinese.
+// The info panel, the failed result, the lose panel and the reset prompt in Chinese.
 TEST_F(MemoryPuzzleTest, TheLosePanelAndTheResetPromptReadInChinese) {
   ASSERT_NO_FATAL_FAILURE(StartWith(12, "SC"));
   ASSERT_NO_FATAL_FAILURE(OpenPuzzle("Memory_001"));
+  Shots("puzzle-info-new-sc");
   ASSERT_NO_FATAL_FAILURE(StartGame());
   ASSERT_NO_FATAL_FAILURE(LoseOnTime());
+  RunFor(0.8);
+  Shots("puzzle-failed-sc");
   ASSERT_TRUE(RunUntil([&] { return LosePanelOpen(); }, 3));
   RunFor(0.5);
   EXPECT_EQ(TextOf(puzzle().recoverText), "看一段短视频，多得 20 秒和 5 次交换。");
@@ -464,6 +497,11 @@ TEST_F(MemoryPuzzleTest, TheLosePanelAndTheResetPromptReadInChinese) {
   Step();
   EXPECT_THAT(TextOf(dialog().content), testing::StartsWith("盆景要休息一下"));
   Shots("puzzle-reset-prompt-sc");
+  ASSERT_NO_FATAL_FAILURE(TapButton(dialog().yesButton));
+  ASSERT_NO_FATAL_FAILURE(WatchVideo());
+  ASSERT_TRUE(RunUntilReady(dialog()));
+  EXPECT_EQ(TextOf(dialog().content), "盆景休息好了，又可以玩四局了。");
+  Shots("puzzle-reset-already-sc");
 }
 
 // A first-completion reward that is not dandelions grants nothing, and with nothing to reveal
