@@ -240,6 +240,9 @@ std::string MemoryPuzzleWindow::MinutesSeconds(double seconds) {
 void MemoryPuzzleWindow::StartGame() {
   const auto& save = GameSave::currentSave;
   if (!save || start) return;
+  // The bonsai refills the charges only while it is shown; an hour that ran out while this
+  // window was open has refilled them too, rather than offer a video for charges already due.
+  if (auto* tree = bonsai.Get()) tree->CheckRefillPuzzleGame(false);
   if (save->puzzleGameCharges >= GameSave::MAX_CHARGES_PUZZLE_GAME) {
     // The first game of a full set starts the hour after which the charges return; the device's
     // own clock, as the bonsai's refill reads it back through the guarded one.

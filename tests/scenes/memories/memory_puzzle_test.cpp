@@ -411,6 +411,22 @@ TEST_F(MemoryPuzzleTest, OnlyAPaidResetVideoSaysTheChargesAreBack) {
   EXPECT_EQ(save().puzzleGameCharges, GameSave::MAX_CHARGES_PUZZLE_GAME - 1);
 }
 
+// The hour running out while the info panel is open brings the charges back as well: the start
+// plays, instead of offering a video for charges already due.
+TEST_F(MemoryPuzzleTest, AnHourEndingOnTheInfoPanelRefillsTheChargesForTheStart) {
+  ASSERT_NO_FATAL_FAILURE(StartWith(12));
+  save().puzzleGameCharges = 0;
+  save().lastPuzzleResetTime =
+      Aerivale::ToStreamTime(Aerivale::TimeManager::DeviceNowUTC() - engine::TimeSpan::FromMinutes(59));
+  ASSERT_NO_FATAL_FAILURE(OpenPuzzle("Memory_001"));
+  EXPECT_EQ(save().puzzleGameCharges, 0);
+  wallClock.AdvanceSeconds(90);
+  Step();
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  EXPECT_FALSE(dialog().open);
+  EXPECT_EQ(save().puzzleGameCharges, GameSave::MAX_CHARGES_PUZZLE_GAME - 1);
+}
+
 // The first puzzle before the lesson's checkpoint: its lines are not written yet, so the window
 // goes on without them, marks the checkpoint and takes the reward or the lose panel as after them.
 TEST_F(MemoryPuzzleTest, TheFirstPuzzleMarksTheLessonOnWinOrLoss) {
