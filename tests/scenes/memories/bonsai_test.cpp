@@ -112,6 +112,32 @@ TEST_F(BonsaiTest, ThePuzzlePageListsUnfinishedPuzzlesFirstSixteenToAPage) {
   EXPECT_EQ(window.currentPuzzlePageIndex, 1);
 }
 
+// Every memory of the table owned: a dot for each page, all of them on the panel in one row, and
+// the last dot shows the last page with what is left over.
+TEST_F(BonsaiTest, AllTheMemoriesPageByTheirDots) {
+  ASSERT_NO_FATAL_FAILURE(StartWith(0));
+  const int rows = static_cast<int>(Aerivale::MemoryData::memoryList.size());
+  for (const auto& [id, row] : Aerivale::MemoryData::memoryList) save().AddToMemoryList(id);
+  ASSERT_EQ(save().TotalMemoryCount(), rows);
+  ASSERT_NO_FATAL_FAILURE(OpenPuzzlePage());
+  auto& window = bonsai();
+  const int pages = (rows + 15) / 16;
+  ASSERT_EQ(window.PageCount(), pages);
+  ASSERT_EQ(ShownDots(), pages);
+  const glm::vec2 first = CentreOf(window.puzzlePageButtons.front()->GetObject());
+  const glm::vec2 last = CentreOf(window.puzzlePageButtons.back()->GetObject());
+  const glm::vec2 panel = CentreOf(*window.puzzlePage->Parent());
+  EXPECT_FLOAT_EQ(first.y, last.y) << "the dots stand in one row";
+  EXPECT_NEAR((first.x + last.x) / 2, panel.x, 2) << "centred under the grid";
+  EXPECT_GT(first.x, 0);
+  EXPECT_LT(last.x, 1280);
+  ASSERT_NO_FATAL_FAILURE(TapButton(window.puzzlePageButtons.back()));
+  EXPECT_EQ(window.currentPuzzlePageIndex, pages - 1);
+  EXPECT_EQ(ShownEntries(), rows - 16 * (pages - 1));
+  EXPECT_FALSE(Shown(window.nextPageButton.Get()));
+  Shots("bonsai-puzzles-all-last-page");
+}
+
 TEST_F(BonsaiTest, SixteenMemoriesMakeOnePageWithoutPaging) {
   ASSERT_NO_FATAL_FAILURE(StartWith(16, "SC"));
   TapTree();
