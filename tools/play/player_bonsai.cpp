@@ -103,12 +103,12 @@ Player::Outcome Player::ActOnPuzzle() {
     return Outcome::Acted;
   }
   if (puzzle->start) {
-    SeeScreen("puzzle-running");
     const auto [piece, home] = NextSwap(*puzzle);
     if (!piece || !home) return Wait("the board to be dealt");
     // The tiles grow back after the deal; a tap waits until they stand whole.
     if (piece->GetTransform().LocalScale().x < 0.99f || home->GetTransform().LocalScale().x < 0.99f)
       return Wait("the tiles to grow back");
+    SeeScreen("puzzle-running");
     waitingFor_ = "the board to take a swap";
     // A tile the player chose already is the first of the pair; else choose the first.
     if (puzzle->select1.Get() == piece) {
