@@ -52,6 +52,7 @@ class CreditWindow;
 class TradeSquare;
 class RockStorage;
 class ArtAlbumWindow;
+class Bonsai;
 
 class MainUI final : public engine::Component, public HomeLink, public Aerivale::HomeScreenLink {
  public:
@@ -87,6 +88,8 @@ class MainUI final : public engine::Component, public HomeLink, public Aerivale:
   engine::Weak<RockStorage> rockStorage;
   engine::Weak<ArtAlbumWindow> albumWindow;
   engine::Weak<engine::Button> planetHintChina, visitorHintChina;
+  // The bonsai's window, the way in to the mini-games.
+  engine::Weak<Bonsai> bonsai;
 
   engine::Weak<engine::Text> ownDandelionText;
   engine::Weak<engine::Object> memorySeedProgressUI;
@@ -172,6 +175,7 @@ class MainUI final : public engine::Component, public HomeLink, public Aerivale:
 
  private:
   engine::Routine SetUp();
+  void CreateMemoryPiecesPool();
   // The island's figures have taken their places.
   bool CharactersReady() const;
   void CancelMemoryProgress();

@@ -159,9 +159,10 @@ Player::Outcome Player::Act() {
   if (!manager->loadCompleted || !manager->sceneInitialized) return ActOnStartUp();
   if (manager->fading || (manager->fullScreenCoverCG && manager->fullScreenCoverCG->alpha > 0))
     return Wait("a fade to end");
-  for (auto step : {&Player::ActOnDialogue, &Player::ActOnReveal, &Player::ActOnConfirmation,
-                    &Player::ActOnPreparation, &Player::ActOnLightSpeed, &Player::ActOnFriendWindow,
-                    &Player::ActOnAchievements, &Player::ActOnTradeSquare}) {
+  for (auto step :
+       {&Player::ActOnDialogue, &Player::ActOnReveal, &Player::ActOnConfirmation, &Player::ActOnPreparation,
+        &Player::ActOnLightSpeed, &Player::ActOnFriendWindow, &Player::ActOnAchievements,
+        &Player::ActOnTradeSquare, &Player::ActOnPuzzle, &Player::ActOnBonsai}) {
     if (const Outcome outcome = (this->*step)(); outcome != Outcome::NotMine) return outcome;
   }
   return ActOnIsland();
@@ -458,6 +459,7 @@ Player::Outcome Player::ActOnIsland() {
   }
 
   if (Harvest()) return Outcome::Acted;
+  if (VisitBonsai()) return Outcome::Acted;
   // Shopping once between journeys, whenever something is affordable.
   TradeSquareController* stall = hub->tradeSquare ? hub->tradeSquare->controller.Get() : nullptr;
   if (stall && stall->active && stall->hitBox && tradeVisit_ != save->TotalTravelCount() &&
