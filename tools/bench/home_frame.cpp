@@ -17,6 +17,7 @@
 #include "platform/files/paths.h"
 #include "platform/settings/settings_store.h"
 #include "scenes/home/home_scene.h"
+#include "scenes/memories/memory_tree_scene_view.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,6 +51,7 @@ struct HomeIsland {
     for (const char* package : {"home", "characters", "ui", "fonts", "tables", "music", "resources"})
       engine::Assets::Instance().Mount(package);
     world.RegisterScene("MainScene", scenes::BuildHomeScene);
+    world.RegisterScene("MemoryTreeScene", scenes::BuildMemoryTreeScene);
     world.LoadScene("MainScene");
     bool tapped = false;
     for (int frame = 0; frame < 45 * 120; ++frame) {
