@@ -33,9 +33,12 @@ void MemoryGridUI::OnCreate() {
     return;
   }
   if (auto* events = eventSystem ? eventSystem.Get() : engine::EventSystem::Current()) {
-    const int scaled = static_cast<int>(engine::Input::Dpi() *
-                                        static_cast<float>(events->pixelDragThreshold) / kReferenceDpi);
-    events->pixelDragThreshold = std::max(events->pixelDragThreshold, scaled);
+    // The event system outlives the scene: the threshold is scaled from the one it came with, or
+    // every visit to the tree would scale it again.
+    if (unscaledDragThreshold_ < 0) unscaledDragThreshold_ = events->pixelDragThreshold;
+    const int base = unscaledDragThreshold_;
+    const int scaled = static_cast<int>(engine::Input::Dpi() * static_cast<float>(base) / kReferenceDpi);
+    events->pixelDragThreshold = std::max(base, scaled);
   }
   instance_ = this;
   PagedGridLink::current = this;

@@ -79,4 +79,6 @@ class MemoryGridUI : public engine::Component, public PagedGridLink {
   bool loaded_ = false;
 
   static inline engine::Weak<MemoryGridUI> instance_;
+  // The event system's drag threshold before the first grid scaled it to the screen.
+  static inline int unscaledDragThreshold_ = -1;
 };

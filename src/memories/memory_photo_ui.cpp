@@ -28,6 +28,7 @@
 #include "story/dialog_data.h"
 #include "ui/localisation/localization_manager.h"
 #include "ui/windows/confirmation_window.h"
+#include "ui/windows/ui_window.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -40,6 +41,9 @@ namespace {
 constexpr float kControlsFade = 0.5f;
 // The planet's element on a light backdrop; Dark memories write it in white on their night.
 constexpr engine::Color kElementInk{68 / 255.f, 83 / 255.f, 154 / 255.f, 1};
+// The other lines beside the photo: the house's ink, or pale on the Dark branch's night.
+constexpr engine::Color kInk{0x4a / 255.f, 0x3f / 255.f, 0x6b / 255.f, 1};
+constexpr engine::Color kPaleInk{0xff / 255.f, 0xfa / 255.f, 0xf0 / 255.f, 1};
 // The Origin backdrop lets the tree show through; the other two cover it.
 constexpr engine::Color kOriginBackdrop{1, 1, 1, 0.5f}, kCoveringBackdrop{1, 1, 1, 0};
 // The last memory of the Earth branch, whose replay leads to the ending.
@@ -116,7 +120,10 @@ void MemoryPhotoUI::Update() {
   auto* manager = GlobalManager::Instance();
   const bool blocked = manager && manager->blockInput;
   const bool talking = DialogControl::Instance() && DialogControl::Instance()->playing;
-  if (!blocked && !talking && engine::Input::KeyPressed(engine::Key::Escape)) ClosePhotoUI();
+  // A dialog open over the viewer takes the back key itself.
+  if (!blocked && !talking && UIWindow::allWindowInstances.empty() &&
+      engine::Input::KeyPressed(engine::Key::Escape))
+    ClosePhotoUI();
 }
 
 // ---- filling ----------------------------------------------------------------------------------------
@@ -238,6 +245,10 @@ void MemoryPhotoUI::SetWithMemoryData(const std::shared_ptr<MemoryPhoto>& memory
 void MemoryPhotoUI::UpdateUIObjectsByMemoryType(const MemoryData& d) {
   if (auto* backdrop = backgroundImage.Get())
     backdrop->color = d.type == MemoryData::Type::Origin ? kOriginBackdrop : kCoveringBackdrop;
+  // The Dark branch's backdrop is its night: the lines beside the photo turn pale on it.
+  const engine::Color ink = d.type == MemoryData::Type::Dark ? kPaleInk : kInk;
+  for (auto* line : {idText.Get(), collectHint.Get(), dispelBonusDescription.Get(), distanceText.Get()})
+    if (line) line->color = ink;
 
   if (auto* hint = collectHint.Get()) {
     hint->GetObject().SetActive(false);

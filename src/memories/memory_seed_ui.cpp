@@ -66,19 +66,21 @@ void MemorySeedUI::SetAsEmpty() {
     button->interactable = true;
   }
   if (auto* text = idText.Get()) text->color = IdColour(false);
+  if (auto* text = lockedText.Get()) text->color = IdColour(false);
   Show(travelImage, false);
   Show(newMark, false);
   Show(dispelMark, false);
 }
 
 void MemorySeedUI::ChangeSeedImageByRarity(MemoryData::Rarity rarity) {
-  const SeedSprites& sprites = SpritesOf(rarity);
+  const auto [normal, highlighted, pressed, disabled] = SpritesOf(rarity);
   if (auto* button = seedButton.Get()) {
-    if (auto* image = button->GetObject().Get<engine::Image>()) image->sprite = sprites.normal;
-    button->spriteState = {sprites.highlighted, sprites.pressed, nullptr, sprites.disabled};
+    if (auto* image = button->GetObject().Get<engine::Image>()) image->sprite = *normal;
+    button->spriteState = {*highlighted, *pressed, nullptr, *disabled};
     button->interactable = true;
   }
   if (auto* text = idText.Get()) text->color = IdColour(true);
+  if (auto* text = lockedText.Get()) text->color = IdColour(false);
   Show(travelImage, true);
   Show(newMark, true);
 }
@@ -91,17 +93,25 @@ void MemorySeedUI::OnSeedClicked() {
 
 void MemorySeedUI::SetOnClickEvent(OnSeedClickedEvent eve) { onSeedClickedEvent = std::move(eve); }
 
-const MemorySeedUI::SeedSprites& MemorySeedUI::SpritesOf(MemoryData::Rarity rarity) const {
+std::array<const engine::SpriteRef*, 4> MemorySeedUI::SpritesOf(MemoryData::Rarity rarity) const {
   switch (rarity) {
     case MemoryData::Rarity::R: {
       auto* manager = GlobalManager::Instance();
-      return manager && manager->forChina ? rareSeedSC : rareSeed;
+      if (manager && manager->forChina)
+        return {&rareSeedNormalSpriteSC, &rareSeedHighlightedSpriteSC, &rareSeedPressedSpriteSC,
+                &rareSeedDisabledSpriteSC};
+      return {&rareSeedNormalSprite, &rareSeedHighlightedSprite, &rareSeedPressedSprite,
+              &rareSeedDisabledSprite};
     }
-    case MemoryData::Rarity::SR: return superRareSeed;
-    case MemoryData::Rarity::SSR: return ssrSeed;
+    case MemoryData::Rarity::SR:
+      return {&superRareSeedNormalSprite, &superRareSeedHighlightedSprite, &superRareSeedPressedSprite,
+              &superRareSeedDisabledSprite};
+    case MemoryData::Rarity::SSR:
+      return {&ssrSeedNormalSprite, &ssrSeedHighlightedSprite, &ssrSeedPressedSprite, &ssrSeedDisabledSprite};
     case MemoryData::Rarity::N: break;
   }
-  return normalSeed;
+  return {&normalSeedNormalSprite, &normalSeedHighlightedSprite, &normalSeedPressedSprite,
+          &normalSeedDisabledSprite};
 }
 
 engine::Color MemorySeedUI::IdColour(bool owned) const {

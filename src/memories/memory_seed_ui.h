@@ -12,6 +12,7 @@
 #include "engine/scene/component.h"
 #include "memories/memory_photo_ui.h"
 
+#include <array>
 #include <memory>
 
 namespace engine {
@@ -25,11 +26,6 @@ class MemorySeedUI : public engine::Component {
  public:
   using OnSeedClickedEvent = engine::Action;
 
-  // The four looks of a seed button: at rest, highlighted, pressed, disabled.
-  struct SeedSprites {
-    engine::SpriteRef normal, highlighted, pressed, disabled;
-  };
-
   // ---- set in the seed's template ----
   engine::Weak<engine::Button> seedButton;  // its click runs OnSeedClicked
   engine::Weak<engine::Image> travelImage;
@@ -42,7 +38,17 @@ class MemorySeedUI : public engine::Component {
   engine::Color darkLockedIDColor, darkUnlockedIDColor;
   engine::Color earthLockedIDColor, earthUnlockedIDColor;
   engine::SpriteRef emptySeedSprite, darkEmptySeedSprite;
-  SeedSprites normalSeed, rareSeed, rareSeedSC, superRareSeed, ssrSeed;
+  // Each rarity's seed at rest, highlighted, pressed and disabled; R has a China-edition set.
+  engine::SpriteRef normalSeedNormalSprite, normalSeedHighlightedSprite, normalSeedPressedSprite,
+      normalSeedDisabledSprite;
+  engine::SpriteRef rareSeedNormalSprite, rareSeedHighlightedSprite, rareSeedPressedSprite,
+      rareSeedDisabledSprite;
+  engine::SpriteRef rareSeedNormalSpriteSC, rareSeedHighlightedSpriteSC, rareSeedPressedSpriteSC,
+      rareSeedDisabledSpriteSC;
+  engine::SpriteRef superRareSeedNormalSprite, superRareSeedHighlightedSprite, superRareSeedPressedSprite,
+      superRareSeedDisabledSprite;
+  engine::SpriteRef ssrSeedNormalSprite, ssrSeedHighlightedSprite, ssrSeedPressedSprite,
+      ssrSeedDisabledSprite;
 
   // ---- state ----
   OnSeedClickedEvent onSeedClickedEvent = [] {};
@@ -61,6 +67,7 @@ class MemorySeedUI : public engine::Component {
   void SetOnClickEvent(OnSeedClickedEvent eve);
 
  private:
-  const SeedSprites& SpritesOf(Aerivale::MemoryData::Rarity rarity) const;
+  // The four looks of a rarity's seed: at rest, highlighted, pressed, disabled.
+  std::array<const engine::SpriteRef*, 4> SpritesOf(Aerivale::MemoryData::Rarity rarity) const;
   engine::Color IdColour(bool owned) const;
 };

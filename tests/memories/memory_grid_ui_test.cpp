@@ -3,8 +3,10 @@
 #include "memories/memory_grid_ui.h"
 #include "app/save/game_save.h"
 #include "app/save/save_records.h"
+#include "engine/input/input.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
+#include "engine/widgets/event_system.h"
 #include "support/world_fixture.h"
 
 #include <gmock/gmock.h>
@@ -113,6 +115,27 @@ TEST_F(MemoryGridPagesTest, PagesAreNewStartedOrCompleteByWhatIsOwned) {
   EXPECT_THAT(tags.newPages, IsEmpty());
   EXPECT_THAT(tags.oldPages, ElementsAre(1));
   EXPECT_THAT(tags.completePages, ElementsAre(0, 2));
+}
+
+TEST_F(MemoryGridPagesTest, TheDragThresholdIsScaledToADenseScreenOnceHoweverOftenAGridIsMade) {
+  engine::EventSystem* events = nullptr;
+  {
+    engine::World::Build build;
+    events = &scene().AddRoot("Events").Add<engine::EventSystem>();
+  }
+  Step();
+  engine::Input::SetScreen(engine::Input::ScreenSize(), 320);
+  const int unscaled = events->pixelDragThreshold;
+  for (int visit = 0; visit < 3; ++visit) {
+    engine::DestroyNow(&grid->GetObject());
+    Step();
+    engine::World::Build build;
+    grid = &scene().AddRoot("Grid again").Add<MemoryGridUI>();
+    grid->eventSystem = events;
+  }
+  Step();
+  EXPECT_EQ(events->pixelDragThreshold, unscaled * 2);
+  engine::Input::SetScreen(engine::Input::ScreenSize());
 }
 
 TEST_F(MemoryGridPagesTest, TheGridRegistersItselfAndRemembersTheShownPageInTheSave) {

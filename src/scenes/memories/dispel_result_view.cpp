@@ -17,13 +17,14 @@ UIWindow& BuildDispelResultWindow(const Node& canvas, MemoryTreeScene& tree) {
   root.Group(&window.windowCanvasGroup);
   root.Child("Dimmer", [&](Node n) { n.Fill().Flat(Palette::dimmer); });
   root.Child("Frame", [&](Node frame) {
-    window.windowFrame = &frame.Centre(880, 460).Picture("panel").Rect();
-    frame.Child("Seed", [](Node n) {
-      n.Pin({0.5f, 1}, 140, 196, {0, 40}).Picture("seed-ssr");
+    window.windowFrame = &frame.Centre(880, 400).Picture("panel").Rect();
+    // The light of the faced key over the result.
+    frame.Child("Glow", [](Node n) {
+      n.Pin({0.5f, 1}, 96, 96, {0, 36}).Picture("seed-dispel-mark");
       n.Object().Get<engine::Image>()->raycastTarget = false;
     });
     frame.Child("Content", [&](Node n) {
-      n.Pin({0.5f, 0.5f}, 740, 150, {0, 10}).Label(Looks::Body(), &tree.dispelResultText).Fit(Type::note);
+      n.Pin({0.5f, 0.5f}, 740, 150, {0, 30}).Label(Looks::Body(), &tree.dispelResultText).Fit(Type::note);
     });
     frame.Child("OK", [&](Node ok) {
       engine::Weak<engine::Button> button;

@@ -6,6 +6,7 @@
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas_group.h"
 #include "engine/widgets/image.h"
+#include "engine/widgets/layout.h"
 #include "engine/widgets/text.h"
 #include "memories/memory_grid_ui.h"
 #include "memories/memory_photo_ui.h"
@@ -18,9 +19,9 @@ struct PhotoMetrics {
   // The card on the left, the memory's details in a column on the right.
   static constexpr float cardWidth = 920, cardHeight = 540, cardX = -300, cardY = 30;
   static constexpr float photoWidth = 864, photoHeight = 486;
+  static constexpr float seedWidth = 140, seedHeight = 196;
   static constexpr float columnX = 470, columnWidth = 500;
   static constexpr float badgeWidth = 168, badgeHeight = 56;
-  static constexpr float planet = 72;
   static constexpr float dispelWidth = 340, item = 56;
   static constexpr float hintHeight = 64;
   static constexpr float rise = 24;
@@ -28,20 +29,30 @@ struct PhotoMetrics {
 
 using M = PhotoMetrics;
 
-// A locked photo keeps a third of its light.
-constexpr float kLockedDarkness = 0.35f;
+// A locked photo keeps most of its light, greyed: a memory seen through mist, never black.
+constexpr float kLockedDarkness = 0.62f;
 
 void NoHits(const Node& node) {
   if (auto* image = node.Object().Get<engine::Image>()) image->raycastTarget = false;
 }
 
-// A round icon button at a place of the column or the card.
-engine::Weak<engine::Button> IconButton(const Node& parent, const char* name, glm::vec2 at, const char* icon,
-                                        const char* face = "button-icon") {
+// A round icon button at a place of the card.
+engine::Weak<engine::Button> IconButton(const Node& parent, const char* name, glm::vec2 at,
+                                        const char* icon) {
   engine::Weak<engine::Button> made;
   parent.Child(name, [&](Node button) {
-    button.Centre(Metrics::iconButton, Metrics::iconButton).Picture(face).Button(&made);
+    button.Centre(Metrics::iconButton, Metrics::iconButton).Picture("button-icon").Button(&made);
     button.Rect().SetAnchoredPosition(at);
+    button.Child("Icon", [&](Node n) { NoHits(n.Centre(44, 44).Picture(icon)); });
+  });
+  return made;
+}
+
+// The same in a row, which places it.
+engine::Weak<engine::Button> IconButton(const Node& row, const char* name, const char* icon) {
+  engine::Weak<engine::Button> made;
+  row.Child(name, [&](Node button) {
+    button.Prefer(Metrics::iconButton, Metrics::iconButton).Picture("button-icon").Button(&made);
     button.Child("Icon", [&](Node n) { NoHits(n.Centre(44, 44).Picture(icon)); });
   });
   return made;
@@ -65,6 +76,8 @@ MemoryPhotoUI& BuildMemoryPhotoViewer(const Node& canvas, MemoryGridUI& grid) {
   Node card = root.Child("Card");
   card.Centre(M::cardWidth, M::cardHeight).Picture("photo-card").Group();
   Place(card, {M::cardX, M::cardY});
+  // Behind the photo: an empty seed, which shows on the card of a memory not found yet.
+  card.Child("Not Yet", [](Node n) { NoHits(n.Centre(M::seedWidth, M::seedHeight).Picture("seed-empty")); });
   card.Child("Photo", [&](Node n) {
     n.Centre(M::photoWidth, M::photoHeight).Add<engine::Image>().preserveAspect = true;
     viewer.photoImage = n.Object().Get<engine::Image>();
@@ -116,15 +129,13 @@ MemoryPhotoUI& BuildMemoryPhotoViewer(const Node& canvas, MemoryGridUI& grid) {
   });
   column.Child("Home", [&](Node home) {
     home.Pin({0.5f, 1}, M::columnWidth, Metrics::iconButton, {0, -164});
+    // The planet's picture is the button itself: an Earth memory hides it, and the button with it.
     home.Child("Planet", [&](Node button) {
-      button.Pin({0, 0.5f}, Metrics::iconButton, Metrics::iconButton, {40, 0})
-          .Picture("button-icon")
-          .Button(&viewer.homeButton);
-      button.Child("Picture", [&](Node n) {
-        n.Centre(M::planet, M::planet).Add<engine::Image>().preserveAspect = true;
-        viewer.homeImage = n.Object().Get<engine::Image>();
-        viewer.homeImage->raycastTarget = false;
-      });
+      button.Pin({0, 0.5f}, Metrics::iconButton, Metrics::iconButton, {40, 0});
+      auto& picture = button.Add<engine::Image>();
+      picture.preserveAspect = true;
+      viewer.homeImage = &picture;
+      button.Button(&viewer.homeButton);
     });
     home.Child("Element", [&](Node n) {
       n.Pin({0, 1}, M::columnWidth - 160, 44, {148, -2})
@@ -138,16 +149,19 @@ MemoryPhotoUI& BuildMemoryPhotoViewer(const Node& canvas, MemoryGridUI& grid) {
     });
   });
   column.Child("Actions", [&](Node row) {
-    row.Pin({0.5f, 0.5f}, M::columnWidth, Metrics::iconButton, {0, -40});
-    viewer.startDialogButton = IconButton(row, "Story", {-165, 0}, "icon-story");
-    viewer.replayDialogButton = IconButton(row, "Replay", {-55, 0}, "icon-replay");
-    viewer.saveButton = IconButton(row, "Save", {55, 0}, "icon-save");
-    viewer.shareButton = IconButton(row, "Share", {165, 0}, "icon-share");
+    // A row that closes up over a hidden button: the replay is for Earth memories alone.
+    row.Pin({0.5f, 0.5f}, M::columnWidth, Metrics::iconButton, {0, -40}).Row(Metrics::gap);
+    row.Object().Get<engine::HorizontalLayout>()->childAlignment = engine::Alignment::MiddleCenter;
+    viewer.startDialogButton = IconButton(row, "Story", "icon-story");
+    viewer.replayDialogButton = IconButton(row, "Replay", "icon-replay");
+    viewer.saveButton = IconButton(row, "Save", "icon-save");
+    viewer.shareButton = IconButton(row, "Share", "icon-share");
     viewer.startDialogButton->onClick.AddInScene(viewer, [&viewer] { viewer.StartDialog(); });
     viewer.replayDialogButton->onClick.AddInScene(viewer, [&viewer] { viewer.StartReplayDialog(); });
     viewer.saveButton->onClick.AddInScene(viewer, [&viewer] { viewer.SaveLocally(); });
     viewer.shareButton->onClick.AddInScene(viewer, [&viewer] { viewer.Share(); });
     Node(viewer.replayDialogButton->GetObject()).Child("Unread", [&](Node n) {
+      n.Add<engine::LayoutElement>().ignoreLayout = true;
       n.Pin({1, 1}, 30, 30, {4, 4}).Picture("badge-new");
       NoHits(n);
       viewer.unreadEarthDot = &n.Object();

@@ -31,10 +31,11 @@ void NoHits(const Node& node) {
   if (auto* image = node.Object().Get<engine::Image>()) image->raycastTarget = false;
 }
 
-MemorySeedUI::SeedSprites Seed(const char* name) {
-  // A touch screen shows no hover, and the press scale answers a press: one picture serves.
-  const auto picture = Kit::Picture(name);
-  return {picture, picture, picture, picture};
+// A touch screen shows no hover, and the press scale answers a press: one picture serves a
+// rarity's four looks.
+void Seed(const char* name, engine::SpriteRef& normal, engine::SpriteRef& highlighted,
+          engine::SpriteRef& pressed, engine::SpriteRef& disabled) {
+  normal = highlighted = pressed = disabled = Kit::Picture(name);
 }
 
 void Build(Node cell) {
@@ -83,11 +84,16 @@ void Build(Node cell) {
   seed.earthUnlockedIDColor = kEarthOwnedInk;
   seed.emptySeedSprite = Kit::Picture("seed-empty");
   seed.darkEmptySeedSprite = Kit::Picture("seed-empty-dark");
-  seed.normalSeed = Seed("seed-n");
-  seed.rareSeed = Seed("seed-r");
-  seed.rareSeedSC = Seed("seed-r-sc");
-  seed.superRareSeed = Seed("seed-sr");
-  seed.ssrSeed = Seed("seed-ssr");
+  Seed("seed-n", seed.normalSeedNormalSprite, seed.normalSeedHighlightedSprite, seed.normalSeedPressedSprite,
+       seed.normalSeedDisabledSprite);
+  Seed("seed-r", seed.rareSeedNormalSprite, seed.rareSeedHighlightedSprite, seed.rareSeedPressedSprite,
+       seed.rareSeedDisabledSprite);
+  Seed("seed-r-sc", seed.rareSeedNormalSpriteSC, seed.rareSeedHighlightedSpriteSC,
+       seed.rareSeedPressedSpriteSC, seed.rareSeedDisabledSpriteSC);
+  Seed("seed-sr", seed.superRareSeedNormalSprite, seed.superRareSeedHighlightedSprite,
+       seed.superRareSeedPressedSprite, seed.superRareSeedDisabledSprite);
+  Seed("seed-ssr", seed.ssrSeedNormalSprite, seed.ssrSeedHighlightedSprite, seed.ssrSeedPressedSprite,
+       seed.ssrSeedDisabledSprite);
 }
 
 }  // namespace

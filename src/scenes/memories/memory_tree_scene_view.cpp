@@ -48,7 +48,8 @@ constexpr engine::Color kEarthText{0x54 / 255.f, 0x44 / 255.f, 0x6a / 255.f, 1};
 constexpr engine::Color kOriginMarker{0xf5 / 255.f, 0xb8 / 255.f, 0x4e / 255.f, 0.55f};
 constexpr engine::Color kDarkMarker{0x8f / 255.f, 0x92 / 255.f, 0xd0 / 255.f, 0.7f};
 constexpr engine::Color kEarthMarker{0xff / 255.f, 0xfa / 255.f, 0xf0 / 255.f, 0.75f};
-constexpr engine::Color kLockedTab{0x67 / 255.f, 0x5a / 255.f, 0x84 / 255.f, 0.45f};
+// A locked tab's caption, quiet on all three strips.
+constexpr engine::Color kLockedTab{0x9c / 255.f, 0x94 / 255.f, 0xc8 / 255.f, 1};
 
 constexpr int kBackdropOrder = -10, kSceneOrder = 0;
 

@@ -73,7 +73,9 @@ void PageDotsScrolling::Resize(int count) {
   }
 }
 
-void PageDotsScrolling::SetActiveDot(int index, const PageTags& tags, engine::Color dotColor) {
+void PageDotsScrolling::SetActiveDot(int index, const std::vector<int>& newTags,
+                                     const std::vector<int>& oldTags, const std::vector<int>& completeTags,
+                                     engine::Color dotColor) {
   for (int i = 0; i < DotsCount(); ++i) {
     if (auto* highlight = pageDotActiveImages[static_cast<size_t>(i)].Get()) {
       highlight->GetObject().SetActive(i == index);
@@ -82,9 +84,9 @@ void PageDotsScrolling::SetActiveDot(int index, const PageTags& tags, engine::Co
     auto* dot = pageDotImages[static_cast<size_t>(i)].Get();
     if (!dot) continue;
     dot->sprite = pageDotInactive;
-    if (Listed(tags.newPages, i)) dot->sprite = pageDotNewTag;
-    if (Listed(tags.oldPages, i)) dot->sprite = pageDotReadTag;
-    if (Listed(tags.completePages, i)) dot->sprite = pageDotCompleteTag;
+    if (Listed(newTags, i)) dot->sprite = pageDotNewTag;
+    if (Listed(oldTags, i)) dot->sprite = pageDotReadTag;
+    if (Listed(completeTags, i)) dot->sprite = pageDotCompleteTag;
   }
   if (DotsCount() > 0) dotIndex = index;
 }
@@ -223,11 +225,12 @@ void ScrollPages::GoPage(int page) {
   pageLerp = true;
 }
 
-void ScrollPages::UpdatePageDots(const PageTags& tags, engine::Color dotColor) {
+void ScrollPages::UpdatePageDots(const std::vector<int>& newPagesList, const std::vector<int>& oldPageList,
+                                 const std::vector<int>& completePageList, engine::Color dotColor) {
   auto* dots = refPageDots.Get();
   if (!dots) return;
   if (TotalPages() != dots->DotsCount()) dots->Resize(TotalPages());
-  dots->SetActiveDot(pageIndex, tags, dotColor);
+  dots->SetActiveDot(pageIndex, newPagesList, oldPageList, completePageList, dotColor);
 }
 
 void ScrollPages::RefreshDots() {
@@ -297,8 +300,8 @@ void ScrollPages::OnInitializePotentialDrag(const engine::PointerEvent&) {
 }
 
 void ScrollPages::OnBeginDrag(const engine::PointerEvent& eventData) {
-  lastPosition_ = eventData.position;
-  deltaX_.clear();
+  lastPosition = eventData.position;
+  deltaX.clear();
   scrolling = true;
   hold = false;
 }
@@ -311,7 +314,7 @@ void ScrollPages::OnDrag(const engine::PointerEvent& eventData) {
     pageLerp = false;
   }
   glm::vec2 from, to;
-  if (!engine::widgets::ScreenToLocal(*pageMask, lastPosition_, from) ||
+  if (!engine::widgets::ScreenToLocal(*pageMask, lastPosition, from) ||
       !engine::widgets::ScreenToLocal(*pageMask, eventData.position, to))
     return;
   float step = to.x - from.x;
@@ -319,16 +322,16 @@ void ScrollPages::OnDrag(const engine::PointerEvent& eventData) {
   if (at.x + step > maxEdge || at.x + step < minEdge) step *= 1 - elasticEdgesPower;
   at.x += step;
   scrollingTransform->SetAnchoredPosition(at);
-  lastPosition_ = eventData.position;
-  if (deltaX_.size() >= kFlickSteps) deltaX_.pop_front();
+  lastPosition = eventData.position;
+  if (deltaX.size() >= kFlickSteps) deltaX.pop_front();
   // Kept in content units, so that a flick glides as far on every screen size.
-  deltaX_.push_back(to.x - from.x);
+  deltaX.push_back(to.x - from.x);
 }
 
 void ScrollPages::OnEndDrag(const engine::PointerEvent&) {
-  const float sum = std::accumulate(deltaX_.begin(), deltaX_.end(), 0.f);
+  const float sum = std::accumulate(deltaX.begin(), deltaX.end(), 0.f);
   velocity =
-      deltaX_.empty() ? 0 : std::clamp(sum / static_cast<float>(deltaX_.size()), -kMaxVelocity, kMaxVelocity);
-  deltaX_.clear();
+      deltaX.empty() ? 0 : std::clamp(sum / static_cast<float>(deltaX.size()), -kMaxVelocity, kMaxVelocity);
+  deltaX.clear();
   scrolling = false;
 }

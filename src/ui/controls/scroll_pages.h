@@ -69,7 +69,8 @@ class PageDotsScrolling : public engine::Component,
   void Resize(int count);
   // Highlights the dot of `index` and gives every dot the picture of its tag; complete wins over
   // read, and read over new.
-  void SetActiveDot(int index, const PageTags& tags, engine::Color dotColor);
+  void SetActiveDot(int index, const std::vector<int>& newTags, const std::vector<int>& oldTags,
+                    const std::vector<int>& completeTags, engine::Color dotColor);
 
   void OnPointerClick(const engine::PointerEvent& eventData) override;
   void OnDrag(const engine::PointerEvent& eventData) override;
@@ -117,6 +118,8 @@ class ScrollPages : public engine::Component,
   // A finger is down on the grid, for `holdTimer` seconds.
   bool hold = false;
   float holdTimer = 0;
+  glm::vec2 lastPosition{0, 0};  // the pointer at the previous drag event
+  std::deque<float> deltaX;      // the last steps of a drag, for the flick's velocity
 
   float PageWidth() const;
   int TotalPages() const;
@@ -136,7 +139,11 @@ class ScrollPages : public engine::Component,
   void GoPage(int page);
   // Back to the first page, gliding there from wherever the content is.
   void Reset();
-  void UpdatePageDots(const PageTags& tags, engine::Color dotColor);
+  void UpdatePageDots(const std::vector<int>& newPagesList, const std::vector<int>& oldPageList,
+                      const std::vector<int>& completePageList, engine::Color dotColor);
+  void UpdatePageDots(const PageTags& tags, engine::Color dotColor) {
+    UpdatePageDots(tags.newPages, tags.oldPages, tags.completePages, dotColor);
+  }
 
   void OnInitializePotentialDrag(const engine::PointerEvent& eventData) override;
   void OnBeginDrag(const engine::PointerEvent& eventData) override;
@@ -154,6 +161,4 @@ class ScrollPages : public engine::Component,
   // The memory grid's tags and the white halo, or no tags and the teal one.
   void RefreshDots();
   bool hasItems_ = false;
-  glm::vec2 lastPosition_{0, 0};
-  std::deque<float> deltaX_;  // the last steps of a drag, for the flick's velocity
 };

@@ -83,7 +83,7 @@ const std::vector<std::string> kTreeOpen = {"001", "003", "007", "012"};
 
 class MemoryTreeTest : public testing_support::GameHarness, public testing::WithParamInterface<const char*> {
  protected:
-  MemoryTreeTest() {
+  explicit MemoryTreeTest(int width = 1280, int height = 720) : GameHarness(width, height) {
     platform::desktop::DesktopGallerySettings gallery;
     gallery.picturesFolder = DataFolder() + "/pictures";
     platform::Gallery::Install(std::make_unique<platform::desktop::DesktopGallery>(gallery));
@@ -457,6 +457,7 @@ TEST_P(MemoryTreeTest, AKeyMemoryIsDispelledByTouchesAndTheIslandShowsIt) {
   TapWidget(viewer().dispelButton->GetObject());
   auto& result = *tree().dispelResultWindow;
   ASSERT_TRUE(RunUntilReady(result));
+  RunFor(0.3);
   EXPECT_THAT(save().dispeledKeyMemories, testing::ElementsAre("Memory_515"));
   EXPECT_EQ(save().FindItem("Item_07")->amount, 1);
   EXPECT_FALSE(Shown(viewer().dispelButton));
@@ -505,10 +506,12 @@ TEST_P(MemoryTreeTest, TheLastEarthMemoryOffersTheEndingAtHomeOnly) {
   EXPECT_THAT(save().readEarthList, testing::Contains("Memory_829"));
   ASSERT_TRUE(ReadDialogueToItsEnd());
   ASSERT_TRUE(RunUntil([&] { return DialogueOpen("PromptWatchEnding"); }, 3));
+  RunFor(0.3);
   Shot("ending-prompt");
   // Away on a journey: explained, nothing started.
   TapWidget(tree().confirmationWindow->yesButton->GetObject());
   ASSERT_TRUE(RunUntil([&] { return DialogueOpen("WatchEndingError"); }, 3));
+  RunFor(0.3);
   Shot("ending-travelling");
   EXPECT_EQ(Manager().endingFlow, GlobalManager::EndingFlow::Unavailable);
   TapWidget(tree().confirmationWindow->yesButton->GetObject());
@@ -561,6 +564,57 @@ TEST_P(MemoryTreeTest, TwentyTripsBetweenIslandAndTreeRunClean) {
   ASSERT_TRUE(pool);
   EXPECT_EQ(pool->Size(), 250) << "the seeds are lent and given back, never made anew";
   EXPECT_TRUE(std::ranges::none_of(pool->busyPool, [](bool busy) { return busy; }));
+}
+
+// The same scene on a 4:3 screen, where the canvas is narrower and taller.
+class MemoryTreeNarrowTest : public MemoryTreeTest {
+ protected:
+  MemoryTreeNarrowTest() : MemoryTreeTest(1024, 768) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Languages, MemoryTreeNarrowTest, testing::Values("ENG", "SC"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST_P(MemoryTreeNarrowTest, TheGridAndTheViewerFitAFourByThreeScreen) {
+  OwnRange("Memory_{:03}", 1, 12);
+  Own({"Memory_501", "Memory_801"});
+  for (const auto& [id, row] : MemoryData::memoryList)
+    if (!row->keyUnlockRequirements.IsEmpty()) save().dispeledKeyMemories.push_back(id);
+  ASSERT_NO_FATAL_FAILURE(EnterTree());
+  Shot("narrow-origin");
+  // Every seed of the page and both ends of the strip lie on the screen.
+  const glm::vec2 screen = engine::Input::ScreenSize();
+  for (const auto& weak : grid().memorySeedUIs) {
+    auto* seed = weak.Get();
+    const glm::vec2 at = CentreOf(seed->seedButton->GetObject());
+    if (grid().GetPageOfSeedID(seed->attachedMemoryData->data->memoryID) != 0) continue;
+    EXPECT_GT(at.x, 0);
+    EXPECT_LT(at.x, screen.x);
+  }
+  ASSERT_NO_FATAL_FAILURE(TapSeed("Memory_002"));
+  Shot("narrow-viewer");
+  EXPECT_LT(CentreOf(viewer().shareButton->GetObject()).x, screen.x - 40);
+  EXPECT_GT(CentreOf(viewer().lastButton->GetObject()).x, 40);
+  Key(engine::Key::Escape);
+  RunFor(0.3);
+  ASSERT_NO_FATAL_FAILURE(TapTab(2));
+  Shot("narrow-earth");
+  ASSERT_NO_FATAL_FAILURE(TapSeed("Memory_801"));
+  Shot("narrow-viewer-earth");
+  Key(engine::Key::Escape);
+  RunFor(0.3);
+  // An Earth memory not found yet: no photo, no rarity, no planet, nothing to play or keep.
+  ASSERT_NO_FATAL_FAILURE(TapSeed("Memory_802"));
+  EXPECT_FALSE(Shown(viewer().photoImage));
+  EXPECT_FALSE(Shown(viewer().rarityImage));
+  EXPECT_FALSE(Shown(viewer().homeImage));
+  EXPECT_FALSE(Shown(viewer().distanceText));
+  EXPECT_FALSE(viewer().startDialogButton->interactable);
+  EXPECT_FALSE(Shown(viewer().replayDialogButton));
+  EXPECT_FALSE(Shown(viewer().saveButton));
+  EXPECT_FALSE(Shown(viewer().shareButton));
+  EXPECT_EQ(viewer().collectHint->text, LocalizationManager::FormatValues("Collect_Hint", 62));
+  Shot("narrow-viewer-earth-locked");
 }
 
 }  // namespace
