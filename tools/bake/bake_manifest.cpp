@@ -102,6 +102,10 @@ Manifest LoadManifest(const fs::path& content, const fs::path& composed) {
                 include.atlas = reader.String(setting, "atlas");
                 if (!std::regex_match(include.atlas, kName))
                   reader.Fail(setting, "an atlas name may hold only letters, digits, - and _");
+              } else if (name == "name") {
+                include.name = reader.String(setting, "name");
+                if (!std::regex_match(include.name, kName))
+                  reader.Fail(setting, "a name may hold only letters, digits, - and _");
               } else if (name == "page") {
                 include.page = static_cast<int>(reader.Integer(setting, "page"));
                 if (include.page != 2048 && include.page != 4096)
@@ -133,6 +137,7 @@ Manifest LoadManifest(const fs::path& content, const fs::path& composed) {
           }
           include.folder = fs::is_directory(include.path, ec);
           if (!include.atlas.empty() && !include.folder) reader.Fail(item, "only a folder can be an atlas");
+          if (!include.name.empty() && include.folder) reader.Fail(item, "only a file can take a name");
           plan.includes.push_back(std::move(include));
         }
       } else if (option == "fonts") {

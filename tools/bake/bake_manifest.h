@@ -22,6 +22,7 @@ struct Include {
   bool folder = false;
   std::string into;   // path prefix inside the package; empty for the root
   std::string atlas;  // pack the folder's sprites into pages of this name
+  std::string name;   // a file's name in the package, in place of its own (and its sprite's)
   int page = 2048;
   double scale = 1;
   PictureFormat format = PictureFormat::Png;

@@ -1,6 +1,7 @@
 #include "bake_run.h"
 
 #include "bake_atlas.h"
+#include "bake_chart.h"
 #include "bake_hash.h"
 #include "bake_image.h"
 #include "bake_manifest.h"
@@ -33,8 +34,8 @@ namespace {
 
 constexpr int kAtlasPadding = 2;
 
-// Convert: a text of a derived language, through OpenCC.
-enum class Kind { Svg, Picture, Json, Toml, Score, Copy, Convert };
+// Convert: a text of a derived language, through OpenCC. Chart: a chart text, baked to its stream.
+enum class Kind { Svg, Picture, Json, Toml, Score, Chart, Copy, Convert };
 
 struct Source {
   fs::path file;
@@ -69,6 +70,7 @@ Kind KindOf(const fs::path& file) {
   if (ext == ".json") return Kind::Json;
   if (ext == ".toml") return Kind::Toml;
   if (ext == ".score") return Kind::Score;
+  if (ext == ".rhythm") return Kind::Chart;
   return Kind::Copy;
 }
 
@@ -91,13 +93,15 @@ std::vector<Source> Enumerate(const Include& include) {
     std::string entry = Join(include.into, relative);
     if (source.kind == Kind::Svg) entry = entry.substr(0, entry.size() - 4) + ".png";
     if (source.kind == Kind::Score) entry = entry.substr(0, entry.size() - 6) + ".ogg";
+    if (source.kind == Kind::Chart) entry = entry.substr(0, entry.size() - 7) + ".chart";
     source.entry = entry;
     source.folder = FolderOf(entry);
     source.include = &include;
     sources.push_back(std::move(source));
   };
   if (!include.folder) {
-    add(include.path, include.path.filename().string());
+    add(include.path, include.name.empty() ? include.path.filename().string()
+                                           : include.name + include.path.extension().string());
     return sources;
   }
   std::vector<std::pair<std::string, fs::path>> files;
@@ -330,6 +334,7 @@ void Baker::Hash() {
       for (const fs::path& reference : SvgFileReferences(source.file)) key.Add(hashes_.Of(reference));
     }
     if (source.kind == Kind::Score) key.Add(kSoundStepVersion).Add(soundFont);
+    if (source.kind == Kind::Chart) key.Add(kChartStepVersion);
     if (source.kind == Kind::Convert) {
       key.Add(kTextStepVersion).Add(source.derived->opencc);
       for (const fs::path& file : OpenccFiles(source.derived->opencc)) key.Add(hashes_.Of(file));
@@ -620,6 +625,9 @@ void Baker::WritePackage(Package& package) {
         for (const Json& meta : metas) {
           std::string file = meta.at("file").get<std::string>();
           std::string spriteName = meta.at("name").get<std::string>();
+          // A picture that is one sprite named after its file takes the name it is given.
+          if (!source.include->name.empty() && metas.size() == 1 && spriteName == source.file.stem().string())
+            spriteName = source.include->name;
           std::string entry = Join(source.folder, spriteName + fs::path(file).extension().string());
           addEntry(entry, ReadFile(SvgCache(source) / file), false, from);
           addSprite(Join(source.folder, spriteName),
@@ -642,6 +650,9 @@ void Baker::WritePackage(Package& package) {
         addEntry(source.entry, ReadFile(SoundCache(source) / "sound.ogg"), false, from);
         break;
       case Kind::Convert: addEntry(source.entry, ReadFile(TextCache(source) / "text"), true, from); break;
+      case Kind::Chart:
+        addEntry(source.entry, BakeChart(source.file, ReadFile(source.file)), true, from);
+        break;
       case Kind::Json:
       case Kind::Toml:
       case Kind::Copy: {

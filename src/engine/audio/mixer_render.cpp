@@ -19,12 +19,27 @@ constexpr float kFadeStep = 1.0f / kFadeFrames;
 constexpr float kCeiling = 0.95f;
 const float kRelease = 1.0f - std::exp(-1.0f / (0.1f * Mixer::kRate));
 
+// The voice is handed back when it leaves the list of those in play (DropEndedVoices): until then
+// this thread may still look at its slot, which the main thread fills anew once it has it back.
 void EndVoice(MixerState& s, int index) {
   Voice& v = s.voices[static_cast<size_t>(index)];
   if (v.phase.load(std::memory_order_relaxed) == VoicePhase::Ended) return;
   v.phase.store(VoicePhase::Ended, std::memory_order_release);
   s.buses[static_cast<size_t>(v.bus)].voices--;
-  s.returns.Push({MixerReturn::VoiceEnded, index});  // sized so that it never fills
+}
+
+// Ended voices leave the list of those in play and go back to the main thread.
+void DropEndedVoices(MixerState& s) {
+  int kept = 0;
+  for (int k = 0; k < s.activeCount; ++k) {
+    int index = s.active[static_cast<size_t>(k)];
+    if (s.voices[static_cast<size_t>(index)].phase.load(std::memory_order_relaxed) != VoicePhase::Ended) {
+      s.active[static_cast<size_t>(kept++)] = index;
+    } else {
+      s.returns.Push({MixerReturn::VoiceEnded, index});  // sized so that it never fills
+    }
+  }
+  s.activeCount = kept;
 }
 
 void ApplyCommands(MixerState& s) {
@@ -101,14 +116,7 @@ void ApplyCommands(MixerState& s) {
       }
     }
   }
-  // Ended voices leave the list of those in play.
-  int kept = 0;
-  for (int k = 0; k < s.activeCount; ++k) {
-    int index = s.active[static_cast<size_t>(k)];
-    if (s.voices[static_cast<size_t>(index)].phase.load(std::memory_order_relaxed) != VoicePhase::Ended)
-      s.active[static_cast<size_t>(kept++)] = index;
-  }
-  s.activeCount = kept;
+  DropEndedVoices(s);
 }
 
 // Adds the voice's next `frames` into `out` (stereo). Gives false once the voice has ended.
@@ -277,13 +285,7 @@ void Mixer::Render(float* out, int frames) {
     clock_.store(blockStart + n, std::memory_order_release);
   }
   // Voices that ended in these buffers leave the list.
-  int kept = 0;
-  for (int k = 0; k < s.activeCount; ++k) {
-    int index = s.active[static_cast<size_t>(k)];
-    if (s.voices[static_cast<size_t>(index)].phase.load(std::memory_order_relaxed) != VoicePhase::Ended)
-      s.active[static_cast<size_t>(kept++)] = index;
-  }
-  s.activeCount = kept;
+  DropEndedVoices(s);
 }
 
 }  // namespace engine

@@ -157,6 +157,56 @@ void Display::Resize(int width, int height) {
   UpdateScreenSize();
 }
 
+std::vector<Resolution> Display::Resolutions() const {
+  std::vector<Resolution> modes;
+  int index = std::max(0, SDL_GetWindowDisplayIndex(window_->window));
+  for (int i = 0, count = SDL_GetNumDisplayModes(index); i < count; ++i) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDisplayMode(index, i, &mode) == 0) modes.push_back({mode.w, mode.h, mode.refresh_rate});
+  }
+  return modes;
+}
+
+Resolution Display::CurrentResolution() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_->window, &w, &h);
+  SDL_DisplayMode mode;
+  int rate = SDL_GetWindowDisplayMode(window_->window, &mode) == 0 ? mode.refresh_rate : 0;
+  return {w, h, rate};
+}
+
+FullScreenMode Display::CurrentFullScreenMode() const {
+  Uint32 flags = SDL_GetWindowFlags(window_->window);
+  if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP)
+    return FullScreenMode::FullScreenWindow;
+  if (flags & SDL_WINDOW_FULLSCREEN) return FullScreenMode::ExclusiveFullScreen;
+  if (flags & SDL_WINDOW_MAXIMIZED) return FullScreenMode::MaximizedWindow;
+  return FullScreenMode::Windowed;
+}
+
+void Display::SetResolution(const Resolution& resolution, FullScreenMode mode) {
+  SDL_Window* window = window_->window;
+  SDL_SetWindowFullscreen(window, 0);
+  SDL_SetWindowSize(window, std::max(resolution.width, 64), std::max(resolution.height, 64));
+  switch (mode) {
+    case FullScreenMode::ExclusiveFullScreen: {
+      SDL_DisplayMode wanted{SDL_PIXELFORMAT_UNKNOWN, resolution.width, resolution.height,
+                             resolution.refreshRate, nullptr};
+      SDL_DisplayMode closest;
+      int index = std::max(0, SDL_GetWindowDisplayIndex(window));
+      if (SDL_GetClosestDisplayMode(index, &wanted, &closest)) SDL_SetWindowDisplayMode(window, &closest);
+      SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN);
+      break;
+    }
+    case FullScreenMode::FullScreenWindow:
+      SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      break;
+    case FullScreenMode::MaximizedWindow: SDL_MaximizeWindow(window); break;
+    case FullScreenMode::Windowed: SDL_RestoreWindow(window); break;
+  }
+  UpdateScreenSize();
+}
+
 void Display::UpdateScreenSize() {
   glm::ivec2 size = Size();
   float ddpi = 96;

@@ -20,6 +20,22 @@ namespace engine {
 
 class RenderDevice;
 
+// A screen mode: its size in pixels and its refresh rate in Hz (0 when the screen does not say).
+struct Resolution {
+  int width = 0;
+  int height = 0;
+  int refreshRate = 0;
+  bool operator==(const Resolution&) const = default;
+};
+
+// How the window covers the screen.
+enum class FullScreenMode {
+  ExclusiveFullScreen = 0,
+  FullScreenWindow = 1,
+  MaximizedWindow = 2,
+  Windowed = 3
+};
+
 struct DisplayOptions {
   int width = 1280;
   int height = 720;
@@ -48,6 +64,14 @@ class Display {
   // Drawable size in pixels.
   glm::ivec2 Size() const;
   void Resize(int width, int height);
+  // The modes the window's screen offers, largest first.
+  std::vector<Resolution> Resolutions() const;
+  // The window's size with the screen's refresh rate.
+  Resolution CurrentResolution() const;
+  FullScreenMode CurrentFullScreenMode() const;
+  // Sizes the window and sets how it covers the screen; in exclusive full screen the screen takes
+  // the mode nearest the size and rate.
+  void SetResolution(const Resolution& resolution, FullScreenMode mode);
   bool Minimized() const { return minimized_; }
   bool Focused() const { return focused_; }
   bool CloseRequested() const { return closed_; }

@@ -52,6 +52,7 @@ const std::vector<Key>& Keys() {
       {"edition.chinaTest", &Config::chinaTest},
       {"edition.liteVersion", &Config::liteVersion},
       {"developer.unlockAllMemories", &Config::unlockAllMemories},
+      {"developer.console", &Config::developerConsole},
       {"net.requestTimeout", &Config::requestTimeout, false, Check::Positive},
       {"net.responseCache", &Config::responseCache},
       {"local.folder", &Config::localFolder},

@@ -39,6 +39,7 @@ struct Config {
   bool liteVersion = false;
   // [developer]
   bool unlockAllMemories = false;
+  bool developerConsole = false;  // the in-game console (and the developer controls that follow it)
   // [net]
   double requestTimeout = 9999;
   bool responseCache = false;

@@ -25,6 +25,7 @@
 #include "scenes/kit/theme.h"
 #include "scenes/memories/memory_seed_view.h"
 #include "scenes/shell/cloud_save_view.h"
+#include "scenes/shell/developer_console_view.h"
 #include "scenes/shell/notice_banners.h"
 #include "scenes/shell/rewarded_videos_view.h"
 #include "scenes/shell/voice_pack_panel_view.h"
@@ -313,6 +314,8 @@ GlobalManager& BuildShell(engine::Scene& scene) {
   BuildLanguageChooser(manager, global);
   // Above the cover and the blockers: the new player's voice offer and its download window.
   BuildVoicePackPanel(manager, global);
+  // Its own root, kept across scenes like the manager; none unless the configuration asks.
+  if (!copy) BuildDeveloperConsole(scene, config);
   if (manager.titleButton)
     manager.titleButton->onClick.AddInScene(manager, [&manager] { manager.LoginAndLoad(); });
   return manager;

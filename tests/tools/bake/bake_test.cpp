@@ -9,6 +9,7 @@
 #include "bake_svg.h"
 #include "engine/assets/asset_package.h"
 #include "engine/core/log.h"
+#include "rhythm/chart.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 
 namespace {
@@ -339,6 +341,35 @@ TEST_F(BakeTest, ADownloadWrapsThePackageAsItsOneFile) {
   EXPECT_EQ(third.packagesWritten, 1);
 }
 
+// One picture can go into two packages under the names each wants, at two sizes: the sprite
+// takes the given name, and a text keeps its extension under its new name.
+TEST_F(BakeTest, ANamedFileTakesItsNameInEachPackage) {
+  Write("packages.toml",
+        "[big]\ninclude = [{ path = \"song/cover.svg\", name = \"splash-image\", scale = 2 }]\n"
+        "[small]\ninclude = [\n"
+        "  { path = \"song/cover.svg\", into = \"Song\", name = \"splash-preview\", scale = 0.5 },\n"
+        "  { path = \"song/header.txt\", into = \"Song\", name = \"meta\" },\n]\n");
+  Write("song/cover.svg", kIcon);
+  Write("song/header.txt", "Song\nSomeone\n1\n2\n");
+
+  auto report = Run();
+  ASSERT_TRUE(report.Ok()) << report.problems[0].Text();
+  EXPECT_EQ(report.picturesDrawn, 2);
+  engine::Log::SetEchoToStandardError(false);
+  auto big = engine::AssetPackage::Open((root / "out" / "big.zip").string());
+  auto small = engine::AssetPackage::Open((root / "out" / "small.zip").string());
+  engine::Log::SetEchoToStandardError(true);
+  ASSERT_NE(big, nullptr);
+  ASSERT_NE(small, nullptr);
+  ASSERT_NE(big->Sprite("splash-image"), nullptr);
+  EXPECT_EQ(big->Sprite("splash-image")->texture, "splash-image.png");
+  EXPECT_EQ(big->Sprite("splash-image")->rect.w, 44);  // the 20 px disc at scale 2, plus the margin
+  ASSERT_NE(small->Sprite("Song/splash-preview"), nullptr);
+  EXPECT_EQ(small->Sprite("Song/splash-preview")->rect.w, 14);
+  EXPECT_EQ(big->Sprite("cover"), nullptr);
+  EXPECT_EQ(small->Load("meta")->Text(), "Song\nSomeone\n1\n2\n");
+}
+
 TEST_F(BakeTest, BrokenSourcesAndMissingReferencesFailNamingFileAndLine) {
   struct Case {
     const char* what;
@@ -391,6 +422,12 @@ TEST_F(BakeTest, BrokenSourcesAndMissingReferencesFailNamingFileAndLine) {
        {{"pictures/x.txt", "x"}},
        "packages.toml",
        3},
+      {"a name given to a folder",
+       "[art]\ninclude = [{ path = \"pictures\", name = \"x\" }]\n",
+       {{"pictures/x.txt", "x"}},
+       "packages.toml",
+       2,
+       "only a file"},
       {"a manifest with an unknown option",
        "[art]\ninclude = [{ path = \"pictures\", atlass = \"x\" }]\n",
        {{"pictures/x.txt", "x"}},
@@ -507,6 +544,38 @@ TEST_F(BakeTest, FaultsOfDerivedLanguagesNameTheManifestLineOrTheClash) {
     EXPECT_THAT(report.problems[0].Text(), HasSubstr(c.mention));
     EXPECT_FALSE(fs::exists(root / "out" / "languages.zip"));
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BakeTest, ChartTextsBecomeTheChartStreamsTheGameReads) {
+  Write("packages.toml", "[song]\ninclude = [\"songs/Demo\"]\n");
+  std::ifstream demo(std::string(AERIVALE_TEST_DATA) + "/rhythm/demo.rhythm", std::ios::binary);
+  Write("songs/Demo/Project_Easy.rhythm", {std::istreambuf_iterator<char>(demo), {}});
+  auto report = Run();
+  ASSERT_TRUE(report.Ok()) << report.problems[0].Text();
+
+  engine::Log::SetEchoToStandardError(false);
+  auto package = engine::AssetPackage::Open((root / "out" / "song.zip").string());
+  engine::Log::SetEchoToStandardError(true);
+  ASSERT_NE(package, nullptr);
+  auto asset = package->Load("Project_Easy");
+  ASSERT_NE(asset, nullptr);
+  auto chart = Tavrin::Rhythm::Project::LoadProject(asset->bytes);
+  ASSERT_TRUE(chart.Ok()) << chart.Error();
+  EXPECT_EQ(chart.Value()->name, "Demo");
+  ASSERT_EQ(chart.Value()->playableTracks.size(), 4u);
+  EXPECT_EQ(chart.Value()->playableTracks[1]->trackNodes.size(), 2u);
+
+  // A fault names the chart and its line.
+  Write("songs/Demo/Project_Hard.rhythm", "chart\nbpm 120\nlane 0\n  tap soon \"bell\"\n");
+  auto broken = Run();
+  ASSERT_FALSE(broken.Ok());
+  EXPECT_THAT(broken.problems[0].file, HasSubstr("Project_Hard.rhythm"));
+  EXPECT_EQ(broken.problems[0].line, 4);
+  EXPECT_THAT(broken.problems[0].message, HasSubstr("expected a number for tap time"));
 }
 
 }  // namespace
