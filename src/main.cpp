@@ -3,6 +3,7 @@
 #include "app/shell/global_manager.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/mixer.h"
+#include "engine/core/heap.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
@@ -23,6 +24,7 @@
 #include <string>
 
 int main(int argc, char** argv) {
+  engine::ReturnLargeBlocksToSystem();
   auto parsed = platform::Options::Parse(argc, argv);
   if (parsed.stop) {
     std::fprintf(parsed.exitStatus == 0 ? stdout : stderr, "%s\n", parsed.message.c_str());

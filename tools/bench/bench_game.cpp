@@ -5,6 +5,7 @@
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/mixer.h"
+#include "engine/core/heap.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/graphics/display.h"
@@ -21,6 +22,8 @@
 namespace bench {
 
 bool HomeIsland::Start() {
+  // The heap as the game sets it up.
+  engine::ReturnLargeBlocksToSystem();
   engine::Log::SetEchoLevel(engine::LogLevel::Error);
   engine::Display& display = SharedDisplay();
   engine::Clocks::Install(&clock, &wall);
