@@ -307,11 +307,22 @@ TEST_P(MemoryTreeTest, EveryTabWithAllMemoriesIsCompleteAndPagesByItsDots) {
       EXPECT_EQ(dots.pageDotImages[static_cast<size_t>(i)]->sprite, dots.pageDotCompleteTag)
           << names[tab] << " " << i;
     Shot(names[tab]);
+    // A flick carries the grid on from the first page, and the highlight follows it.
+    ASSERT_EQ(pages().pageIndex, 0) << names[tab];
+    Flick(-700);
+    EXPECT_GT(pages().pageIndex, 0) << names[tab];
+    EXPECT_TRUE(dots.pageDotActiveImages[static_cast<size_t>(pages().pageIndex)]->GetObject().ActiveSelf());
+    EXPECT_FALSE(dots.pageDotActiveImages[0]->GetObject().ActiveSelf());
     // The last dot glides to the last page, aligned to the end of the grid.
     TapWidget(*dots.pageDots.back());
     RunFor(0.6);
     EXPECT_EQ(pages().pageIndex, pages().TotalPages() - 1);
     EXPECT_NEAR(pages().scrollingTransform->AnchoredPosition().x, pages().minEdge, 1);
+    // And the first dot back to the start, where the next tab opens.
+    TapWidget(*dots.pageDots.front());
+    RunFor(0.6);
+    EXPECT_EQ(pages().pageIndex, 0);
+    EXPECT_NEAR(pages().scrollingTransform->AnchoredPosition().x, 0, 1);
   }
   EXPECT_EQ(tree().earthCount->text, "29/29");
 }
@@ -552,9 +563,9 @@ TEST_P(MemoryTreeTest, AJourneyThatEndsInTheTreeIsToldOnce) {
   EXPECT_TRUE(save().IsTravelling()) << "the journey ends on the island, not here";
 }
 
-TEST_P(MemoryTreeTest, TwentyTripsBetweenIslandAndTreeRunClean) {
+TEST_P(MemoryTreeTest, FiftyTripsBetweenIslandAndTreeRunClean) {
   Own({"Memory_001", "Memory_501"});
-  for (int trip = 0; trip < 20; ++trip) {
+  for (int trip = 0; trip < 50; ++trip) {
     ASSERT_NO_FATAL_FAILURE(EnterTree()) << "trip " << trip;
     if (trip % 2 == 1) ASSERT_NO_FATAL_FAILURE(TapTab(trip % 4 == 1 ? 1 : 0));
     ASSERT_NO_FATAL_FAILURE(BackToIsland()) << "trip " << trip;

@@ -104,6 +104,19 @@ TEST_F(ScrollPagesTest, GlidesToARequestedPageClampedAndTheLastAlignedToTheEnd) 
   Settle(pager);
   EXPECT_EQ(pager.pageIndex, 0);
   EXPECT_NEAR(X(pager), 0, 0.5f);
+  // Dragged by a finger to the last page, the first dot still brings it back, though the first
+  // page was the last one glided to.
+  const glm::vec2 middle = CentreOf(pager.GetObject());
+  Press(middle);
+  Drag(middle - glm::vec2(400, 0), 0, 8);
+  Release();
+  Settle(pager);
+  ASSERT_EQ(pager.pageIndex, 1);
+  ASSERT_EQ(pager.targetLerpIndex, 0);
+  TapWidget(*pager.refPageDots->pageDots[0]);
+  Settle(pager);
+  EXPECT_EQ(pager.pageIndex, 0);
+  EXPECT_NEAR(X(pager), 0, 0.5f);
 }
 
 TEST_F(ScrollPagesTest, AFlickGlidesOnWithFrictionAndTheEdgesGiveWayAndPullBack) {
