@@ -141,10 +141,13 @@ void MemoryPhotos(benchmark::State& state, bool drawn) {
   display.drawing = true;
 }
 
-// Walks between the island and the tree, opening a photo and changing tab on each visit.
-void TreeTrips(benchmark::State& state) {
+// Walks between the island and the tree, opening a photo and changing tab on each visit, with the
+// frames drawn or not.
+void TreeTrips(benchmark::State& state, bool drawn) {
   bench::HomeIsland island;
   if (!StartWithEveryMemory(island, state)) return;
+  engine::Display& display = bench::SharedDisplay();
+  display.drawing = drawn;
   int trips = 0;
   for (auto _ : state) {
     if (!WalkToTree(island)) {
@@ -167,10 +170,11 @@ void TreeTrips(benchmark::State& state) {
       return;
     }
     ++trips;
-    if (trips == 1 || trips == 10 || trips % 25 == 0)
+    if (trips == 1 || trips == 3 || trips == 6 || trips == 10 || trips % 25 == 0)
       state.counters[fmt::format("rss_trip_{:02}_MB", trips)] = TrimmedMegabytes();
   }
   state.counters["trips"] = trips;
+  display.drawing = true;
 }
 
 }  // namespace
@@ -184,4 +188,7 @@ BENCHMARK_CAPTURE(MemoryPhotos, drawn, true)
     ->Name("MemoryPhotos/drawn")
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
-BENCHMARK(TreeTrips)->Unit(benchmark::kSecond)->Iterations(50);
+// Fifty walks with the game's logic alone; ten drawn, as the desktop's software renderer holds on
+// to memory for every walk (about a hundred megabytes each) and fifty would exhaust a small machine.
+BENCHMARK_CAPTURE(TreeTrips, logic, false)->Name("TreeTrips/logic")->Unit(benchmark::kSecond)->Iterations(50);
+BENCHMARK_CAPTURE(TreeTrips, drawn, true)->Name("TreeTrips/drawn")->Unit(benchmark::kSecond)->Iterations(10);

@@ -563,9 +563,9 @@ TEST_P(MemoryTreeTest, AJourneyThatEndsInTheTreeIsToldOnce) {
   EXPECT_TRUE(save().IsTravelling()) << "the journey ends on the island, not here";
 }
 
-TEST_P(MemoryTreeTest, FiftyTripsBetweenIslandAndTreeRunClean) {
+TEST_P(MemoryTreeTest, TwentyTripsBetweenIslandAndTreeRunClean) {
   Own({"Memory_001", "Memory_501"});
-  for (int trip = 0; trip < 50; ++trip) {
+  for (int trip = 0; trip < 20; ++trip) {
     ASSERT_NO_FATAL_FAILURE(EnterTree()) << "trip " << trip;
     if (trip % 2 == 1) ASSERT_NO_FATAL_FAILURE(TapTab(trip % 4 == 1 ? 1 : 0));
     ASSERT_NO_FATAL_FAILURE(BackToIsland()) << "trip " << trip;
