@@ -59,10 +59,17 @@ bool IslandReady() {
          !manager->fading && !manager->blockInput;
 }
 
+// One frame as the game's loop runs it: drawn and presented when the display draws.
+void Frame(bench::HomeIsland& island) {
+  island.Step();
+  engine::Display& display = bench::SharedDisplay();
+  if (display.drawing) bench::FinishFrame(display);
+}
+
 bool StepUntil(bench::HomeIsland& island, bool (*done)(), double seconds) {
   for (int frame = 0; frame < static_cast<int>(seconds * 45); ++frame) {
     if (done()) return true;
-    island.Step();
+    Frame(island);
   }
   return done();
 }
@@ -159,10 +166,10 @@ void TreeTrips(benchmark::State& state, bool drawn) {
       scene->ToDarkMemories();
     else
       scene->ToOriginalMemories();
-    for (int i = 0; i < 45 * 2; ++i) island.Step();
+    for (int i = 0; i < 45 * 2; ++i) Frame(island);
     auto* grid = MemoryGridUI::Instance();
     grid->photoUI->ShowPhotoUI(FirstOfBranch(*grid), false);
-    for (int i = 0; i < 20; ++i) island.Step();
+    for (int i = 0; i < 20; ++i) Frame(island);
     grid->photoUI->ClosePhotoUI();
     scene->OnBackClicked();
     if (!StepUntil(island, IslandReady, 20)) {
@@ -188,7 +195,7 @@ BENCHMARK_CAPTURE(MemoryPhotos, drawn, true)
     ->Name("MemoryPhotos/drawn")
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
-// Fifty walks with the game's logic alone; ten drawn, as the desktop's software renderer holds on
-// to memory for every walk (about a hundred megabytes each) and fifty would exhaust a small machine.
+// Drawn frames are presented, as the game's loop does: the software renderer of a desktop without
+// a graphics card keeps every frame's work, and the pictures it used, until the frame is shown.
 BENCHMARK_CAPTURE(TreeTrips, logic, false)->Name("TreeTrips/logic")->Unit(benchmark::kSecond)->Iterations(50);
-BENCHMARK_CAPTURE(TreeTrips, drawn, true)->Name("TreeTrips/drawn")->Unit(benchmark::kSecond)->Iterations(10);
+BENCHMARK_CAPTURE(TreeTrips, drawn, true)->Name("TreeTrips/drawn")->Unit(benchmark::kSecond)->Iterations(50);
