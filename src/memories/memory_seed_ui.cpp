@@ -93,6 +93,11 @@ void MemorySeedUI::OnSeedClicked() {
 
 void MemorySeedUI::SetOnClickEvent(OnSeedClickedEvent eve) { onSeedClickedEvent = std::move(eve); }
 
+void MemorySeedUI::OnDestroy() {
+  attachedMemoryData->last.reset();
+  attachedMemoryData->next.reset();
+}
+
 std::array<const engine::SpriteRef*, 4> MemorySeedUI::SpritesOf(MemoryData::Rarity rarity) const {
   switch (rarity) {
     case MemoryData::Rarity::R: {

@@ -66,6 +66,11 @@ class MemorySeedUI : public engine::Component {
   void OnSeedClicked();
   void SetOnClickEvent(OnSeedClickedEvent eve);
 
+ protected:
+  // Neighbouring links point at each other; a seed that goes lets go of its neighbours, or the
+  // chain would keep itself and its memories alive.
+  void OnDestroy() override;
+
  private:
   // The four looks of a rarity's seed: at rest, highlighted, pressed, disabled.
   std::array<const engine::SpriteRef*, 4> SpritesOf(Aerivale::MemoryData::Rarity rarity) const;
