@@ -3,6 +3,7 @@
 #include "app/shell/global_manager.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/mixer.h"
+#include "engine/core/heap.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
@@ -16,12 +17,14 @@
 #include "platform/files/paths.h"
 #include "platform/settings/settings_store.h"
 #include "scenes/home/home_scene.h"
+#include "scenes/memories/memory_tree_scene_view.h"
 
 #include <cstdio>
 #include <memory>
 #include <string>
 
 int main(int argc, char** argv) {
+  engine::ReturnLargeBlocksToSystem();
   auto parsed = platform::Options::Parse(argc, argv);
   if (parsed.stop) {
     std::fprintf(parsed.exitStatus == 0 ? stdout : stderr, "%s\n", parsed.message.c_str());
@@ -80,6 +83,7 @@ int main(int argc, char** argv) {
 
   auto& world = engine::World::Instance();
   world.RegisterScene("MainScene", scenes::BuildHomeScene);
+  world.RegisterScene("MemoryTreeScene", scenes::BuildMemoryTreeScene);
   world.LoadScene("MainScene");
   double quitAt = options.quitAfter.value_or(0);
   int hook = world.AddHook(engine::FrameStage::Events, [&] {

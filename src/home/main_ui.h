@@ -53,6 +53,7 @@ class TradeSquare;
 class RockStorage;
 class ArtAlbumWindow;
 class Bonsai;
+class MemoryTree;
 
 class MainUI final : public engine::Component, public HomeLink, public Aerivale::HomeScreenLink {
  public:
@@ -87,6 +88,7 @@ class MainUI final : public engine::Component, public HomeLink, public Aerivale:
   // The storehouse, its art album, and the HUD's two guide buttons, which open its guides.
   engine::Weak<RockStorage> rockStorage;
   engine::Weak<ArtAlbumWindow> albumWindow;
+  engine::Weak<MemoryTree> memoryTree;  // the tree on the island, whose look follows the dispels
   engine::Weak<engine::Button> planetHintChina, visitorHintChina;
   // The bonsai's window, the way in to the mini-games.
   engine::Weak<Bonsai> bonsai;

@@ -6,6 +6,7 @@
 //                 [--language CODE] [--data-dir DIR] [--size WxH] [--shots DIR]
 #include "player.h"
 
+#include "engine/core/heap.h"
 #include "platform/config/options.h"
 
 #include <CLI/CLI.hpp>
@@ -32,6 +33,7 @@ std::optional<play::Goal> ParseGoal(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  engine::ReturnLargeBlocksToSystem();
   CLI::App app{"Plays the game as a person would, on a virtual clock"};
   play::PlayOptions options;
   std::string until = "home", size;

@@ -28,6 +28,7 @@
 #include "scenes/memories/art_album_view.h"
 #include "scenes/memories/bonsai_view.h"
 #include "scenes/memories/memory_puzzle_window_view.h"
+#include "scenes/memories/memory_tree_view.h"
 #include "scenes/shell/cloud_save_view.h"
 #include "scenes/shell/shell_view.h"
 #include "scenes/story/dialog_box_view.h"
@@ -109,6 +110,7 @@ void BuildHomeScene(engine::Scene& scene) {
   BuildStorehouse(storage, island);
   BuildIslandFigures(island);
   BuildBonsaiTree(hub, island);
+  BuildMemoryTree(hub, island);
 }
 
 }  // namespace scenes
