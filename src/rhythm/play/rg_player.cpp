@@ -1,6 +1,7 @@
 #include "rhythm/play/rg_player.h"
 
 #include "app/shell/global_manager.h"
+#include "engine/animation/tween.h"
 #include "engine/assets/asset_cache.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -445,10 +446,16 @@ void RGPlayer::TogglePlayUI() {
   TogglePlay();
   engine::CanvasGroup* pause = pauseObject.Get();
   if (!pause) return;
-  // The overlay shows while paused and takes the touches that would reach the lanes.
-  pause->alpha = clock->playing ? 0.0f : 1.0f;
-  pause->blocksRaycasts = !clock->playing;
-  pause->interactable = !clock->playing;
+  // The overlay fades in while paused and takes the touches that would reach the lanes.
+  const bool playing = clock->playing;
+  pause->alpha = playing ? 1.0f : 0.0f;
+  pause->blocksRaycasts = !playing;
+  pause->interactable = !playing;
+  engine::Weak<engine::CanvasGroup> group = pause;
+  engine::Tweens::KillById(playing ? "Show" : "Hide");
+  engine::Tweens::Value(*this, pause->alpha, playing ? 0.0f : 1.0f, pauseFade, [group](float v) {
+    if (engine::CanvasGroup* shown = group.Get()) shown->alpha = v;
+  })->SetId(playing ? "Hide" : "Show");
 }
 
 void RGPlayer::UpdatePlayPauseState() {

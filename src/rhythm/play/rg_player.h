@@ -115,6 +115,7 @@ class RGPlayer final : public engine::Component, public JudgementListener, publi
   engine::Weak<engine::Image> playPauseSprite;
   engine::SpriteRef pauseSprite, playSprite;  // the state button shows "Pause" while playing
   engine::Weak<engine::CanvasGroup> pauseObject;
+  float pauseFade = 0.18f;  // seconds the overlay takes to show or hide
   // The ending.
   engine::Weak<engine::Object> endingParent, perfectText;
   engine::Weak<engine::ParticleSystem> badEnding, normalEnding, perfectEnding;
@@ -203,6 +204,8 @@ class RGPlayer final : public engine::Component, public JudgementListener, publi
   void UpdateRebate() override;
   void Recycle(RGPlayerNoteController& controller);
   void Recycle(RGPlayerPNMText& text);
+  // A finger marker's closing animation has played: `end` runs.
+  void WaitForAnimation(engine::SkeletonGraphic& effect, std::function<void()> end);
   void RecycleLine(engine::LineGraphic& line);
   // Every view back to its pool, before the notes they show go.
   void RecycleAllViews();
@@ -255,6 +258,8 @@ class RGPlayer final : public engine::Component, public JudgementListener, publi
   engine::Routine ShowScore(float p, std::function<void()> end);
   void ExitPlayer(bool restart);
   engine::Routine UnloadSession(bool restart);
+  // The play again from its start under the loading cover, with the same package.
+  engine::Routine RestartGame();
   void GoHome();
 
   // ---- the lesson ----

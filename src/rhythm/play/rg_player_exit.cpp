@@ -70,29 +70,35 @@ engine::Routine RGPlayer::UnloadSession(bool restart) {
   active = false;
   if (auto save = Aerivale::GameSave::currentSave) save->TutorialCheckpointDone(kTutorialCheckpoint);
 
-  GlobalManager* shell = GlobalManager::Instance();
   if (restart) {
-    if (!shell) {
-      StartRoutine(SceneStart());
-      co_return;
-    }
-    if (shell->loadText) shell->loadText->text = LocalizationManager::GetValue("GoingToMusic");
-    engine::Weak<RGPlayer> self = this;
-    shell->ScreenFadeInColor(
-        shell->colorToFade, 1,
-        [self] {
-          RGPlayer* player = self.Get();
-          GlobalManager* manager = GlobalManager::Instance();
-          if (!player || !manager) return;
-          manager->sceneInitialized = false;
-          player->StartRoutine(player->SceneStart());
-        },
-        true);
-    co_await engine::Until([shell] { return shell->sceneInitialized; });
-    shell->ScreenFadeOutColor(shell->colorToFade, 1, {}, true);
+    co_await RestartGame();
     co_return;
   }
   GoHome();
+}
+
+engine::Routine RGPlayer::RestartGame() {
+  GlobalManager* shell = GlobalManager::Instance();
+  if (!shell) {
+    StartRoutine(SceneStart());
+    co_return;
+  }
+  if (shell->loadText) shell->loadText->text = LocalizationManager::GetValue("GoingToMusic");
+  engine::Weak<RGPlayer> self = this;
+  shell->ScreenFadeInColor(
+      shell->colorToFade, 1,
+      [self] {
+        RGPlayer* player = self.Get();
+        GlobalManager* manager = GlobalManager::Instance();
+        if (!player || !manager) return;
+        manager->sceneInitialized = false;
+        player->StartRoutine(player->SceneStart());
+      },
+      true);
+  // The cover lifts once the play stands ready again.
+  co_await engine::Until([shell] { return !shell->sceneInitialized; });
+  co_await engine::Until([shell] { return shell->sceneInitialized; });
+  shell->ScreenFadeOutColor(shell->colorToFade, 1, {}, true);
 }
 
 void RGPlayer::GoHome() {

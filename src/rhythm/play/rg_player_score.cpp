@@ -137,9 +137,10 @@ engine::Routine RGPlayer::ShowScore(float p, std::function<void()> end) {
   // The result rises into place; the count starts once it stands.
   auto risen = std::make_shared<bool>(false);
   engine::Weak<engine::CanvasGroup> group = endingParent ? endingParent->Get<engine::CanvasGroup>() : nullptr;
-  engine::Tweens::Value(*this, 0, 1, endingScoreRise, [group](float v) {
+  auto endingScoreAnimation = engine::Tweens::Value(*this, 0, 1, endingScoreRise, [group](float v) {
     if (engine::CanvasGroup* shown = group.Get()) shown->alpha = v;
-  })->OnComplete([risen] { *risen = true; });
+  });
+  endingScoreAnimation->OnComplete([risen] { *risen = true; });
   co_await engine::Until([risen] { return *risen; });
   while (true) {
     if (Near(c, 1)) {

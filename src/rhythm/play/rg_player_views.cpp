@@ -181,6 +181,10 @@ void RGPlayer::UpdateAmbience(float percentTotal) {
 
 // ---- finger markers ----------------------------------------------------------------------------
 
+void RGPlayer::WaitForAnimation(engine::SkeletonGraphic&, std::function<void()> end) {
+  engine::Tweens::Delay(*this, kRebateEnd, std::move(end));
+}
+
 void RGPlayer::UpdateRebate() {
   if (!judge) return;
   const auto reported = [this](int finger) {
@@ -205,7 +209,7 @@ void RGPlayer::UpdateRebate() {
     if (effect) {
       if (auto* state = effect->State()) state->SetAnimation(0, "Hold3", false);
       engine::Weak<engine::SkeletonGraphic> ending = effect;
-      engine::Tweens::Delay(*this, kRebateEnd, [this, ending] {
+      WaitForAnimation(*effect, [this, ending] {
         engine::SkeletonGraphic* done = ending.Get();
         if (!done) return;
         if (auto* state = done->State()) state->ClearTracks();

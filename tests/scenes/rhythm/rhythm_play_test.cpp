@@ -209,6 +209,15 @@ class RhythmPlayTest : public testing_support::GameHarness {
     Step(kFrame);
   }
 
+  // A finger still down from the last note goes up; false when none was down.
+  bool LiftFinger() {
+    if (!down_ && !holding_ && !swiping_) return false;
+    down_ = false;
+    holding_ = swiping_ = nullptr;
+    Release();
+    return true;
+  }
+
   // Plays until the ending starts.
   bool AutoplayToTheEnd(float late = 0) {
     return RunUntil(
@@ -312,7 +321,8 @@ TEST_F(RhythmPlayTest, PauseHoldsTheSongAndOffersLeaveAndPlayAgain) {
   TapWidget(player.playPauseStateBtn->GetObject());
   ASSERT_TRUE(player.Paused());
   const float at = SongTime();
-  EXPECT_FLOAT_EQ(player.pauseObject->alpha, 1);
+  RunFor(0.3);
+  EXPECT_FLOAT_EQ(player.pauseObject->alpha, 1) << "faded in";
   EXPECT_TRUE(player.leaveButton->GetObject().ActiveSelf());
   EXPECT_FALSE(player.musicAudio->IsPlaying());
   RunFor(2);
@@ -322,6 +332,7 @@ TEST_F(RhythmPlayTest, PauseHoldsTheSongAndOffersLeaveAndPlayAgain) {
   // Resuming: the music comes back a second later, where the play stood.
   TapWidget(*player.pauseObject->GetObject().Find("Panel/Buttons/Resume"));
   EXPECT_TRUE(player.Playing());
+  RunFor(0.3);
   EXPECT_FLOAT_EQ(player.pauseObject->alpha, 0);
   ASSERT_TRUE(RunUntil([&] { return SongTime() > at + 1.2f; }, 5));
   EXPECT_TRUE(player.musicAudio->IsPlaying());
@@ -448,6 +459,7 @@ class RhythmLessonTest : public RhythmPlayTest {
         [&] {
           if (!RGPlayer::tutorialMode) return true;
           DialogControl& dialog = *DialogControl::Instance();
+          if ((dialog.playing || Ready(prompt)) && LiftFinger()) return false;
           if (dialog.playing) {
             if (heard.empty() || heard.back() != DialogId()) heard.push_back(DialogId());
             if (dialog.sayDialog->StoryText()->GetObject().ActiveInHierarchy()) TapDialogueBox();
@@ -476,6 +488,7 @@ class RhythmLessonTest : public RhythmPlayTest {
         },
         120, kFrame);
     EXPECT_TRUE(done);
+
     return heard;
   }
 };
