@@ -144,6 +144,8 @@ engine::Routine RGPlayer::ShowScore(float p, std::function<void()> end) {
   co_await engine::Until([risen] { return *risen; });
   while (true) {
     if (Near(c, 1)) {
+      // The count lands on the score itself.
+      if (engine::Text* score = endingScore.Get()) score->text = FormatPercent(p);
       end();
       co_await engine::Seconds(2);
       ExitPlayer(false);

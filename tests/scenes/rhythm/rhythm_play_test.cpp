@@ -15,12 +15,17 @@
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/canvas_group.h"
 #include "engine/widgets/image.h"
+#include "engine/widgets/line_graphic.h"
 #include "engine/widgets/text.h"
+#include "framework/pools/object_pool.h"
 #include "home/main_ui.h"
 #include "rhythm/chart_text.h"
 #include "rhythm/play/rg_player.h"
+#include "rhythm/play/rg_player_note_controller.h"
+#include "rhythm/play/rg_player_pnm_text.h"
 #include "story/dialog_control.h"
 #include "support/game/game_harness.h"
+#include "support/song_packages.h"
 #include "support/test_package.h"
 #include "ui/windows/confirmation_window.h"
 
@@ -29,6 +34,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -132,9 +138,13 @@ class RhythmPlayTest : public testing_support::GameHarness {
   // As the song menu and the downloader do: the statics, the package, the scene.
   void OpenSong(const std::string& id, const SongFiles& files = {}, bool tutorial = false,
                 float latency = 0) {
-    RGPlayer::ReadyGame(id, "Test Song", 1, latency, Difficulty::Easy);
+    OpenPackage(id, engine::AssetPackage::Open(WriteSong(id, files)), Difficulty::Easy, tutorial, latency);
+  }
+  void OpenPackage(const std::string& id, std::shared_ptr<engine::AssetPackage> package,
+                   Difficulty difficulty, bool tutorial = false, float latency = 0) {
+    RGPlayer::ReadyGame(id, "Test Song", 1, latency, difficulty);
     RGPlayer::tutorialMode = tutorial;
-    RGPlayer::loadedBundle = engine::AssetPackage::Open(WriteSong(id, files));
+    RGPlayer::loadedBundle = std::move(package);
     ASSERT_NE(RGPlayer::loadedBundle, nullptr);
     Manager().LoadScene(std::string(RGPlayer::kSceneName), {}, {});
     ASSERT_TRUE(RunUntil([] { return RGPlayer::Instance() && !RGPlayer::Instance()->loading; }, 20));
@@ -209,6 +219,38 @@ class RhythmPlayTest : public testing_support::GameHarness {
     Step(kFrame);
   }
 
+  // Every judgement text and hold line is held by one note view at most, and only while it is
+  // out of its pool: one given back twice would be taken from under the view that has it now.
+  ::testing::AssertionResult PoolsHoldTogether() {
+    RGPlayer& player = Player();
+    if (!player.playerNotePool || !player.playerPNMTextPool || !player.playerLineRendererPool)
+      return ::testing::AssertionSuccess();
+    const auto busy = [](const Tavrin::ObjectPool& pool, const engine::Object& object) {
+      for (size_t i = 0; i < pool.pool.size(); ++i) {
+        if (pool.pool[i].GameObject() == &object) return static_cast<bool>(pool.busyPool[i]);
+      }
+      return false;
+    };
+    std::set<const void*> texts, lines;
+    const Tavrin::ObjectPool& views = *player.playerNotePool;
+    for (size_t i = 0; i < views.pool.size(); ++i) {
+      auto* view = views.pool[i].As<Tavrin::Rhythm::RGPlayerNoteController>();
+      if (!view || !views.busyPool[i]) continue;
+      const auto* text = view->attachedPNMText.Get();
+      if (text && text->lease == view->attachedPNMLease && text->taken) {
+        if (!texts.insert(text).second) return ::testing::AssertionFailure() << "a text held by two views";
+        if (!busy(*player.playerPNMTextPool, text->GetObject()))
+          return ::testing::AssertionFailure() << "a view holds a text that is back in its pool";
+      }
+      if (const auto* line = view->attachedLineRenderer.Get()) {
+        if (!lines.insert(line).second) return ::testing::AssertionFailure() << "a line held by two views";
+        if (!busy(*player.playerLineRendererPool, line->GetObject()))
+          return ::testing::AssertionFailure() << "a view holds a line that is back in its pool";
+      }
+    }
+    return ::testing::AssertionSuccess();
+  }
+
   // A finger still down from the last note goes up; false when none was down.
   bool LiftFinger() {
     if (!down_ && !holding_ && !swiping_) return false;
@@ -224,6 +266,7 @@ class RhythmPlayTest : public testing_support::GameHarness {
         [&] {
           if (Player().Ended()) return true;
           AutoplayFrame(late);
+          EXPECT_TRUE(PoolsHoldTogether());
           return false;
         },
         60);
@@ -287,6 +330,26 @@ TEST_F(RhythmPlayTest, OneFingerPlaysTheSongPerfectlyAndTheBestRateIsKept) {
   RunFor(1.5);
   Screenshot("rhythm-ending-bad");
   EXPECT_FLOAT_EQ(BestRate("Test01"), 1);
+  ASSERT_TRUE(OnTheIsland());
+}
+
+TEST_F(RhythmPlayTest, TheFirstSongsHardChartPlaysPerfectlyToAHighCombo) {
+  OpenPackage(testing_support::kPreinstalledSong,
+              testing_support::SongPackage(testing_support::kPreinstalledSong), Difficulty::Hard);
+  RGPlayer& player = Player();
+  EXPECT_TRUE(player.failure.empty()) << player.failure;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        AutoplayFrame();
+        return player.combo >= 60;
+      },
+      120));
+  EXPECT_EQ(player.perfectCount, player.combo) << "every judgement so far Perfect";
+  EXPECT_GT(player.currentAmbientPercent, 0.2f) << "the tree blossoms with the combo";
+  Screenshot("rhythm-play-high-combo");
+  LiftFinger();
+  TapWidget(player.playPauseStateBtn->GetObject());
+  TapWidget(player.leaveButton->GetObject());
   ASSERT_TRUE(OnTheIsland());
 }
 
@@ -367,6 +430,19 @@ SongFiles Raw(std::string bytes) {
   files.rawChart = std::move(bytes);
   return files;
 }
+// The stream can hold what the text form refuses: a hold with no points.
+SongFiles HoldWithoutPoints() {
+  auto chart = Tavrin::Rhythm::ParseChartText(kSong);
+  for (const auto& lane : chart.Value()->playableTracks) {
+    for (const auto& node : lane->trackNodes) {
+      if (auto* hold = dynamic_cast<Tavrin::Rhythm::PlayableLongHoldNode*>(node.get()))
+        hold->note->children.clear();
+    }
+  }
+  auto bytes = chart.Value()->Write();
+  return Raw(std::string(bytes.Value().begin(), bytes.Value().end()));
+}
+
 SongFiles Silent() {
   SongFiles files;
   files.music = false;
@@ -399,7 +475,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadChart{"NoTempo", Chart(Replace(kSong, "bpm 120", "bpm 0"))},
                     BadChart{"NoDivisor",
                              Chart(Replace(kSong, "bpm 120", "bpm 120\ntest perfectCheckTiming 0"))},
-                    BadChart{"AbsurdHold", Chart(Replace(kSong, "steps 1", "steps 100000"))}),
+                    BadChart{"AbsurdHold", Chart(Replace(kSong, "steps 1", "steps 100000"))},
+                    BadChart{"HoldWithoutPoints", HoldWithoutPoints()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The lane, a touch's offset from the note and the latency, against what the judgement gives;
@@ -454,7 +531,6 @@ class RhythmLessonTest : public RhythmPlayTest {
     RGPlayer& player = Player();
     ConfirmationWindow& prompt = *player.confirmationWindow;
     int step = -1;
-    const RuntimeNote* lastNote = nullptr;
     const bool done = RunUntil(
         [&] {
           if (!RGPlayer::tutorialMode) return true;
@@ -472,9 +548,10 @@ class RhythmLessonTest : public RhythmPlayTest {
             RunFor(0.5);
             return false;
           }
-          if (!player.allNotes.empty() && player.allNotes[0].get() != lastNote) {
-            lastNote = player.allNotes[0].get();
-            ++step;
+          // The step shows in its one note: a tap, a hold, a swipe.
+          if (!player.allNotes.empty()) {
+            const RuntimeNote& note = *player.allNotes[0];
+            step = note.IsPointTap() ? 0 : note.IsLongHold() ? 1 : 2;
           }
           const bool skip = std::find(miss.begin(), miss.end(), step) != miss.end();
           if (skip && player.timeline->CurrentTime() >= player.timeline->GetTotalTime() - 0.05f)
@@ -511,8 +588,9 @@ TEST_F(RhythmLessonTest, PassedThenTheSongStartsAndTheIslandClosesIt) {
   ASSERT_TRUE(RunUntil([] { return DialogControl::Instance() && DialogControl::Instance()->playing; }));
   EXPECT_EQ(DialogId(), "T091_D_01");
   ASSERT_TRUE(ReadDialogueToItsEnd());
-  EXPECT_FALSE(Aerivale::GameSave::currentSave->RequireTutorial(RGPlayer::kAfterTutorialCheckpoint));
-  EXPECT_FALSE(Aerivale::GameSave::currentSave->RequireTutorial(RGPlayer::kTutorialCheckpoint));
+  // Both checkpoints are passed, so the lesson never runs again.
+  EXPECT_TRUE(Aerivale::GameSave::currentSave->RequireTutorial(RGPlayer::kAfterTutorialCheckpoint));
+  EXPECT_TRUE(Aerivale::GameSave::currentSave->RequireTutorial(RGPlayer::kTutorialCheckpoint));
 }
 
 TEST_F(RhythmLessonTest, FailedStepIsRetriedWithoutItsExplanation) {
