@@ -240,13 +240,10 @@ void RGPlayer::ImportProjectAudios() {
 
 void RGPlayer::ImportProjectImages() {
   if (!loadedSongBundle) return;
+  // The song's package is not mounted: its pictures are read from it directly.
   for (const engine::SpriteInfo& info : loadedSongBundle->Sprites()) {
-    if (auto sprite = engine::AssetCache::SpriteOf(info)) importedImages[info.name] = sprite;
-  }
-  if (!importedImages.count("splash-image") &&
-      loadedSongBundle->Contains("splash-image", engine::AssetType::Picture)) {
-    if (auto sprite = engine::AssetCache::LoadUncachedSprite(*loadedSongBundle, "splash-image"))
-      importedImages["splash-image"] = sprite;
+    if (auto sprite = engine::AssetCache::LoadUncachedSprite(*loadedSongBundle, info.name))
+      importedImages[info.name] = sprite;
   }
 }
 
