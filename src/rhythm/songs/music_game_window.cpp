@@ -637,7 +637,7 @@ std::string MusicGameWindow::CommentLink(const MusicGameHeader& header) const {
     } else if (c == ' ') {
       encoded += "%20";
     } else {
-      encoded += fmt::format("%{:02x}", c);
+      encoded += fmt::format("%{:02X}", c);
     }
   }
   return "mailto:" + commentAddress + "?subject=" + encoded;

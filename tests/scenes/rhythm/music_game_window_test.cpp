@@ -6,6 +6,7 @@
 #include "app/save/game_save.h"
 #include "app/shell/global_manager.h"
 #include "engine/assets/assets.h"
+#include "engine/audio/audio_source.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/widgets/button.h"
@@ -255,6 +256,51 @@ TEST_F(MusicGameWindowTest, TheMenuReadsInChinese) {
   ASSERT_TRUE(Shown(menu().detailObject));
   RunFor(1);
   Screenshot("song-menu-detail-sc");
+}
+
+// A song played through to 100 % offers its full listen instead of its rate.
+TEST_F(MusicGameWindowTest, ARateOfOneOffersTheFullListenAndJustBelowItShowsTheRate) {
+  ASSERT_NO_FATAL_FAILURE(StartWith(300));
+  for (const char* id : {"Corvane01", "Ilsary01"})
+    fs::create_directories(fs::path(MusicGameWindow::GetOfficialProjectPath()) / id);
+  save().AddMusicGameRecord("Corvane01", 1.0f);
+  save().AddMusicGameRecord("Ilsary01", 0.999f);
+  ASSERT_NO_FATAL_FAILURE(Open());
+  auto& perfect = entry(EntryOf("Corvane01"));
+  EXPECT_TRUE(Shown(perfect.playButton));
+  EXPECT_FALSE(Shown(perfect.completeRate));
+  EXPECT_FALSE(Shown(perfect.newTag));
+  auto& almost = entry(EntryOf("Ilsary01"));
+  EXPECT_FALSE(Shown(almost.playButton));
+  ASSERT_TRUE(Shown(almost.completeRate));
+  EXPECT_EQ(almost.completeRate->text, "99.9%");
+  // Owned and never played: new, on an entry and on its page's dot.
+  EXPECT_TRUE(Shown(entry(EntryOf("Muvo01")).newTag));
+  EXPECT_EQ(menu().puzzlePageButtons[1]->GetObject().Get<engine::Image>()->sprite, menu().puzzlePageNew);
+}
+
+// The preview of a selected song plays over a faded background music, a second tap does not
+// restart it, and turning the page fades it out and brings the music back.
+TEST_F(MusicGameWindowTest, APreviewPlaysOnceAndGivesTheMusicBackWhenStopped) {
+  ASSERT_NO_FATAL_FAILURE(StartWith(300));
+  ASSERT_NO_FATAL_FAILURE(Open());
+  auto& preview = *menu().audioSource;
+  auto& music = *Manager().bgmPlayer;
+  TapEntry("Muvo01");
+  ASSERT_TRUE(RunUntil([&] { return preview.IsPlaying(); }, 5));
+  EXPECT_EQ(menu().playingMusic, "Muvo01");
+  RunFor(1.5);
+  EXPECT_EQ(music.Volume(), 0);
+  const auto clip = preview.Clip();
+  TapEntry("Muvo01");
+  RunFor(0.2);
+  EXPECT_EQ(preview.Clip(), clip);
+  EXPECT_TRUE(preview.IsPlaying());
+
+  TapButton(menu().nextPageButton);
+  EXPECT_FALSE(menu().playing);
+  ASSERT_TRUE(RunUntil([&] { return !preview.IsPlaying() && music.Volume() > 0; }, 5));
+  EXPECT_FALSE(menu().canceled);
 }
 
 }  // namespace
