@@ -67,9 +67,9 @@ struct Quiet final : JudgementListener {
   void OnJudged(Judgement, Runtime::RuntimeNote&, Runtime::RuntimeSubLongHoldData*) override { ++judged; }
 };
 
-// A chart of sixteen notes a second, with two fingers on the lanes: each frame the views' list of
-// notes in sight is brought up to date, the lanes read their touches, judgement runs and the
-// Timeline moves on.
+// A chart of sixteen notes a second (the densest shipped chart has two), with two fingers on the
+// lanes: each frame the views' list of notes in sight is brought up to date, the lanes read their
+// touches, judgement runs and the Timeline moves on.
 void RhythmFrameLogic(benchmark::State& state) {
   const std::shared_ptr<Project> project = DenseChart(1600, 16);
   Quiet listener;

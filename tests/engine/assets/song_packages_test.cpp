@@ -4,6 +4,7 @@
 // first song among the game's packages, every other one as the single file of its download. A
 // song's package holds its music, its keysounds and its big picture; music and preview decode to
 // the lengths the song menu and the player expect and never reach full scale.
+#include "support/song_packages.h"
 #include "engine/assets/asset_package.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_clip.h"
@@ -24,39 +25,10 @@ namespace {
 namespace fs = std::filesystem;
 using engine::AssetPackage;
 using engine::AssetType;
+using testing_support::SongIds;
+using testing_support::SongPackage;
 
-const fs::path kContent = fs::path(AERIVALE_TEST_DATA) / ".." / ".." / "content";
-constexpr const char* kPreinstalled = "Tobiq01";
-
-// The first column of the pricing table.
-std::vector<std::string> SongIds() {
-  std::ifstream in(kContent / "tables" / "song_prices.csv");
-  std::vector<std::string> ids;
-  std::string line;
-  std::getline(in, line);  // the header
-  while (std::getline(in, line)) {
-    if (!line.empty()) ids.push_back(line.substr(0, line.find(',')));
-  }
-  return ids;
-}
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
-// The song's package as the game finds it after download: the one file of the served zip.
-std::shared_ptr<AssetPackage> SongPackage(const std::string& id) {
-  auto& assets = engine::Assets::Instance();
-  if (id == kPreinstalled) return AssetPackage::Open(assets.PackagePath(Lower(id)));
-  fs::path served = fs::path(assets.PackageFolder()) / "downloads" / "buckets" / "mvrq" /
-                    "official_sheets_v2" / "Android" / (id + ".zip");
-  auto zip = AssetPackage::Open(served.string());
-  if (!zip || zip->Entries().size() != 1 || zip->Entries()[0].path != Lower(id)) return nullptr;
-  auto inner = zip->LoadEntry(zip->Entries()[0]);
-  if (!inner) return nullptr;
-  return AssetPackage::OpenBytes(Lower(id), inner->bytes);
-}
+const fs::path kContent = testing_support::ContentFolder();
 
 struct Levels {
   double seconds = 0;
