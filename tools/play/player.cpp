@@ -21,7 +21,9 @@
 #include "platform/desktop/desktop_notifications.h"
 #include "platform/files/paths.h"
 #include "platform/settings/settings_store.h"
+#include "rhythm/play/rg_player.h"
 #include "scenes/home/home_scene.h"
+#include "scenes/rhythm/rhythm_scene.h"
 #include "ui/localisation/localization_manager.h"
 
 #include <fmt/format.h>
@@ -113,6 +115,7 @@ void Player::StartGame() {
     engine::Assets::Instance().Mount(package);
   auto& world = engine::World::Instance();
   world.RegisterScene("MainScene", scenes::BuildHomeScene);
+  world.RegisterScene(std::string(Tavrin::Rhythm::RGPlayer::kSceneName), scenes::BuildRhythmScene);
   world.LoadScene("MainScene");
   LocalizationManager::onMissingText = [this](std::string_view key) { result_.missingTexts.emplace(key); };
   Step(0);

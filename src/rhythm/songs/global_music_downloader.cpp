@@ -287,10 +287,22 @@ std::string GlobalMusicDownloader::GetMusicUnlockProgress() const {
 }
 
 std::shared_ptr<engine::AssetPackage> GlobalMusicDownloader::FindLoadedBundle(std::string_view name) {
+  // A package that play has closed stays mounted until it is opened again; it counts as none.
   for (const auto& package : engine::Assets::Instance().Mounted()) {
-    if (SameName(package->Name(), name)) return package;
+    if (SameName(package->Name(), name) && package->IsOpen()) return package;
   }
   return nullptr;
+}
+
+void GlobalMusicDownloader::MountSongPackage(std::shared_ptr<engine::AssetPackage> package) {
+  if (!package) return;
+  auto& assets = engine::Assets::Instance();
+  // A closed package of the same name goes first, so that lookups by name find the open one.
+  for (const auto& mounted : std::vector(assets.Mounted())) {
+    if (mounted != package && SameName(mounted->Name(), package->Name()) && !mounted->IsOpen())
+      assets.Unmount(mounted->Name());
+  }
+  assets.Mount(std::move(package));
 }
 
 bool GlobalMusicDownloader::IsLoadingOrLoaded(std::string_view name) const {
@@ -304,10 +316,14 @@ void GlobalMusicDownloader::GlobalStartGame(const Aerivale::MusicGameHeader& hea
                                             const std::string& preinstallPath, float speed, float delay,
                                             Tavrin::Rhythm::Difficulty difficulty) {
   const std::string& id = header.projectName;
-  if (!IsLoadingOrLoaded(id)) {
+  // A package still being opened for the detail panel's picture is opened here too, at once, so
+  // that play has it now; the later of the two is dropped when it arrives.
+  auto package = FindLoadedBundle(id);
+  if (!package) {
     const std::string path = MusicGameWindow::ProjectPackagePath(officialPath, preinstallPath, id);
-    if (auto package = engine::AssetPackage::Open(path)) {
-      engine::Assets::Instance().Mount(package);
+    package = engine::AssetPackage::Open(path);
+    if (package) {
+      MountSongPackage(package);
     } else {
       engine::Log::Errorf("The package of the song {} could not be opened from {}.", id, path);
     }
@@ -316,6 +332,7 @@ void GlobalMusicDownloader::GlobalStartGame(const Aerivale::MusicGameHeader& hea
   auto save = Aerivale::GameSave::currentSave;
   Tavrin::Rhythm::RGPlayer::tutorialMode = save && !save->RequireTutorial("MemCount23");
   Tavrin::Rhythm::RGPlayer::ReadyGame(id, header.nameLocalized, speed, delay, difficulty);
+  Tavrin::Rhythm::RGPlayer::loadedBundle = package;
   if (save) {
     save->TutorialCheckpointDone("MemCount23");
     Aerivale::GameSave::Save(*save);

@@ -72,13 +72,15 @@ class GlobalMusicDownloader final : public engine::Component {
   static bool CopyAll(const std::filesystem::path& source, const std::filesystem::path& target);
   // "owned / total" over the song list, "0 / 0" without one.
   std::string GetMusicUnlockProgress() const;
-  // Opens the song's package unless it is open or opening, and hands the song to the player.
+  // Opens the song's package unless it is open, and hands the song and its package to the player.
   void GlobalStartGame(const Aerivale::MusicGameHeader& header, const std::string& officialPath,
                        const std::string& preinstallPath, float speed, float delay,
                        Tavrin::Rhythm::Difficulty difficulty);
   bool IsLoadingOrLoaded(std::string_view name) const;
   // The first open song package of that name, ignoring case, or none.
   static std::shared_ptr<engine::AssetPackage> FindLoadedBundle(std::string_view name);
+  // Mounts a song package that has been opened, in place of a closed one of the same name.
+  static void MountSongPackage(std::shared_ptr<engine::AssetPackage> package);
 
   // "official_sheets_v2/<platform>/<id>.zip".
   static std::string ObjectKey(std::string_view projectName);

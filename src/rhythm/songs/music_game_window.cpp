@@ -492,26 +492,31 @@ std::shared_ptr<engine::AssetPackage> MusicGameWindow::FindLoadedBundle(std::str
 void MusicGameWindow::UnloadBundles(std::string_view except) const {
   const auto* headers = Headers();
   if (!headers) return;
-  auto& assets = engine::Assets::Instance();
+  // A closed package stays mounted until its song is opened again (GlobalMusicDownloader).
   for (const auto& header : *headers) {
     if (header.projectName == except) continue;
-    if (auto package = FindLoadedBundle(header.projectName)) assets.Unmount(package->Name());
+    if (auto package = FindLoadedBundle(header.projectName)) package->Unload();
   }
 }
 
 engine::Routine MusicGameWindow::OpenSongPackage(std::string id, std::shared_ptr<engine::AssetPackage>& out) {
   out = FindLoadedBundle(id);
   if (out) co_return;
-  auto* downloader = GlobalMusicDownloader::Instance();
-  if (downloader) {
+  if (auto* downloader = GlobalMusicDownloader::Instance()) {
     auto& names = downloader->loadingAssetBundle;
     if (std::find(names.begin(), names.end(), id) == names.end()) names.push_back(id);
   }
-  auto load = engine::AssetPackage::OpenAsync(GetProjectPackagePath(id));
+  // The opening ends its bookkeeping itself, also when this routine has been stopped meanwhile
+  // (the window closed, or a song started).
+  auto load = engine::AssetPackage::OpenAsync(GetProjectPackagePath(id),
+                                              [id](std::shared_ptr<engine::AssetPackage> package) {
+                                                if (auto* downloader = GlobalMusicDownloader::Instance())
+                                                  std::erase(downloader->loadingAssetBundle, id);
+                                                if (package && !FindLoadedBundle(id))
+                                                  GlobalMusicDownloader::MountSongPackage(package);
+                                              });
   co_await engine::Until([load] { return load->Done(); });
-  if (auto* d = GlobalMusicDownloader::Instance()) std::erase(d->loadingAssetBundle, id);
-  out = load->Result();
-  if (out) engine::Assets::Instance().Mount(out);
+  out = FindLoadedBundle(id);
 }
 
 // ---- preview -----------------------------------------------------------------------------------

@@ -17,7 +17,9 @@
 #include "journeys/preparation_window.h"
 #include "platform/files/paths.h"
 #include "platform/settings/settings_store.h"
+#include "rhythm/play/rg_player.h"
 #include "scenes/home/home_scene.h"
+#include "scenes/rhythm/rhythm_scene.h"
 #include "story/dialog_control.h"
 #include "ui/windows/ui_window.h"
 
@@ -59,6 +61,7 @@ void GameHarness::Start() {
   for (const char* package : {"home", "characters", "ui", "fonts", "tables", "music", "resources"})
     engine::Assets::Instance().Mount(package);
   world().RegisterScene("MainScene", scenes::BuildHomeScene);
+  world().RegisterScene(std::string(Tavrin::Rhythm::RGPlayer::kSceneName), scenes::BuildRhythmScene);
   world().LoadScene("MainScene");
   Step();
 }
