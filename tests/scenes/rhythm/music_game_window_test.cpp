@@ -232,10 +232,6 @@ TEST_F(MusicGameWindowTest, AFreeSongIsDownloadedOpenedAndStarted) {
   menu().SetZeroLatency();
   EXPECT_EQ(menu().detailLatencyText->text, "+0.0 ms");
 
-  // The play scene as far as the menu needs it: it says when it is ready.
-  world().RegisterScene(std::string(Tavrin::Rhythm::RGPlayer::kSceneName), [](engine::Scene&) {
-    if (auto* manager = GlobalManager::Instance()) manager->sceneInitialized = true;
-  });
   TapButton(menu().detailStartButton);
   EXPECT_TRUE(downloader.loading);
   ASSERT_TRUE(RunUntil([&] { return !downloader.loading; }, 5));
@@ -244,6 +240,11 @@ TEST_F(MusicGameWindowTest, AFreeSongIsDownloadedOpenedAndStarted) {
   EXPECT_EQ(RGPlayer::speedMultiplier, 8);
   EXPECT_EQ(RGPlayer::latency, 0);
   EXPECT_NE(GlobalMusicDownloader::FindLoadedBundle("Corvane01"), nullptr);
+  // The downloaded song plays.
+  ASSERT_TRUE(RunUntil([] { return RGPlayer::Instance() && RGPlayer::Instance()->Playing(); }, 30));
+  EXPECT_TRUE(RGPlayer::Instance()->failure.empty());
+  RunFor(3);
+  Screenshot("song-menu-downloaded-song-plays");
 }
 
 TEST_F(MusicGameWindowTest, TheMenuReadsInChinese) {
