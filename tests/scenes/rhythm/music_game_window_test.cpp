@@ -304,4 +304,26 @@ TEST_F(MusicGameWindowTest, APreviewPlaysOnceAndGivesTheMusicBackWhenStopped) {
   EXPECT_FALSE(menu().canceled);
 }
 
+// With the store failing, the download ends without a song folder and the entry offers it again.
+TEST_F(MusicGameWindowTest, AFailedDownloadOffersTheDownloadAgain) {
+  ASSERT_NO_FATAL_FAILURE(StartWith(300));
+  ASSERT_NO_FATAL_FAILURE(Open());
+  store->SetFault(platform::desktop::LocalServices::Fault::Cut);
+  TapEntry("Corvane01");
+  TapButton(entry(EntryOf("Corvane01")).unlockOrDownloadButton);
+  auto& downloader = *GlobalMusicDownloader::Instance();
+  ASSERT_TRUE(RunUntil([&] { return !downloader.downloadInProgress; }, 30));
+  EXPECT_TRUE(downloader.currentDownloading->failed);
+  EXPECT_FALSE(MusicGameWindow::IsOfficialProjectDownloaded("Corvane01"));
+  auto& item = entry(EntryOf("Corvane01"));
+  EXPECT_FALSE(Shown(item.downloadingTxt));
+  store->SetFault(platform::desktop::LocalServices::Fault::None);
+  TapEntry("Corvane01");
+  ASSERT_TRUE(Shown(item.unlockOrDownloadButton));
+  EXPECT_EQ(item.unlockOrDownloadButtonText->text, "Download");
+  TapButton(item.unlockOrDownloadButton);
+  ASSERT_TRUE(RunUntil([&] { return !downloader.downloadInProgress; }, 30));
+  EXPECT_TRUE(MusicGameWindow::IsOfficialProjectDownloaded("Corvane01"));
+}
+
 }  // namespace
