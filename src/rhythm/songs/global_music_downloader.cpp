@@ -40,16 +40,21 @@ void RemoveTree(const fs::path& path) {
 // The unpacked bytes written between two looks at the stop flag.
 constexpr uint64_t kUnpackSlice = uint64_t{1} << 20;
 
-}  // namespace
-
-// What a download's threads share with the main thread. The main thread reads `placed` and
-// `error` only once the thread that wrote them has ended.
-struct GlobalMusicDownloader::Work {
+// What the unpacking thread shares with the main thread, which reads `placed` and `error` only
+// once the thread has ended. The threads hold this, never the threads themselves.
+struct UnpackState {
   std::atomic<bool> stop{false};
-  std::shared_ptr<LoadingThread> fetch, unpack;
-  AliyunOpenServicesManager* storage = nullptr;  // set on the main thread before the fetch starts
   bool placed = false;
   std::string error;
+};
+
+}  // namespace
+
+// A download under way: its two threads, which end (joined) when it goes.
+struct GlobalMusicDownloader::Work {
+  std::shared_ptr<UnpackState> state = std::make_shared<UnpackState>();
+  std::shared_ptr<LoadingThread> fetch, unpack;
+  AliyunOpenServicesManager* storage = nullptr;  // set on the main thread before the fetch starts
 };
 
 void GlobalMusicDownloader::OnCreate() { engine::TakeSoleInstance(*this, instance_); }
@@ -62,7 +67,7 @@ void GlobalMusicDownloader::OnDestroy() {
 void GlobalMusicDownloader::StopWork() {
   if (!work_) return;
   auto work = std::move(work_);
-  work->stop = true;
+  work->state->stop = true;
   // A fetch that has not reached the store yet when one cancel is sent would miss it, so the
   // cancel is repeated until the fetch has ended.
   if (work->fetch) {
@@ -166,7 +171,7 @@ engine::Routine GlobalMusicDownloader::DownloadAndUnzip(std::string targetUnzipF
     work->fetch->Start();
     while (work->fetch->IsAlive()) co_await engine::NextFrame();
   }
-  if (!AliyunOpenServicesManager::downloadSuccess || work->stop) {
+  if (!AliyunOpenServicesManager::downloadSuccess || work->state->stop) {
     engine::Log::Errorf("The song pack {} could not be fetched: {}", objectKey,
                         AliyunOpenServicesManager::downloadErrorMsg);
     if (work_ == work) work_.reset();
@@ -183,7 +188,7 @@ engine::Routine GlobalMusicDownloader::DownloadAndUnzip(std::string targetUnzipF
   const fs::path outgoing = fs::path(targetUnzipFolder) / ("." + unzipName + ".outgoing");
   const std::string packageFile = MusicGameWindow::PackageFileName(unzipName);
   work->unpack = std::make_shared<LoadingThread>(
-      [work, cacheFile, unpackFolder, target, incoming, outgoing, packageFile] {
+      [work = work->state, cacheFile, unpackFolder, target, incoming, outgoing, packageFile] {
         RemoveTree(unpackFolder);
         RemoveTree(incoming);
         RemoveTree(outgoing);
@@ -235,8 +240,8 @@ engine::Routine GlobalMusicDownloader::DownloadAndUnzip(std::string targetUnzipF
     while (work->unpack->IsAlive()) co_await engine::NextFrame();
   }
   if (work_ == work) work_.reset();
-  if (!work->placed) {
-    engine::Log::Errorf("The song pack {} could not be unpacked: {}", objectKey, work->error);
+  if (!work->state->placed) {
+    engine::Log::Errorf("The song pack {} could not be unpacked: {}", objectKey, work->state->error);
     if (onFailed) onFailed();
     co_return;
   }
