@@ -6,6 +6,7 @@
 #include "app/save/game_save.h"
 #include "app/shell/global_manager.h"
 #include "engine/assets/assets.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
@@ -69,7 +70,7 @@ class MusicGameWindowTest : public testing_support::GameHarness {
   }
   GameSave& save() { return *GameSave::currentSave; }
   MusicGameWindow& menu() { return *MusicGameWindow::Instance(); }
-  MusicGameItem& entry(int i) { return *menu().items[i]; }
+  MusicGameItem& entry(int i) { return *menu().items.at(static_cast<size_t>(i)); }
   bool Shown(const engine::Object& object) { return object.ActiveInHierarchy(); }
   template <class C>
   bool Shown(const engine::Weak<C>& widget) {
@@ -266,6 +267,7 @@ TEST_F(MusicGameWindowTest, ARateOfOneOffersTheFullListenAndJustBelowItShowsTheR
     fs::create_directories(fs::path(MusicGameWindow::GetOfficialProjectPath()) / id);
   save().AddMusicGameRecord("Corvane01", 1.0f);
   save().AddMusicGameRecord("Ilsary01", 0.999f);
+  save().AddMusicGameRecord("Tobiq01", 1.0f);
   ASSERT_NO_FATAL_FAILURE(Open());
   auto& perfect = entry(EntryOf("Corvane01"));
   EXPECT_TRUE(Shown(perfect.playButton));
@@ -278,6 +280,13 @@ TEST_F(MusicGameWindowTest, ARateOfOneOffersTheFullListenAndJustBelowItShowsTheR
   // Owned and never played: new, on an entry and on its page's dot.
   EXPECT_TRUE(Shown(entry(EntryOf("Muvo01")).newTag));
   EXPECT_EQ(menu().puzzlePageButtons[1]->GetObject().Get<engine::Image>()->sprite, menu().puzzlePageNew);
+  // The full listen plays the song's own music, named by its easy chart.
+  TapButton(menu().nextPageButton);
+  auto& builtIn = entry(EntryOf("Tobiq01"));
+  TapButton(builtIn.playButton);
+  ASSERT_TRUE(RunUntil([&] { return menu().audioSource->IsPlaying(); }, 10));
+  EXPECT_EQ(menu().audioSource->Clip()->Name(), "music");
+  EXPECT_TRUE(Shown(builtIn.playIcon));
 }
 
 // The preview of a selected song plays over a faded background music, a second tap does not
