@@ -26,6 +26,7 @@
 #include "scenes/kit/builder.h"
 #include "scenes/kit/effects.h"
 #include "scenes/memories/art_album_view.h"
+#include "scenes/rhythm/music_game_window_view.h"
 #include "scenes/shell/cloud_save_view.h"
 #include "scenes/shell/shell_view.h"
 #include "scenes/story/dialog_box_view.h"
@@ -92,6 +93,7 @@ void BuildHomeScene(engine::Scene& scene) {
   hub.friendWindow = &BuildFriendWindow(canvas);
   BuildAchievementPage(canvas, hub);
   BuildCreditWindow(canvas, hub);
+  BuildMusicGameWindow(canvas);
   // The shared dialog comes last, so that it opens over every window.
   hub.confirmation = &BuildConfirmationWindow(canvas);
   BuildLightSpeedWindow(canvas, hub);
