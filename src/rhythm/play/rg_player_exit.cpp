@@ -12,6 +12,7 @@
 #include "engine/widgets/text.h"
 #include "framework/pools/object_pool_manager.h"
 #include "rhythm/play/rg_player.h"
+#include "rhythm/songs/music_game_window.h"
 #include "story/dialog_control.h"
 #include "ui/localisation/localization_manager.h"
 
@@ -101,6 +102,37 @@ engine::Routine RGPlayer::RestartGame() {
   shell->ScreenFadeOutColor(shell->colorToFade, 1, {}, true);
 }
 
+namespace {
+
+// The lesson's play ends on the island with Veyla's closing words.
+void CloseTheLesson() {
+  if (!RGPlayer::tutorialEnd) return;
+  DialogControl* dialog = DialogControl::Instance();
+  if (!dialog) return;
+  dialog->onAllDialogFinished = [] {
+    if (auto save = Aerivale::GameSave::currentSave) {
+      save->TutorialCheckpointDone(RGPlayer::kAfterTutorialCheckpoint);
+      Aerivale::GameSave::Save(*save);
+    }
+  };
+  dialog->StartDialog("T091_D_01");
+}
+
+// Back on the island the song menu opens again where the player left it.
+engine::Routine BackToTheSongMenu(int page, MusicGameWindow::Sorting sorting, MusicGameWindow::Order order) {
+  engine::Weak<MusicGameWindow> menu = MusicGameWindow::Instance();
+  if (!menu) {
+    CloseTheLesson();
+    co_return;
+  }
+  menu->OpenWindow();
+  co_await engine::Until([menu] { return !menu || (menu->open && !menu->animating); });
+  if (menu) menu->ShowPage(page, sorting, order);
+  CloseTheLesson();
+}
+
+}  // namespace
+
 void RGPlayer::GoHome() {
   if (loadedSongBundle) loadedSongBundle->Unload();
   loadedSongBundle.reset();
@@ -108,31 +140,24 @@ void RGPlayer::GoHome() {
   GlobalManager* shell = GlobalManager::Instance();
   if (!shell) return;
   if (shell->loadText) shell->loadText->text = LocalizationManager::GetValue("GoingWorld");
+  const int page = MusicGameWindow::currentPage;
+  const MusicGameWindow::Sorting sorting = MusicGameWindow::currentSorting;
+  const MusicGameWindow::Order order = MusicGameWindow::currentOrder;
   shell->ScreenFadeInColor(
       shell->colorToFade, 1,
-      [] {
+      [page, sorting, order] {
         GlobalManager* manager = GlobalManager::Instance();
         if (!manager) return;
         manager->LoadSFX();
         manager->LoadScene(
             "MainScene", [](float progress) { engine::Log::Infof("Loading the island: {}", progress); },
-            [] {
+            [page, sorting, order] {
               GlobalManager* after = GlobalManager::Instance();
               if (!after) return;
               after->ScreenFadeOutColor(after->colorToFade, 1, {}, true);
               after->StartRoutine(after->FadeInBGM({}));
               after->UnblockInput();
-              // The lesson's play ends on the island with its closing words.
-              if (!tutorialEnd) return;
-              DialogControl* dialog = DialogControl::Instance();
-              if (!dialog) return;
-              dialog->onAllDialogFinished = [] {
-                if (auto save = Aerivale::GameSave::currentSave) {
-                  save->TutorialCheckpointDone(kAfterTutorialCheckpoint);
-                  Aerivale::GameSave::Save(*save);
-                }
-              };
-              dialog->StartDialog("T091_D_01");
+              after->StartRoutine(BackToTheSongMenu(page, sorting, order));
             });
       },
       true);

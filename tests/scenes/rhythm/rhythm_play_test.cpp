@@ -23,6 +23,7 @@
 #include "rhythm/play/rg_player.h"
 #include "rhythm/play/rg_player_note_controller.h"
 #include "rhythm/play/rg_player_pnm_text.h"
+#include "rhythm/songs/music_game_window.h"
 #include "story/dialog_control.h"
 #include "support/game/game_harness.h"
 #include "support/song_packages.h"
@@ -321,6 +322,8 @@ TEST_F(RhythmPlayTest, OneFingerPlaysTheSongPerfectlyAndTheBestRateIsKept) {
   Screenshot("rhythm-ending-perfect");
   ASSERT_TRUE(OnTheIsland()) << "the ending leaves for the island by itself";
   EXPECT_EQ(RGPlayer::loadedBundle, nullptr);
+  ASSERT_TRUE(RunUntil([] { return MusicGameWindow::Instance() && MusicGameWindow::Instance()->open; }))
+      << "the song menu opens again";
 
   // A worse play never lowers the best rate.
   OpenSong("Test01");
