@@ -76,8 +76,11 @@ engine::ParticleSystem& Spark(engine::Object& parent, const char* name, engine::
                    .size = {0.12f, 0.28f},
                    .colours = colours,
                    .radius = 0.4f,
+                   .inWorld = true,
                    .sortingLayer = engine::Canvas::kSortingLayer + 1});
 }
+
+// Effects among widgets live in the world: sizes and speeds are world units, not layout units.
 
 // ---- the pooled templates ----------------------------------------------------------------------
 
@@ -132,6 +135,7 @@ engine::Object& NoteTemplate(engine::Object& parent) {
                             .size = {0.1f, 0.22f},
                             .colours = purple,
                             .radius = 0.2f,
+                            .inWorld = true,
                             .sortingLayer = engine::Canvas::kSortingLayer + 1});
     trail.arc = 40;
     trail.GetTransform().SetLocalRotation(direction < 0 ? 160 : -20);
@@ -236,6 +240,7 @@ void BuildBackdrop(const Node& canvas, RGPlayer& player) {
     emitter.shape = engine::ParticleSystem::Shape::Box;
     emitter.boxSize = {6, 1};
     emitter.sprite = Kit::Picture("rg-petal");
+    emitter.simulationSpace = engine::ParticleSystem::Space::World;
     emitter.sortingLayer = engine::Canvas::kSortingLayer + 1;
     return &emitter;
   };
@@ -466,6 +471,7 @@ void BuildEnding(const Node& canvas, RGPlayer& player) {
                                   .shape = engine::ParticleSystem::Shape::Box,
                                   .box = {16, 2},
                                   .gravity = {0, -0.4f},
+                                  .inWorld = true,
                                   .sortingLayer = engine::Canvas::kSortingLayer + 1});
     player.normalEnding = &AddBurst(at, "Normal Ending",
                                     {.count = 40,
@@ -475,6 +481,7 @@ void BuildEnding(const Node& canvas, RGPlayer& player) {
                                      .size = {0.15f, 0.35f},
                                      .colours = {PlayPalette::paleGold, PlayPalette::paper},
                                      .radius = 2,
+                                     .inWorld = true,
                                      .sortingLayer = engine::Canvas::kSortingLayer + 1});
     player.perfectEnding = &AddBurst(at, "Perfect Ending",
                                      {.count = 90,
@@ -485,6 +492,7 @@ void BuildEnding(const Node& canvas, RGPlayer& player) {
                                       .colours = {PlayPalette::paleGold, PlayPalette::blossom},
                                       .radius = 2.5f,
                                       .gravity = {0, -1},
+                                      .inWorld = true,
                                       .sortingLayer = engine::Canvas::kSortingLayer + 1});
     player.perfectEnding->sprite = Kit::Picture("rg-petal");
   });
