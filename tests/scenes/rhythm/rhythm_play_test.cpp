@@ -113,6 +113,9 @@ struct SongFiles {
   std::optional<std::string> rawChart;  // bytes in place of the chart's stream
 };
 
+// A song of the given chart text and music length.
+SongFiles Chart(std::string text, double seconds = 12);
+
 std::string WriteSong(const std::string& name, const SongFiles& files) {
   std::vector<testing_support::PackageEntry> entries;
   entries.push_back({"Project_Easy.chart", files.rawChart ? *files.rawChart : ChartBytes(files.chart)});
@@ -336,6 +339,29 @@ TEST_F(RhythmPlayTest, OneFingerPlaysTheSongPerfectlyAndTheBestRateIsKept) {
   ASSERT_TRUE(OnTheIsland());
 }
 
+// More notes in view than the pool has views: the later notes wait for a view and are still
+// played in time.
+TEST_F(RhythmPlayTest, NotesWaitForAFreeViewWhenThePoolIsEmpty) {
+  std::string chart = "chart\nbpm 120\nmusic \"music\"\ntest sheetLength 8\n";
+  std::string lanes[4];
+  for (int i = 0; i < 140; ++i) lanes[i % 4] += "  tap " + std::to_string(8.0 + 0.07 * i) + " \"\"\n";
+  for (int lane = 0; lane < 4; ++lane) chart += "lane " + std::to_string(lane) + "\n" + lanes[lane];
+  OpenSong("Dense", Chart(chart, 20));
+  RGPlayer& player = Player();
+  size_t most = 0;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        if (player.Ended()) return true;
+        AutoplayFrame();
+        most = std::max(most, player.activeNoteControllers.size());
+        EXPECT_TRUE(PoolsHoldTogether());
+        return false;
+      },
+      60));
+  EXPECT_EQ(most, 100u) << "every view of the pool was out at once";
+  EXPECT_EQ(player.perfectCount, 140);
+}
+
 TEST_F(RhythmPlayTest, TheFirstSongsHardChartPlaysPerfectlyToAHighCombo) {
   OpenPackage(testing_support::kPreinstalledSong,
               testing_support::SongPackage(testing_support::kPreinstalledSong), Difficulty::Hard);
@@ -422,7 +448,7 @@ struct BadChart {
   SongFiles files;
 };
 
-SongFiles Chart(std::string text, double seconds = 12) {
+SongFiles Chart(std::string text, double seconds) {
   SongFiles files;
   files.chart = std::move(text);
   files.seconds = seconds;
