@@ -16,8 +16,10 @@
 #include "platform/files/instance_lock.h"
 #include "platform/files/paths.h"
 #include "platform/settings/settings_store.h"
+#include "rhythm/play/rg_player.h"
 #include "scenes/home/home_scene.h"
 #include "scenes/memories/memory_tree_scene_view.h"
+#include "scenes/rhythm/rhythm_scene.h"
 
 #include <cstdio>
 #include <memory>
@@ -84,6 +86,7 @@ int main(int argc, char** argv) {
   auto& world = engine::World::Instance();
   world.RegisterScene("MainScene", scenes::BuildHomeScene);
   world.RegisterScene("MemoryTreeScene", scenes::BuildMemoryTreeScene);
+  world.RegisterScene(std::string(Tavrin::Rhythm::RGPlayer::kSceneName), scenes::BuildRhythmScene);
   world.LoadScene("MainScene");
   double quitAt = options.quitAfter.value_or(0);
   int hook = world.AddHook(engine::FrameStage::Events, [&] {

@@ -21,8 +21,10 @@
 #include "platform/desktop/desktop_notifications.h"
 #include "platform/files/paths.h"
 #include "platform/settings/settings_store.h"
+#include "rhythm/play/rg_player.h"
 #include "scenes/home/home_scene.h"
 #include "scenes/memories/memory_tree_scene_view.h"
+#include "scenes/rhythm/rhythm_scene.h"
 #include "ui/localisation/localization_manager.h"
 
 #include <fmt/format.h>
@@ -116,6 +118,7 @@ void Player::StartGame() {
   auto& world = engine::World::Instance();
   world.RegisterScene("MainScene", scenes::BuildHomeScene);
   world.RegisterScene("MemoryTreeScene", scenes::BuildMemoryTreeScene);
+  world.RegisterScene(std::string(Tavrin::Rhythm::RGPlayer::kSceneName), scenes::BuildRhythmScene);
   world.LoadScene("MainScene");
   LocalizationManager::onMissingText = [this](std::string_view key) { result_.missingTexts.emplace(key); };
   Step(0);

@@ -10,6 +10,10 @@ LoadingThread::~LoadingThread() {
   if (thread_.joinable()) thread_.join();
 }
 
+void LoadingThread::Join() {
+  if (thread_.joinable()) thread_.join();
+}
+
 void LoadingThread::Start() {
   if (started_) return;
   started_ = true;

@@ -18,6 +18,8 @@ class LoadingThread {
   bool Started() const { return started_; }
   // Started and not yet at its end.
   bool IsAlive() const { return running_.load(); }
+  // Waits here until the work has ended; nothing when it was never started.
+  void Join();
 
  private:
   std::function<void()> work_;

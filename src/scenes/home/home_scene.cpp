@@ -29,6 +29,7 @@
 #include "scenes/memories/bonsai_view.h"
 #include "scenes/memories/memory_puzzle_window_view.h"
 #include "scenes/memories/memory_tree_view.h"
+#include "scenes/rhythm/music_game_window_view.h"
 #include "scenes/shell/cloud_save_view.h"
 #include "scenes/shell/shell_view.h"
 #include "scenes/story/dialog_box_view.h"
@@ -97,6 +98,7 @@ void BuildHomeScene(engine::Scene& scene) {
   hub.friendWindow = &BuildFriendWindow(canvas);
   BuildAchievementPage(canvas, hub);
   BuildCreditWindow(canvas, hub);
+  BuildMusicGameWindow(canvas);
   // The shared dialog comes last, so that it opens over every window.
   hub.confirmation = &BuildConfirmationWindow(canvas);
   BuildLightSpeedWindow(canvas, hub);

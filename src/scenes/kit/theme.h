@@ -156,6 +156,22 @@ struct PuzzleMetrics {
   static constexpr float loseWidth = 900, loseHeight = 640;    // covers the result's word
 };
 
+// The song menu: five entries a page in a panel that leaves the counter readable, the sorting,
+// order and difficulty controls along the top and the page arrows and dots along the foot.
+struct SongMenuMetrics {
+  static constexpr float panelWidth = 1320, panelHeight = 860;
+  static constexpr glm::vec2 panelOffset{80, -60};  // clear of the counter and the corner buttons
+  static constexpr float listTop = 142;             // from the panel's top to the first entry
+  static constexpr float rowWidth = 1160, rowHeight = 104, rowGap = 12, rowInset = 18;
+  static constexpr float cover = 84;  // the song's picture on its entry
+  static constexpr float nameWidth = 440;
+  static constexpr float actionWidth = 220;
+  static constexpr float switchWidth = 128, switchHeight = 64;  // the difficulty switch
+  static constexpr float dot = 28, dotsWidth = 200;
+  static constexpr float picture = 480;  // the detail panel's picture
+  static constexpr float sliderWidth = 480, sliderHeight = 48, knob = 48;
+};
+
 // The island's effects: portal light, crystal aqua, dandelion seeds and leaves.
 struct IslandPalette {
   static constexpr engine::Color portalLight{0xd9 / 255.f, 0xff / 255.f, 0xf6 / 255.f, 1};

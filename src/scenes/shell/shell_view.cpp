@@ -20,6 +20,7 @@
 #include "engine/widgets/layout.h"
 #include "engine/widgets/text.h"
 #include "framework/pools/object_pool_manager.h"
+#include "rhythm/songs/global_music_downloader.h"
 #include "scenes/kit/builder.h"
 #include "scenes/kit/effects.h"
 #include "scenes/kit/theme.h"
@@ -297,6 +298,7 @@ GlobalManager& BuildShell(engine::Scene& scene) {
   // The publisher's messages go to this object by its name.
   if (manager.forChina) root.AddChild("ZendoSDKInterface").Add<ZendoSDKInterface>();
   root.AddChild("Object Storage").Add<Aerivale::AliyunOpenServicesManager>();
+  root.AddChild("Song Downloader").Add<GlobalMusicDownloader>();
   root.AddChild("Content Packs").Add<Aerivale::IAPManager>();
 
   Node dialog = Canvas(root, "Dialog Canvas", kDialogCanvasOrder);

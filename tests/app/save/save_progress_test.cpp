@@ -84,6 +84,25 @@ TEST_F(SaveTest, TheFirstFiveSongsOfEachArtistAreFreeAndOthersOnceUnlocked) {
   EXPECT_EQ(save.musicGameRecord.size(), 1u);
 }
 
+TEST_F(SaveTest, SongRecordsAndUnlockedSongsAreWrittenWithTheSaveAndReadBack) {
+  GameSave& save = NewCurrentSave();
+  save.AddMusicGameRecord("QX01", 0.853f);
+  save.AddMusicGameRecord("Muvo06", 1.0f);
+  save.AddMusicGameRecord("QX01", 0.5f);  // a worse play keeps the best
+  save.UnlockMusic("Muvo06");
+  ASSERT_TRUE(GameSave::Save(save));
+  EXPECT_NE(FileBytes().find("Aerivale.MusicGameData"), std::string::npos);
+
+  auto loaded = GameSave::Load(SaveFile());
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_EQ(loaded->musicGameRecord.size(), 2u);
+  EXPECT_EQ(loaded->musicGameRecord[0].name, "QX01");
+  EXPECT_EQ(loaded->musicGameRecord[0].completeRate, 0.853f);
+  EXPECT_EQ(loaded->FindMusicGameRecord("Muvo06")->completeRate, 1.0f);
+  EXPECT_TRUE(loaded->MusicPurchased("Muvo06"));
+  EXPECT_FALSE(loaded->MusicPurchased("Ilsary06"));
+}
+
 TEST_F(SaveTest, CheckpointsAreKeptOnceAndAlwaysPassedUnderTheUnlockAllFlag) {
   GameSave& save = NewCurrentSave();
   EXPECT_FALSE(save.RequireTutorial("Checkpoint_1"));

@@ -17,8 +17,10 @@
 #include "journeys/preparation_window.h"
 #include "platform/files/paths.h"
 #include "platform/settings/settings_store.h"
+#include "rhythm/play/rg_player.h"
 #include "scenes/home/home_scene.h"
 #include "scenes/memories/memory_tree_scene_view.h"
+#include "scenes/rhythm/rhythm_scene.h"
 #include "story/dialog_control.h"
 #include "ui/windows/ui_window.h"
 
@@ -61,6 +63,7 @@ void GameHarness::Start() {
     engine::Assets::Instance().Mount(package);
   world().RegisterScene("MainScene", scenes::BuildHomeScene);
   world().RegisterScene("MemoryTreeScene", scenes::BuildMemoryTreeScene);
+  world().RegisterScene(std::string(Tavrin::Rhythm::RGPlayer::kSceneName), scenes::BuildRhythmScene);
   world().LoadScene("MainScene");
   Step();
 }

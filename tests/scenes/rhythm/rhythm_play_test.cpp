@@ -1,0 +1,640 @@
+// Playing a song through real touches: a chart played to its end by one finger, with the score
+// and the best complete rate stored; nothing played; pause, resume, play again and leave; charts
+// that cannot be played; a table of timed touches over the lanes with the latency setting; and
+// the first-play lesson passed, failed, retried and declined.
+#include "app/save/game_save.h"
+#include "app/shell/global_manager.h"
+#include "engine/assets/asset_package.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/core/time.h"
+#include "engine/dialogue/say_box.h"
+#include "engine/graphics/particle_system.h"
+#include "engine/scene/object.h"
+#include "engine/scene/world.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/canvas.h"
+#include "engine/widgets/canvas_group.h"
+#include "engine/widgets/image.h"
+#include "engine/widgets/line_graphic.h"
+#include "engine/widgets/text.h"
+#include "framework/pools/object_pool.h"
+#include "home/main_ui.h"
+#include "rhythm/chart_text.h"
+#include "rhythm/play/rg_player.h"
+#include "rhythm/play/rg_player_note_controller.h"
+#include "rhythm/play/rg_player_pnm_text.h"
+#include "rhythm/songs/music_game_window.h"
+#include "story/dialog_control.h"
+#include "support/game/game_harness.h"
+#include "support/song_packages.h"
+#include "support/test_package.h"
+#include "ui/windows/confirmation_window.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <set>
+
+namespace {
+
+using Tavrin::Rhythm::Difficulty;
+using Tavrin::Rhythm::RGPlayer;
+using Tavrin::Rhythm::Runtime::RuntimeNote;
+
+constexpr double kFrame = 1.0 / 60;
+constexpr int kAudioBuffer = 512;
+
+// A mono 16-bit WAV of a soft tone, `seconds` long.
+std::string Wav(double seconds, double hz = 220) {
+  const int rate = 48000;
+  const auto frames = static_cast<uint32_t>(seconds * rate);
+  std::string out;
+  const auto u32 = [&](uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
+  const auto u16 = [&](uint16_t v) { out.append(reinterpret_cast<const char*>(&v), 2); };
+  out += "RIFF";
+  u32(36 + frames * 2);
+  out += "WAVEfmt ";
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
+  out += "data";
+  u32(frames * 2);
+  for (uint32_t i = 0; i < frames; ++i) {
+    const auto sample = static_cast<int16_t>(2000 * std::sin(6.2831853 * hz * i / rate));
+    u16(static_cast<uint16_t>(sample));
+  }
+  return out;
+}
+
+std::string ChartBytes(const std::string& text) {
+  auto chart = Tavrin::Rhythm::ParseChartText(text);
+  EXPECT_TRUE(chart) << chart.Error();
+  if (!chart) return {};
+  auto bytes = chart.Value()->Write();
+  EXPECT_TRUE(bytes) << bytes.Error();
+  return bytes ? std::string(bytes.Value().begin(), bytes.Value().end()) : std::string();
+}
+
+// A song of 16 s at 120 bpm whose notes start after the four-second lead-in: taps, both swipes
+// and a hold that moves from lane 1 to lane 2.
+const char* const kSong = R"(chart
+name "Test Song"
+bpm 120
+audioNames "music" "key"
+music "music"
+lane 0
+  tap 1 "key"
+  tap 5 "key"
+lane 1
+  tap 2 "key"
+  swipe 3 right "key"
+  hold 6 "key"
+    to 0.5 2 steps 1
+    to 1 2
+lane 2
+  tap 2.5 "key"
+  swipe 4 left "key"
+lane 3
+  tap 8 "key"
+  tap 8.5 "key"
+  tap 9 "key"
+)";
+
+struct SongFiles {
+  std::string chart = kSong;
+  bool music = true;
+  double seconds = 12;
+  std::optional<std::string> rawChart;  // bytes in place of the chart's stream
+};
+
+// A song of the given chart text and music length.
+SongFiles Chart(std::string text, double seconds = 12);
+
+std::string WriteSong(const std::string& name, const SongFiles& files) {
+  std::vector<testing_support::PackageEntry> entries;
+  entries.push_back({"Project_Easy.chart", files.rawChart ? *files.rawChart : ChartBytes(files.chart)});
+  if (files.music) entries.push_back({"music.wav", Wav(files.seconds)});
+  entries.push_back({"key.wav", Wav(0.2, 660)});
+  return testing_support::WriteTestPackage(name, entries);
+}
+
+class RhythmPlayTest : public testing_support::GameHarness {
+ protected:
+  RhythmPlayTest() : GameHarness(1280, 720) {
+    // The sound card takes whole buffers as time passes, as a device would.
+    audioHook_ = world().AddHook(engine::FrameStage::Events, [this] {
+      owed_ += engine::Time::UnscaledDeltaTime() * 48000.0;
+      while (owed_ >= kAudioBuffer) {
+        PullAudio(kAudioBuffer);
+        owed_ -= kAudioBuffer;
+      }
+    });
+    StartOnIsland();
+  }
+  ~RhythmPlayTest() override { world().RemoveHook(audioHook_); }
+
+  // As the song menu and the downloader do: the statics, the package, the scene.
+  void OpenSong(const std::string& id, const SongFiles& files = {}, bool tutorial = false,
+                float latency = 0) {
+    OpenPackage(id, engine::AssetPackage::Open(WriteSong(id, files)), Difficulty::Easy, tutorial, latency);
+  }
+  void OpenPackage(const std::string& id, std::shared_ptr<engine::AssetPackage> package,
+                   Difficulty difficulty, bool tutorial = false, float latency = 0) {
+    RGPlayer::ReadyGame(id, "Test Song", 1, latency, difficulty);
+    RGPlayer::tutorialMode = tutorial;
+    RGPlayer::loadedBundle = std::move(package);
+    ASSERT_NE(RGPlayer::loadedBundle, nullptr);
+    Manager().LoadScene(std::string(RGPlayer::kSceneName), {}, {});
+    ASSERT_TRUE(RunUntil([] { return RGPlayer::Instance() && !RGPlayer::Instance()->loading; }, 20));
+    engine::AudioClip::WaitForDecodes();
+  }
+
+  RGPlayer& Player() { return *RGPlayer::Instance(); }
+  float SongTime() { return Player().timeline ? Player().timeline->GetCurrentSongTime(true) : -99; }
+
+  glm::vec2 LaneOnLine(float lane) {
+    const auto& lanes = Player().judge->inputs.mobileInputs;
+    const int left = std::clamp(static_cast<int>(std::floor(lane)), 0, static_cast<int>(lanes.size()) - 1);
+    const int right = std::min(left + 1, static_cast<int>(lanes.size()) - 1);
+    const float f = lane - static_cast<float>(left);
+    const float x = lanes[left].screenPosX + (lanes[right].screenPosX - lanes[left].screenPosX) * f;
+    return {x, CentreOf(*Player().perfectLine).y};
+  }
+
+  // One frame of one finger playing the chart: a tap or hold goes down in the frame nearest its
+  // time, a swipe goes down a frame before and moves in it, a hold follows its path and lets go
+  // at its end. `late` shifts every touch.
+  void AutoplayFrame(float late = 0) {
+    RGPlayer& player = Player();
+    const float s = SongTime() - late - RGPlayer::latency / 1000.0f;
+    const float half = static_cast<float>(kFrame) / 2;
+    if (holding_) {
+      const RuntimeNote& hold = *holding_;
+      const float u = s - hold.Timing();
+      if (u > hold.Hold()->GetTotalLength()) {
+        holding_ = nullptr;
+        Release();
+      } else {
+        Drag(LaneOnLine(hold.EvaluateCurrentTrack(u)), 0, 1);
+      }
+      return;
+    }
+    if (down_) {
+      down_ = false;
+      Release();
+      return;
+    }
+    RuntimeNote* next = nullptr;  // the earliest note still to play
+    for (const auto& owned : player.allNotes) {
+      if (!owned->done && (!next || owned->Timing() < next->Timing())) next = owned.get();
+    }
+    if (next) {
+      RuntimeNote& note = *next;
+      const float t = note.Timing();
+      if (note.IsSwipe()) {
+        if (swiping_ == &note && s >= t - half) {
+          const float step = note.IsSwipeRight() ? 30.0f : -30.0f;
+          Drag(LaneOnLine(static_cast<float>(note.track)) + glm::vec2(step, 0), 0, 1);
+          swiping_ = nullptr;
+          down_ = true;
+          return;
+        }
+        if (swiping_ != &note && s >= t - half - static_cast<float>(kFrame)) {
+          swiping_ = &note;
+          Press(LaneOnLine(static_cast<float>(note.track)));
+          return;
+        }
+      } else if (s >= t - half) {
+        Press(LaneOnLine(static_cast<float>(note.track)));
+        if (note.IsLongHold()) {
+          holding_ = &note;
+        } else {
+          down_ = true;
+        }
+        return;
+      }
+    }
+    Step(kFrame);
+  }
+
+  // Every judgement text and hold line is held by one note view at most, and only while it is
+  // out of its pool: one given back twice would be taken from under the view that has it now.
+  ::testing::AssertionResult PoolsHoldTogether() {
+    RGPlayer& player = Player();
+    if (!player.playerNotePool || !player.playerPNMTextPool || !player.playerLineRendererPool)
+      return ::testing::AssertionSuccess();
+    const auto busy = [](const Tavrin::ObjectPool& pool, const engine::Object& object) {
+      for (size_t i = 0; i < pool.pool.size(); ++i) {
+        if (pool.pool[i].GameObject() == &object) return static_cast<bool>(pool.busyPool[i]);
+      }
+      return false;
+    };
+    std::set<const void*> texts, lines;
+    const Tavrin::ObjectPool& views = *player.playerNotePool;
+    for (size_t i = 0; i < views.pool.size(); ++i) {
+      auto* view = views.pool[i].As<Tavrin::Rhythm::RGPlayerNoteController>();
+      if (!view || !views.busyPool[i]) continue;
+      const auto* text = view->attachedPNMText.Get();
+      if (text && text->lease == view->attachedPNMLease && text->taken) {
+        if (!texts.insert(text).second) return ::testing::AssertionFailure() << "a text held by two views";
+        if (!busy(*player.playerPNMTextPool, text->GetObject()))
+          return ::testing::AssertionFailure() << "a view holds a text that is back in its pool";
+      }
+      if (const auto* line = view->attachedLineRenderer.Get()) {
+        if (!lines.insert(line).second) return ::testing::AssertionFailure() << "a line held by two views";
+        if (!busy(*player.playerLineRendererPool, line->GetObject()))
+          return ::testing::AssertionFailure() << "a view holds a line that is back in its pool";
+      }
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  // A finger still down from the last note goes up; false when none was down.
+  bool LiftFinger() {
+    if (!down_ && !holding_ && !swiping_) return false;
+    down_ = false;
+    holding_ = swiping_ = nullptr;
+    Release();
+    return true;
+  }
+
+  // Plays until the ending starts.
+  bool AutoplayToTheEnd(float late = 0) {
+    return RunUntil(
+        [&] {
+          if (Player().Ended()) return true;
+          AutoplayFrame(late);
+          EXPECT_TRUE(PoolsHoldTogether());
+          return false;
+        },
+        60);
+  }
+
+  bool OnTheIsland() {
+    return RunUntil(
+        [&] { return MainUI::Instance() && MainUI::Instance()->ready && !Manager().InputIsBlocked(); }, 30);
+  }
+
+  static std::string DialogId() {
+    const DialogControl* dialog = DialogControl::Instance();
+    return dialog && dialog->currentDialog ? dialog->currentDialog->ID : std::string();
+  }
+
+  float BestRate(const std::string& id) {
+    const auto* record = Aerivale::GameSave::currentSave->FindMusicGameRecord(id);
+    return record ? record->completeRate : -1;
+  }
+
+  RuntimeNote* holding_ = nullptr;
+  RuntimeNote* swiping_ = nullptr;
+  bool down_ = false;
+
+ private:
+  int audioHook_ = 0;
+  double owed_ = 0;
+};
+
+TEST_F(RhythmPlayTest, OneFingerPlaysTheSongPerfectlyAndTheBestRateIsKept) {
+  OpenSong("Test01");
+  RGPlayer& player = Player();
+  EXPECT_EQ(player.maxCombo, 13) << "nine taps and swipes, and a hold of start, one small and two big points";
+  EXPECT_EQ(player.songName->text, "Test Song - Easy");
+  EXPECT_LT(SongTime(), -3.9f) << "the play starts with its lead-in";
+  ASSERT_TRUE(RunUntil([&] {
+    AutoplayFrame();
+    return SongTime() > 2.45f;
+  }));
+  Screenshot("rhythm-play-low-combo");
+  EXPECT_TRUE(AutoplayToTheEnd());
+  EXPECT_EQ(player.perfectCount, player.maxCombo);
+  EXPECT_EQ(player.combo, player.maxCombo);
+  EXPECT_FLOAT_EQ(player.GetPercentScore(), 1);
+  EXPECT_EQ(player.scoreText->text, "100.00 %");
+  EXPECT_TRUE(player.endingParent->ActiveSelf());
+  EXPECT_TRUE(player.perfectEnding->IsPlaying());
+  EXPECT_FLOAT_EQ(BestRate("Test01"), 1) << "stored when the ending starts";
+  ASSERT_TRUE(RunUntil([&] { return player.perfectText->ActiveSelf(); }));
+  EXPECT_EQ(player.endingScore->text, "100.00 %");
+  RunFor(0.6);
+  Screenshot("rhythm-ending-perfect");
+  ASSERT_TRUE(OnTheIsland()) << "the ending leaves for the island by itself";
+  EXPECT_EQ(RGPlayer::loadedBundle, nullptr);
+  ASSERT_TRUE(RunUntil([] { return MusicGameWindow::Instance() && MusicGameWindow::Instance()->open; }))
+      << "the song menu opens again";
+
+  // A worse play never lowers the best rate.
+  OpenSong("Test01");
+  ASSERT_TRUE(RunUntil([&] { return Player().Ended(); }, 40));
+  EXPECT_FLOAT_EQ(Player().GetPercentScore(), 0);
+  EXPECT_TRUE(Player().badEnding->IsPlaying());
+  RunFor(1.5);
+  Screenshot("rhythm-ending-bad");
+  EXPECT_FLOAT_EQ(BestRate("Test01"), 1);
+  ASSERT_TRUE(OnTheIsland());
+}
+
+// More notes in view than the pool has views: the later notes wait for a view and are still
+// played in time.
+TEST_F(RhythmPlayTest, NotesWaitForAFreeViewWhenThePoolIsEmpty) {
+  std::string chart = "chart\nbpm 120\nmusic \"music\"\ntest sheetLength 8\n";
+  std::string lanes[4];
+  for (int i = 0; i < 140; ++i) lanes[i % 4] += "  tap " + std::to_string(8.0 + 0.07 * i) + " \"\"\n";
+  for (int lane = 0; lane < 4; ++lane) chart += "lane " + std::to_string(lane) + "\n" + lanes[lane];
+  OpenSong("Dense", Chart(chart, 20));
+  RGPlayer& player = Player();
+  size_t most = 0;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        if (player.Ended()) return true;
+        AutoplayFrame();
+        most = std::max(most, player.activeNoteControllers.size());
+        EXPECT_TRUE(PoolsHoldTogether());
+        return false;
+      },
+      60));
+  EXPECT_EQ(most, 100u) << "every view of the pool was out at once";
+  EXPECT_EQ(player.perfectCount, 140);
+}
+
+TEST_F(RhythmPlayTest, TheFirstSongsHardChartPlaysPerfectlyToAHighCombo) {
+  OpenPackage(testing_support::kPreinstalledSong,
+              testing_support::SongPackage(testing_support::kPreinstalledSong), Difficulty::Hard);
+  RGPlayer& player = Player();
+  EXPECT_TRUE(player.failure.empty()) << player.failure;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        AutoplayFrame();
+        return player.combo >= 60;
+      },
+      120));
+  EXPECT_EQ(player.perfectCount, player.combo) << "every judgement so far Perfect";
+  EXPECT_GT(player.currentAmbientPercent, 0.2f) << "the tree blossoms with the combo";
+  Screenshot("rhythm-play-high-combo");
+  LiftFinger();
+  TapWidget(player.playPauseStateBtn->GetObject());
+  TapWidget(player.leaveButton->GetObject());
+  ASSERT_TRUE(OnTheIsland());
+}
+
+TEST_F(RhythmPlayTest, UntouchedSongScoresNothingAndLateTouchesScoreNormal) {
+  OpenSong("Test02");
+  ASSERT_TRUE(RunUntil([&] { return Player().Ended(); }, 40));
+  EXPECT_EQ(Player().perfectCount + Player().normalCount, 0);
+  EXPECT_FLOAT_EQ(Player().GetPercentScore(), 0);
+  EXPECT_FLOAT_EQ(BestRate("Test02"), 0) << "the first play adds its record";
+  EXPECT_FALSE(Player().barOfPerfectPoor.empty()) << "the progress bar marks where the poor play began";
+  ASSERT_TRUE(OnTheIsland());
+
+  // Every touch 80 ms late: outside the Perfect window (62.5 ms), inside the Normal one.
+  OpenSong("Test02");
+  ASSERT_TRUE(RunUntil([&] { return SongTime() > 0.5f; }));
+  EXPECT_TRUE(AutoplayToTheEnd(0.08f));
+  EXPECT_EQ(Player().normalCount, Player().maxCombo - 3) << "hold points are judged on their own time";
+  const float p = Player().GetPercentScore();
+  EXPECT_GT(p, 0.5f);
+  EXPECT_LT(p, 1);
+  EXPECT_TRUE(Player().normalEnding->IsPlaying());
+  RunFor(1.5);
+  Screenshot("rhythm-ending-normal");
+  EXPECT_FLOAT_EQ(BestRate("Test02"), p);
+}
+
+TEST_F(RhythmPlayTest, PauseHoldsTheSongAndOffersLeaveAndPlayAgain) {
+  OpenSong("Test03");
+  RGPlayer& player = Player();
+  ASSERT_TRUE(RunUntil([&] { return SongTime() > 1.5f; }));
+  EXPECT_FALSE(player.leaveButton->GetObject().ActiveSelf()) << "only while paused";
+  TapWidget(player.playPauseStateBtn->GetObject());
+  ASSERT_TRUE(player.Paused());
+  const float at = SongTime();
+  RunFor(0.3);
+  EXPECT_FLOAT_EQ(player.pauseObject->alpha, 1) << "faded in";
+  EXPECT_TRUE(player.leaveButton->GetObject().ActiveSelf());
+  EXPECT_FALSE(player.musicAudio->IsPlaying());
+  RunFor(2);
+  EXPECT_FLOAT_EQ(SongTime(), at) << "nothing moves while paused";
+  Screenshot("rhythm-pause");
+
+  // Resuming: the music comes back a second later, where the play stood.
+  TapWidget(*player.pauseObject->GetObject().Find("Panel/Buttons/Resume"));
+  EXPECT_TRUE(player.Playing());
+  RunFor(0.3);
+  EXPECT_FLOAT_EQ(player.pauseObject->alpha, 0);
+  ASSERT_TRUE(RunUntil([&] { return SongTime() > at + 1.2f; }, 5));
+  EXPECT_TRUE(player.musicAudio->IsPlaying());
+
+  // Play again from the pause: the song starts over with nothing counted.
+  TapWidget(player.playPauseStateBtn->GetObject());
+  TapWidget(player.restartButton->GetObject());
+  ASSERT_TRUE(RunUntil([&] { return RGPlayer::Instance() && !Player().loading && Player().Playing(); }, 15));
+  EXPECT_LT(SongTime(), -2) << "back in the lead-in";
+  EXPECT_EQ(Player().combo + Player().perfectCount + Player().normalCount, 0);
+
+  ASSERT_TRUE(RunUntil([&] { return SongTime() > 0.5f; }));
+  TapWidget(Player().playPauseStateBtn->GetObject());
+  TapWidget(Player().leaveButton->GetObject());
+  ASSERT_TRUE(OnTheIsland());
+}
+
+// Charts that cannot be played each show the message and go home with input free.
+struct BadChart {
+  const char* name;
+  SongFiles files;
+};
+
+SongFiles Chart(std::string text, double seconds) {
+  SongFiles files;
+  files.chart = std::move(text);
+  files.seconds = seconds;
+  return files;
+}
+SongFiles Raw(std::string bytes) {
+  SongFiles files;
+  files.rawChart = std::move(bytes);
+  return files;
+}
+// The stream can hold what the text form refuses: a hold with no points.
+SongFiles HoldWithoutPoints() {
+  auto chart = Tavrin::Rhythm::ParseChartText(kSong);
+  for (const auto& lane : chart.Value()->playableTracks) {
+    for (const auto& node : lane->trackNodes) {
+      if (auto* hold = dynamic_cast<Tavrin::Rhythm::PlayableLongHoldNode*>(node.get()))
+        hold->note->children.clear();
+    }
+  }
+  auto bytes = chart.Value()->Write();
+  return Raw(std::string(bytes.Value().begin(), bytes.Value().end()));
+}
+
+SongFiles Silent() {
+  SongFiles files;
+  files.music = false;
+  return files;
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  text.replace(text.find(from), from.size(), to);
+  return text;
+}
+
+class BadChartTest : public RhythmPlayTest, public testing::WithParamInterface<BadChart> {};
+
+TEST_P(BadChartTest, ShowsTheMessageAndGoesHome) {
+  OpenSong("Broken", GetParam().files);
+  RGPlayer& player = Player();
+  EXPECT_FALSE(player.failure.empty());
+  ConfirmationWindow& message = *player.messageWindow;
+  ASSERT_TRUE(RunUntilReady(message));
+  EXPECT_FALSE(Manager().InputIsBlocked());
+  TapWidget(message.yesButton->GetObject());
+  ASSERT_TRUE(OnTheIsland());
+  EXPECT_EQ(RGPlayer::loadedBundle, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Charts, BadChartTest,
+    testing::Values(BadChart{"Unreadable", Raw("not a chart")}, BadChart{"NoMusic", Silent()},
+                    BadChart{"FiveLanes", Chart(std::string(kSong) + "lane 4\n  tap 3 \"key\"\n")},
+                    BadChart{"NoTempo", Chart(Replace(kSong, "bpm 120", "bpm 0"))},
+                    BadChart{"NoDivisor",
+                             Chart(Replace(kSong, "bpm 120", "bpm 120\ntest perfectCheckTiming 0"))},
+                    BadChart{"AbsurdHold", Chart(Replace(kSong, "steps 1", "steps 100000"))},
+                    BadChart{"HoldWithoutPoints", HoldWithoutPoints()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The lane, a touch's offset from the note and the latency, against what the judgement gives;
+// the windows at 120 bpm are 62.5 ms (Perfect), 125 ms (Normal) and 250 ms (hit).
+struct TimedTouch {
+  float offset;  // seconds after the note; NAN for no touch
+  const char* expected;
+};
+
+TEST_F(RhythmPlayTest, TimedTouchesMeetTheWindowsShiftedByTheLatency) {
+  const std::vector<TimedTouch> touches = {
+      {-0.03f, "Perfect"}, {0.03f, "Perfect"}, {-0.1f, "Normal"}, {0.1f, "Normal"},
+      {-0.2f, "Poor"},     {NAN, "Miss"},      {0.0f, "Perfect"},
+  };
+  for (float latency : {0.0f, 150.0f}) {
+    std::string chart = "chart\nbpm 120\nmusic \"music\"\nlane 0\nlane 1\n";
+    for (size_t i = 0; i < touches.size(); ++i) chart += "  tap " + std::to_string(1 + i) + " \"\"\n";
+    OpenSong("Timed", Chart(chart, 10), false, latency);
+    RGPlayer& player = Player();
+    for (size_t i = 0; i < touches.size(); ++i) {
+      const TimedTouch& touch = touches[i];
+      const float due =
+          1.0f + static_cast<float>(i) + latency / 1000.0f + (std::isnan(touch.offset) ? 0 : touch.offset);
+      const int perfect = player.perfectCount, normal = player.normalCount;
+      ASSERT_TRUE(RunUntil([&] { return SongTime() >= due - static_cast<float>(kFrame) / 2; }, 20));
+      if (!std::isnan(touch.offset)) Tap(LaneOnLine(1));
+      // A touch is judged at once; a note left alone is missed once its Normal window has gone.
+      const char* seen = player.perfectCount > perfect ? "Perfect"
+                         : player.normalCount > normal ? "Normal"
+                         : player.allNotes[i]->done    ? "Poor"
+                                                       : "open";
+      RunFor(0.4);
+      if (std::string(seen) == "open" && player.allNotes[i]->done) seen = "Miss";
+      EXPECT_STREQ(seen, touch.expected) << "note " << i << " at latency " << latency;
+    }
+    TapWidget(player.playPauseStateBtn->GetObject());
+    TapWidget(player.leaveButton->GetObject());
+    ASSERT_TRUE(OnTheIsland());
+  }
+}
+
+// ---- the lesson ----
+
+class RhythmLessonTest : public RhythmPlayTest {
+ protected:
+  enum class Answer { None, TryAgain, Cancel };
+
+  // Plays the lesson: Veyla's lines are read, the steps listed in `miss` are left alone (once
+  // each), the prompt is answered with `answer`; every other step is played by one finger.
+  std::vector<std::string> PlayLesson(std::vector<int> miss, Answer answer) {
+    std::vector<std::string> heard;
+    RGPlayer& player = Player();
+    ConfirmationWindow& prompt = *player.confirmationWindow;
+    int step = -1;
+    const bool done = RunUntil(
+        [&] {
+          if (!RGPlayer::tutorialMode) return true;
+          DialogControl& dialog = *DialogControl::Instance();
+          if ((dialog.playing || Ready(prompt)) && LiftFinger()) return false;
+          if (dialog.playing) {
+            if (heard.empty() || heard.back() != DialogId()) heard.push_back(DialogId());
+            if (dialog.sayDialog->StoryText()->GetObject().ActiveInHierarchy()) TapDialogueBox();
+            RunFor(0.2);
+            return false;
+          }
+          if (Ready(prompt)) {
+            heard.push_back("prompt");
+            TapWidget((answer == Answer::TryAgain ? prompt.yesButton : prompt.noButton)->GetObject());
+            RunFor(0.5);
+            return false;
+          }
+          // The step shows in its one note: a tap, a hold, a swipe.
+          if (!player.allNotes.empty()) {
+            const RuntimeNote& note = *player.allNotes[0];
+            step = note.IsPointTap() ? 0 : note.IsLongHold() ? 1 : 2;
+          }
+          const bool skip = std::find(miss.begin(), miss.end(), step) != miss.end();
+          if (skip && player.timeline->CurrentTime() >= player.timeline->GetTotalTime() - 0.05f)
+            miss.erase(std::find(miss.begin(), miss.end(), step));  // played when it comes again
+          if (skip || !player.Playing()) {
+            Step(kFrame);
+          } else {
+            AutoplayFrame();
+          }
+          return false;
+        },
+        120, kFrame);
+    EXPECT_TRUE(done);
+
+    return heard;
+  }
+};
+
+TEST_F(RhythmLessonTest, PassedThenTheSongStartsAndTheIslandClosesIt) {
+  OpenSong("Lesson1", {}, true);
+  EXPECT_TRUE(RGPlayer::tutorialEnd);
+  const auto heard = PlayLesson({}, Answer::None);
+  EXPECT_EQ(heard, (std::vector<std::string>{"T086_D_01", "T087_D_01", "T087C_D_01", "T088_D_01",
+                                             "T088B_D_01", "T089_D_01", "T090_D_01"}));
+  RGPlayer& player = Player();
+  EXPECT_EQ(player.allNotes.size(), 10u) << "the song's own notes are back";
+  EXPECT_EQ(player.perfectCount + player.combo, 0);
+  EXPECT_TRUE(player.Playing()) << "the song's lead-in runs";
+  EXPECT_FLOAT_EQ(player.perfectLineImage->color.a, 1);
+  // Leaving is refused during the lesson only; now it leaves, and the island says its word.
+  TapWidget(player.playPauseStateBtn->GetObject());
+  TapWidget(player.leaveButton->GetObject());
+  ASSERT_TRUE(OnTheIsland());
+  ASSERT_TRUE(RunUntil([] { return DialogControl::Instance() && DialogControl::Instance()->playing; }));
+  EXPECT_EQ(DialogId(), "T091_D_01");
+  ASSERT_TRUE(ReadDialogueToItsEnd());
+  // Both checkpoints are passed, so the lesson never runs again.
+  EXPECT_TRUE(Aerivale::GameSave::currentSave->RequireTutorial(RGPlayer::kAfterTutorialCheckpoint));
+  EXPECT_TRUE(Aerivale::GameSave::currentSave->RequireTutorial(RGPlayer::kTutorialCheckpoint));
+}
+
+TEST_F(RhythmLessonTest, FailedStepIsRetriedWithoutItsExplanation) {
+  OpenSong("Lesson2", {}, true);
+  const auto heard = PlayLesson({0}, Answer::TryAgain);
+  EXPECT_EQ(heard, (std::vector<std::string>{"T086_D_01", "T087_D_01", "prompt", "T087B_D_01", "T087C_D_01",
+                                             "T088_D_01", "T088B_D_01", "T089_D_01", "T090_D_01"}));
+}
+
+TEST_F(RhythmLessonTest, DeclinedRetryMovesOn) {
+  OpenSong("Lesson3", {}, true);
+  const auto heard = PlayLesson({1, 2}, Answer::Cancel);
+  EXPECT_EQ(heard, (std::vector<std::string>{"T086_D_01", "T087_D_01", "T087C_D_01", "T088_D_01", "prompt",
+                                             "T088B_D_01", "T089_D_01", "prompt", "T090_D_01"}));
+  EXPECT_TRUE(Player().Playing());
+}
+
+}  // namespace
