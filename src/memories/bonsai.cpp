@@ -5,6 +5,8 @@
 #include "app/save/time_manager.h"
 #include "app/shell/global_manager.h"
 #include "engine/animation/skeleton_renderer.h"
+#include "engine/assets/assets.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/graphics/collider.h"
@@ -15,6 +17,8 @@
 #include "engine/widgets/text.h"
 #include "home/island_input.h"
 #include "memories/memory_puzzle_window.h"
+#include "rhythm/songs/global_music_downloader.h"
+#include "rhythm/songs/music_game_window.h"
 #include "story/dialog_control.h"
 #include "ui/localisation/localization_manager.h"
 
@@ -154,11 +158,49 @@ engine::Routine Bonsai::OnStart() {
   if (auto* root = puzzlePageButtonRoot.Get(); root && pageButtonTemplate) {
     for (int page = 0; page < pages; ++page) puzzlePageButtons.emplace_back(&pageButtonTemplate(*root));
   }
+  co_await LoadMusicHeaders();
   if (auto* button = memoryPuzzleGameButton.Get()) button->onClick.Add(*this, [this] { ShowMemoryPuzzle(); });
+  if (auto* button = musicGameButton.Get()) button->onClick.Add(*this, [this] { ShowMusicGame(); });
   if (auto* button = lastPageButton.Get()) button->onClick.Add(*this, [this] { LastPage(); });
   if (auto* button = nextPageButton.Get()) button->onClick.Add(*this, [this] { NextPage(); });
   onWindowOpenAlways = [this] { OnOpened(); };
   ready = true;
+}
+
+// The header package is opened once and kept by the shell; a later home scene reads it again.
+engine::Routine Bonsai::LoadMusicHeaders() {
+  if (auto* manager = GlobalManager::Instance(); manager && !manager->musicHeaderBundle) {
+    auto load = engine::AssetPackage::OpenAsync(engine::Assets::Instance().PackagePath("sheet_header"));
+    co_await engine::Until([load] { return load->Done(); });
+    manager = GlobalManager::Instance();
+    if (!manager) co_return;
+    if (!load->Result()) co_return;  // the failure is logged with the file's name
+    engine::Assets::Instance().Mount(load->Result());
+    manager->musicHeaderBundle = load->Result();
+  }
+  auto* manager = GlobalManager::Instance();
+  if (!manager || !manager->musicHeaderBundle) co_return;
+  try {
+    musicHeaders = Aerivale::MusicGameHeader::LoadAllHeaders(*manager->musicHeaderBundle);
+  } catch (const Aerivale::MusicGameHeaderError& e) {
+    engine::Log::Error(e.what());
+    musicHeaders.reset();
+  }
+}
+
+void Bonsai::ShowMusicGame() {
+  const auto& save = GameSave::currentSave;
+  if (!save || save->TotalMemoryCount() < kMusicGameMemories) return;
+  engine::Weak<Bonsai> self(this);
+  onWindowClosed = [self] {
+    auto* menu = MusicGameWindow::Instance();
+    if (!menu) return;
+    menu->onWindowClosed = [self] {
+      if (auto* again = self.Get()) again->OpenWindow();
+    };
+    menu->OpenWindow();
+  };
+  CloseWindow();
 }
 
 void Bonsai::Update() {
@@ -171,6 +213,8 @@ void Bonsai::OnOpened() {
   if (!save) return;
   SetText(progressText.Get(), Progress(*save));
   SetShown(musicGameBlock.Get(), save->TotalMemoryCount() < kMusicGameMemories);
+  if (auto* downloader = GlobalMusicDownloader::Instance())
+    SetText(musicGameProgress.Get(), downloader->GetMusicUnlockProgress());
   if (auto* manager = LocalizationManager::Instance()) {
     for (auto* label : {puzzleGameChargesText.Get(), progressTextPuzzle.Get(), puzzleGameResetTimeText.Get()})
       manager->ChangeFontAndLineSpacing(label);

@@ -8,9 +8,11 @@
 #include "engine/core/weak.h"
 #include "engine/graphics/sprite.h"
 #include "engine/scene/component.h"
+#include "rhythm/songs/music_game_header.h"
 #include "ui/windows/ui_window.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,7 @@ class Bonsai final : public UIWindow {
   engine::Weak<BonsaiController> controller;
   engine::Weak<engine::Text> progressText, puzzleGameChargesText, puzzleGameResetTimeText, progressTextPuzzle;
   engine::Weak<engine::Button> memoryPuzzleGameButton, musicGameButton;
+  engine::Weak<engine::Text> musicGameProgress;  // songs owned out of all songs
   // Covers the rhythm game's entry while fewer than kMusicGameMemories memories are owned.
   engine::Weak<engine::Object> musicGameBlock;
   engine::Weak<engine::Object> baseSelect, puzzlePage;
@@ -98,10 +101,14 @@ class Bonsai final : public UIWindow {
   std::vector<engine::Weak<MemoryPuzzleSeed>> puzzleSeeds;
   std::vector<engine::Weak<engine::Button>> puzzlePageButtons;
   bool ready = false;
+  // The song list of the rhythm game, read from the header package; none when it failed to load.
+  std::optional<std::vector<Aerivale::MusicGameHeader>> musicHeaders;
   std::vector<std::string> puzzleContent;
   int currentPuzzlePageIndex = 0;
 
   void ShowBase();
+  // The song menu in place of this window, which opens again when the menu closes.
+  void ShowMusicGame();
   void ShowMemoryPuzzle();
   void ShowPuzzlePage(int page);
   void LastPage();
@@ -117,6 +124,7 @@ class Bonsai final : public UIWindow {
 
  private:
   void OnOpened();
+  engine::Routine LoadMusicHeaders();
   void UpdatePagingButtons();
   void ShowChargesText();
   void ShowResetTimeText(double elapsedSeconds);

@@ -7,6 +7,8 @@
 #include "home/gain_item_window.h"
 #include "home/main_ui.h"
 #include "home/trade_square.h"
+#include "memories/bonsai.h"
+#include "rhythm/songs/music_game_window.h"
 #include "scenes/home/achievement_page_view.h"
 #include "scenes/home/credit_window_view.h"
 #include "scenes/home/friend_window_view.h"
@@ -98,7 +100,12 @@ void BuildHomeScene(engine::Scene& scene) {
   hub.friendWindow = &BuildFriendWindow(canvas);
   BuildAchievementPage(canvas, hub);
   BuildCreditWindow(canvas, hub);
-  BuildMusicGameWindow(canvas);
+  // The song menu lists the songs the bonsai has read from the header package.
+  BuildMusicGameWindow(canvas).headerList = [bonsai =
+                                                 hub.bonsai]() -> std::vector<Aerivale::MusicGameHeader>* {
+    Bonsai* window = bonsai.Get();
+    return window && window->ready && window->musicHeaders ? &*window->musicHeaders : nullptr;
+  };
   // The shared dialog comes last, so that it opens over every window.
   hub.confirmation = &BuildConfirmationWindow(canvas);
   BuildLightSpeedWindow(canvas, hub);

@@ -122,6 +122,10 @@ Bonsai& BuildBonsai(const Node& canvas, MainUI& hub, MemoryPuzzleWindow& puzzle)
     });
     BuildGameEntry(page, "Music Game", {M::entryApart, -M::entryDrop}, "bonsai-entry-music", "Bonsai_Songs",
                    &window.musicGameButton);
+    page.Child("Music Progress", [&](Node n) {
+      n.Pin({0.5f, 0.5f}, 320, 44, {M::entryApart, -M::entryDrop - M::entryCard / 2 - 64})
+          .Label({Kit::Medium(), Type::tip, Palette::quietInk}, &window.musicGameProgress);
+    });
     page.Child("Music Cover", [&](Node cover) {
       cover.Pin({0.5f, 0.5f}, M::entryCard, M::entryCard, {M::entryApart, -M::entryDrop + 40})
           .Picture("bonsai-entry-cover");

@@ -6,6 +6,7 @@
 #include "app/save/time_manager.h"
 #include "engine/animation/skeleton_renderer.h"
 #include "engine/widgets/image.h"
+#include "rhythm/songs/music_game_window.h"
 #include "scenes/memories/bonsai_fixture.h"
 #include "story/dialog_control.h"
 
@@ -65,6 +66,30 @@ TEST_F(BonsaiTest, TheTreeOpensFromTwelveMemoriesAndKeepsTheSongsCoveredUntil23)
   ASSERT_TRUE(RunUntilReady(bonsai()));
   EXPECT_FALSE(Shown(bonsai().musicGameBlock.Get()));
   EXPECT_TRUE(Shown(bonsai().musicGameButton.Get()));
+}
+
+// From 23 memories the song entry gives way to the song menu, which lists the songs the bonsai read
+// from the header package, and closing the menu brings the bonsai back.
+TEST_F(BonsaiTest, TheSongEntryOpensTheSongMenuAndTheMenuGivesTheBonsaiBack) {
+  ASSERT_NO_FATAL_FAILURE(StartWith(23));
+  TapTree();
+  ASSERT_TRUE(RunUntilReady(bonsai()));
+  ASSERT_TRUE(bonsai().musicHeaders.has_value()) << "the header package was not read";
+  EXPECT_EQ(bonsai().musicHeaders->size(), 12u);
+  // The eight songs numbered 01 are free; the four numbered 06 are sold for dandelions.
+  EXPECT_EQ(TextOf(bonsai().musicGameProgress), "8 / 12");
+
+  ASSERT_NO_FATAL_FAILURE(TapButton(bonsai().musicGameButton));
+  auto& menu = *MusicGameWindow::Instance();
+  ASSERT_TRUE(RunUntilReady(menu));
+  EXPECT_FALSE(bonsai().open);
+  ASSERT_NE(menu.Headers(), nullptr);
+  EXPECT_EQ(menu.Headers()->size(), 12u);
+  Shots("bonsai-song-menu");
+
+  Key(engine::Key::Escape);
+  ASSERT_TRUE(RunUntil([&] { return !menu.open && bonsai().open; }, 3)) << "the bonsai did not come back";
+  EXPECT_TRUE(Shown(bonsai().baseSelect.Get()));
 }
 
 // 40 memories, 5 finished: 35 unfinished first, then the finished ones, over 3 pages.
