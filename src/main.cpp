@@ -16,6 +16,7 @@
 #include "platform/files/paths.h"
 #include "platform/settings/settings_store.h"
 #include "scenes/home/home_scene.h"
+#include "scenes/memories/memory_tree_scene_view.h"
 
 #include <cstdio>
 #include <memory>
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
 
   auto& world = engine::World::Instance();
   world.RegisterScene("MainScene", scenes::BuildHomeScene);
+  world.RegisterScene("MemoryTreeScene", scenes::BuildMemoryTreeScene);
   world.LoadScene("MainScene");
   double quitAt = options.quitAfter.value_or(0);
   int hook = world.AddHook(engine::FrameStage::Events, [&] {

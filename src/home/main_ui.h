@@ -52,6 +52,7 @@ class CreditWindow;
 class TradeSquare;
 class RockStorage;
 class ArtAlbumWindow;
+class MemoryTree;
 
 class MainUI final : public engine::Component, public HomeLink, public Aerivale::HomeScreenLink {
  public:
@@ -86,6 +87,7 @@ class MainUI final : public engine::Component, public HomeLink, public Aerivale:
   // The storehouse, its art album, and the HUD's two guide buttons, which open its guides.
   engine::Weak<RockStorage> rockStorage;
   engine::Weak<ArtAlbumWindow> albumWindow;
+  engine::Weak<MemoryTree> memoryTree;  // the tree on the island, whose look follows the dispels
   engine::Weak<engine::Button> planetHintChina, visitorHintChina;
 
   engine::Weak<engine::Text> ownDandelionText;

@@ -12,6 +12,7 @@
 #include "home/veyla_ai_controller.h"
 #include "home/zoom_control.h"
 #include "journeys/light_speed_window.h"
+#include "memories/memory_tree.h"
 #include "platform/device/local_notifications.h"
 #include "platform/settings/settings_store.h"
 #include "ui/localisation/localization_manager.h"
@@ -73,6 +74,7 @@ void MainUI::OnTravelBack() {
 
   SetTravelPlanetView();
   manager->TryCancelTravelNotification();
+  if (memoryTree) memoryTree->RequireTutorial();
   CancelInvoke("UpdateTimeText");
   CancelPlanetText();
   CancelTimeText();

@@ -22,6 +22,7 @@
 #include "platform/files/paths.h"
 #include "platform/settings/settings_store.h"
 #include "scenes/home/home_scene.h"
+#include "scenes/memories/memory_tree_scene_view.h"
 #include "ui/localisation/localization_manager.h"
 
 #include <fmt/format.h>
@@ -113,6 +114,7 @@ void Player::StartGame() {
     engine::Assets::Instance().Mount(package);
   auto& world = engine::World::Instance();
   world.RegisterScene("MainScene", scenes::BuildHomeScene);
+  world.RegisterScene("MemoryTreeScene", scenes::BuildMemoryTreeScene);
   world.LoadScene("MainScene");
   LocalizationManager::onMissingText = [this](std::string_view key) { result_.missingTexts.emplace(key); };
   Step(0);

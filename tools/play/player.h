@@ -104,6 +104,10 @@ class Player {
   // Opens the achievements when their button's dot says a stage can be claimed.
   bool OpenAchievements();
   Outcome ActOnTradeSquare();
+  // The memory tree's scene: every tab paged through, new memories read, keys dispelled.
+  Outcome ActOnTree();
+  // Walks to the tree when its step is done and it has something new; false when not.
+  bool VisitTree();
   Outcome ActOnIsland();
   // Says what the player is waiting for.
   Outcome Wait(std::string what);
@@ -157,6 +161,9 @@ class Player {
   // The pickers opened for packing since the last journey, against a picker that takes nothing.
   int packingJourney_ = -1;
   int packingTries_ = 0;
+  // The owned memories at the last visit to the tree, and the tabs paged through on this one.
+  int treeVisitAt_ = -1;
+  std::set<int> treeTabsPaged_;
   // The journeys counted so far (-1 before the save is read) and the time the one under way had left.
   int countedJourneys_ = -1;
   double timeLeft_ = 0;

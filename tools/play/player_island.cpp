@@ -37,7 +37,11 @@
 #include "journeys/light_speed_window.h"
 #include "journeys/preparation_pickers.h"
 #include "journeys/preparation_window.h"
+#include "memories/memory_grid_ui.h"
+#include "memories/memory_photo_ui.h"
+#include "memories/memory_tree_scene.h"
 #include "story/dialog_control.h"
+#include "ui/controls/scroll_pages.h"
 #include "ui/windows/confirmation_window.h"
 #include "ui/windows/ui_window.h"
 
@@ -146,6 +150,12 @@ std::string Player::Progress() const {
     text += fmt::format(" {}:{}{}", window->GetObject().name, window->open, window->animating);
   if (auto* dialogue = DialogControl::Instance(); dialogue && dialogue->playing)
     text += " " + (dialogue->currentDialog ? dialogue->currentDialog->ID : std::string("?"));
+  if (auto* tree = MemoryTreeScene::Instance()) {
+    text += fmt::format(" tree {}", static_cast<int>(tree->currentType));
+    if (auto* grid = MemoryGridUI::Instance(); grid && grid->memoryScrollPages)
+      text += fmt::format(" page {} viewer {}", grid->memoryScrollPages->pageIndex,
+                          grid->photoUI && grid->photoUI->GetObject().ActiveSelf());
+  }
   if (auto* hub = MainUI::Instance(); hub && hub->gainItemWindow && hub->gainItemWindow->gainItemQueue)
     text += fmt::format(" gains {}", hub->gainItemWindow->gainItemQueue->size());
   return text;
@@ -159,9 +169,9 @@ Player::Outcome Player::Act() {
   if (!manager->loadCompleted || !manager->sceneInitialized) return ActOnStartUp();
   if (manager->fading || (manager->fullScreenCoverCG && manager->fullScreenCoverCG->alpha > 0))
     return Wait("a fade to end");
-  for (auto step : {&Player::ActOnDialogue, &Player::ActOnReveal, &Player::ActOnConfirmation,
-                    &Player::ActOnPreparation, &Player::ActOnLightSpeed, &Player::ActOnFriendWindow,
-                    &Player::ActOnAchievements, &Player::ActOnTradeSquare}) {
+  for (auto step : {&Player::ActOnDialogue, &Player::ActOnTree, &Player::ActOnReveal,
+                    &Player::ActOnConfirmation, &Player::ActOnPreparation, &Player::ActOnLightSpeed,
+                    &Player::ActOnFriendWindow, &Player::ActOnAchievements, &Player::ActOnTradeSquare}) {
     if (const Outcome outcome = (this->*step)(); outcome != Outcome::NotMine) return outcome;
   }
   return ActOnIsland();
@@ -458,6 +468,7 @@ Player::Outcome Player::ActOnIsland() {
   }
 
   if (Harvest()) return Outcome::Acted;
+  if (VisitTree()) return Outcome::Acted;
   // Shopping once between journeys, whenever something is affordable.
   TradeSquareController* stall = hub->tradeSquare ? hub->tradeSquare->controller.Get() : nullptr;
   if (stall && stall->active && stall->hitBox && tradeVisit_ != save->TotalTravelCount() &&

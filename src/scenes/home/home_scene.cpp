@@ -26,6 +26,7 @@
 #include "scenes/kit/builder.h"
 #include "scenes/kit/effects.h"
 #include "scenes/memories/art_album_view.h"
+#include "scenes/memories/memory_tree_view.h"
 #include "scenes/shell/cloud_save_view.h"
 #include "scenes/shell/shell_view.h"
 #include "scenes/story/dialog_box_view.h"
@@ -104,6 +105,7 @@ void BuildHomeScene(engine::Scene& scene) {
   BuildDispelProps(island);
   BuildStorehouse(storage, island);
   BuildIslandFigures(island);
+  BuildMemoryTree(hub, island);
 }
 
 }  // namespace scenes

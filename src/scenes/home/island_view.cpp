@@ -33,7 +33,6 @@ constexpr Piece kPieces[] = {
     {"moon-ringed", {12.75f, 7.69f}, 1, Group::Far},
     {"island", {-0.23f, -4.5f}, 2, Group::Ground},
     {"tree-birch", {-13.58f, -4.13f}, 3, Group::Ground},
-    {"memory-tree-dying", {-8.51f, -3.9f}, 3, Group::Ground},
     {"tree-blossom", {6.94f, -4.24f}, 3, Group::Ground},
     {"dark-corner", {13.31f, -4.5f}, 3, Group::Ground},
     {"front-grass-left", {-15.19f, -5.25f}, 4, Group::Front},

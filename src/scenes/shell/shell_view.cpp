@@ -23,6 +23,7 @@
 #include "scenes/kit/builder.h"
 #include "scenes/kit/effects.h"
 #include "scenes/kit/theme.h"
+#include "scenes/memories/memory_seed_view.h"
 #include "scenes/shell/cloud_save_view.h"
 #include "scenes/shell/developer_console_view.h"
 #include "scenes/shell/notice_banners.h"
@@ -256,6 +257,8 @@ GlobalManager& BuildShell(engine::Scene& scene) {
     image.raycastTarget = false;
     return icon;
   };
+  // The memory tree's seeds, 250 of them, made once and lent to every visit of the tree.
+  manager.memorySeedPrefab = MemorySeedTemplate(owner);
   auto& localization = root.Add<LocalizationManager>();
   localization.otherFont = Kit::Medium();
   localization.tcFont = localization.zendoFont = Kit::Medium();

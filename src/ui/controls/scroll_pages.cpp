@@ -1,11 +1,14 @@
 #include "ui/controls/scroll_pages.h"
 
 #include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/scene/object.h"
 #include "engine/scene/transform.h"
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/layout.h"
+#include "framework/pools/object_pool_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +25,10 @@ constexpr float kMaxVelocity = 80, kRestVelocity = 1;
 constexpr size_t kFlickSteps = 3;
 
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+
+bool Listed(const std::vector<int>& pages, int page) { return std::ranges::find(pages, page) != pages.end(); }
+
+bool FingerDown() { return engine::Input::TouchCount() > 0 || engine::Input::MouseHeld(); }
 
 }  // namespace
 
@@ -66,13 +73,20 @@ void PageDotsScrolling::Resize(int count) {
   }
 }
 
-void PageDotsScrolling::SetActiveDot(int index, engine::Color dotColor) {
+void PageDotsScrolling::SetActiveDot(int index, const std::vector<int>& newTags,
+                                     const std::vector<int>& oldTags, const std::vector<int>& completeTags,
+                                     engine::Color dotColor) {
   for (int i = 0; i < DotsCount(); ++i) {
     if (auto* highlight = pageDotActiveImages[static_cast<size_t>(i)].Get()) {
       highlight->GetObject().SetActive(i == index);
       highlight->color = dotColor;
     }
-    if (auto* dot = pageDotImages[static_cast<size_t>(i)].Get()) dot->sprite = pageDotInactive;
+    auto* dot = pageDotImages[static_cast<size_t>(i)].Get();
+    if (!dot) continue;
+    dot->sprite = pageDotInactive;
+    if (Listed(newTags, i)) dot->sprite = pageDotNewTag;
+    if (Listed(oldTags, i)) dot->sprite = pageDotReadTag;
+    if (Listed(completeTags, i)) dot->sprite = pageDotCompleteTag;
   }
   if (DotsCount() > 0) dotIndex = index;
 }
@@ -137,6 +151,7 @@ void ScrollPages::OnStart() {
     if (step.y > 0) rowEachPage = std::max(1, static_cast<int>(mask.y / step.y));
   }
   engine::Log::Infof("Scroll Pages - Columns: {}, Rows: {}", columnEachPage, rowEachPage);
+  scrolling = false;
   velocity = 0;
   if (grid)
     for (const auto& child : grid->GetObject().Children())
@@ -150,6 +165,34 @@ void ScrollPages::AddItem(engine::Object& item) {
     item.SetParent(&grid->GetObject(), true);
   item.transform.SetLocalScale(1);
   pageObjects.emplace_back(&item);
+}
+
+void ScrollPages::RemoveItem(engine::Object& item) {
+  auto listed = std::ranges::find_if(pageObjects, [&](const auto& weak) { return weak.Get() == &item; });
+  if (listed == pageObjects.end()) return;
+  pageObjects.erase(listed);
+  auto* pools = Tavrin::ObjectPoolManager::Instance();
+  if (auto pool = pools ? pools->GetObjectPool(kSeedPool, true) : nullptr) pool->FreeObject(item);
+  item.SetActive(false);
+}
+
+void ScrollPages::RemoveAll() {
+  for (const auto& weak : pageObjects)
+    if (auto* item = weak.Get()) engine::Destroy(item);
+  pageObjects.clear();
+  UpdatePageParameters();
+  UpdatePageDots(PagedGridLink::current ? PagedGridLink::current->GetPageTags() : PageTags{},
+                 kTaggedDotColor);
+}
+
+void ScrollPages::Reset() {
+  if (scrollingTransform) scrollingTransform->SetAnchoredPosition({0, 0});
+  targetLerpIndex = 0;
+  velocity = 0;
+  pageLerp = true;
+  UpdatePageParameters();
+  UpdatePageDots(PagedGridLink::current ? PagedGridLink::current->GetPageTags() : PageTags{},
+                 kTaggedDotColor);
 }
 
 void ScrollPages::UpdatePageParameters() {
@@ -182,15 +225,41 @@ void ScrollPages::GoPage(int page) {
   pageLerp = true;
 }
 
-void ScrollPages::UpdatePageDots(engine::Color dotColor) {
+void ScrollPages::UpdatePageDots(const std::vector<int>& newPagesList, const std::vector<int>& oldPageList,
+                                 const std::vector<int>& completePageList, engine::Color dotColor) {
   auto* dots = refPageDots.Get();
   if (!dots) return;
   if (TotalPages() != dots->DotsCount()) dots->Resize(TotalPages());
-  dots->SetActiveDot(pageIndex, dotColor);
+  dots->SetActiveDot(pageIndex, newPagesList, oldPageList, completePageList, dotColor);
+}
+
+void ScrollPages::RefreshDots() {
+  auto* grid = PagedGridLink::current;
+  if (!grid) {
+    UpdatePageDots({}, kDotColor);
+    return;
+  }
+  // Until the grid has placed its seeds, its pages and the remembered one mean nothing yet.
+  if (!grid->SeedsPlaced()) return;
+  const PageTags tags = grid->GetPageTags();
+  grid->RememberPage(pageIndex);
+  UpdatePageDots(tags, kTaggedDotColor);
 }
 
 void ScrollPages::Update() {
   if (!scrollingTransform || !isReady) return;
+  // A finger resting on the grid stops a glide to a page once it has rested long enough; the
+  // hold ends when it lets go.
+  if (hold) {
+    holdTimer += engine::Time::UnscaledDeltaTime();
+    if (!FingerDown()) {
+      hold = false;
+    } else if (holdTimer > stopDuration) {
+      hold = false;
+      velocity = 0;
+      pageLerp = false;
+    }
+  }
   glm::vec2 at = scrollingTransform->AnchoredPosition();
   at.x += velocity;
   if (pageLerp) {
@@ -206,9 +275,10 @@ void ScrollPages::Update() {
     }
   } else {
     velocity = Lerp(velocity, 0, glideFriction);
-    if (at.x < minEdge)
+    // While a finger drags the content past an edge, it stays where the finger holds it.
+    if (!scrolling && at.x < minEdge)
       at = {Lerp(at.x, minEdge, elasticEdgesPower), 0};
-    else if (at.x > maxEdge)
+    else if (!scrolling && at.x > maxEdge)
       at = {Lerp(at.x, maxEdge, elasticEdgesPower), 0};
     if (std::abs(velocity) < kRestVelocity) velocity = 0;
   }
@@ -219,12 +289,21 @@ void ScrollPages::Update() {
   pageIndex = width > 0 ? static_cast<int>(-at.x / width) : 0;
   pageIndex = std::clamp(pageIndex, 0, std::max(0, total - 1));
   if (at.x - minEdge < kArrival) pageIndex = std::max(0, total - 1);
-  UpdatePageDots(kDotColor);
+  RefreshDots();
+}
+
+void ScrollPages::OnInitializePotentialDrag(const engine::PointerEvent&) {
+  // A finger put down on a flicked grid stops it where it is, as a hand stops a spinning wheel.
+  velocity = 0;
+  hold = true;
+  holdTimer = 0;
 }
 
 void ScrollPages::OnBeginDrag(const engine::PointerEvent& eventData) {
-  lastPosition_ = eventData.position;
-  deltaX_.clear();
+  lastPosition = eventData.position;
+  deltaX.clear();
+  scrolling = true;
+  hold = false;
 }
 
 void ScrollPages::OnDrag(const engine::PointerEvent& eventData) {
@@ -235,7 +314,7 @@ void ScrollPages::OnDrag(const engine::PointerEvent& eventData) {
     pageLerp = false;
   }
   glm::vec2 from, to;
-  if (!engine::widgets::ScreenToLocal(*pageMask, lastPosition_, from) ||
+  if (!engine::widgets::ScreenToLocal(*pageMask, lastPosition, from) ||
       !engine::widgets::ScreenToLocal(*pageMask, eventData.position, to))
     return;
   float step = to.x - from.x;
@@ -243,15 +322,16 @@ void ScrollPages::OnDrag(const engine::PointerEvent& eventData) {
   if (at.x + step > maxEdge || at.x + step < minEdge) step *= 1 - elasticEdgesPower;
   at.x += step;
   scrollingTransform->SetAnchoredPosition(at);
-  lastPosition_ = eventData.position;
-  if (deltaX_.size() >= kFlickSteps) deltaX_.pop_front();
+  lastPosition = eventData.position;
+  if (deltaX.size() >= kFlickSteps) deltaX.pop_front();
   // Kept in content units, so that a flick glides as far on every screen size.
-  deltaX_.push_back(to.x - from.x);
+  deltaX.push_back(to.x - from.x);
 }
 
 void ScrollPages::OnEndDrag(const engine::PointerEvent&) {
-  const float sum = std::accumulate(deltaX_.begin(), deltaX_.end(), 0.f);
+  const float sum = std::accumulate(deltaX.begin(), deltaX.end(), 0.f);
   velocity =
-      deltaX_.empty() ? 0 : std::clamp(sum / static_cast<float>(deltaX_.size()), -kMaxVelocity, kMaxVelocity);
-  deltaX_.clear();
+      deltaX.empty() ? 0 : std::clamp(sum / static_cast<float>(deltaX.size()), -kMaxVelocity, kMaxVelocity);
+  deltaX.clear();
+  scrolling = false;
 }

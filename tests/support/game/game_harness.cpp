@@ -18,6 +18,7 @@
 #include "platform/files/paths.h"
 #include "platform/settings/settings_store.h"
 #include "scenes/home/home_scene.h"
+#include "scenes/memories/memory_tree_scene_view.h"
 #include "story/dialog_control.h"
 #include "ui/windows/ui_window.h"
 
@@ -59,6 +60,7 @@ void GameHarness::Start() {
   for (const char* package : {"home", "characters", "ui", "fonts", "tables", "music", "resources"})
     engine::Assets::Instance().Mount(package);
   world().RegisterScene("MainScene", scenes::BuildHomeScene);
+  world().RegisterScene("MemoryTreeScene", scenes::BuildMemoryTreeScene);
   world().LoadScene("MainScene");
   Step();
 }

@@ -1,9 +1,12 @@
 // The paged grid under a player's finger: how many pages a grid makes, a flick's glide and its
-// limit, the elastic edges, a glide sent to a page, and the dot strip.
+// limit, the elastic edges, a glide sent to a page, a finger that stops a glide, and the dot
+// strip with the memory grid's page tags.
 #include "ui/controls/scroll_pages.h"
+#include "engine/graphics/sprite.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/layout.h"
+#include "framework/pools/object_pool_manager.h"
 #include "support/canvas_harness.h"
 
 #include <gmock/gmock.h>
@@ -134,13 +137,139 @@ TEST_F(ScrollPagesTest, AFlickGlidesOnWithFrictionAndTheEdgesGiveWayAndPullBack)
   const float over = X(pager);
   EXPECT_GT(over, 0);
   EXPECT_LT(over, 400 - 20) << "each step past the edge loses 30%";
-  Step();
-  EXPECT_LT(X(pager), over) << "pulled back while held";
+  RunFor(0.2);
+  EXPECT_FLOAT_EQ(X(pager), over) << "the finger holds it past the edge";
   Release();
+  Step();
+  EXPECT_LT(X(pager), over) << "let go, it is pulled back";
   Settle(pager);
   RunFor(1);
   EXPECT_NEAR(X(pager), 0, 1);
   EXPECT_EQ(pager.pageIndex, 0);
+}
+
+TEST_F(ScrollPagesTest, AFingerPutDownStopsAFlickAndHeldStopsAGlideToAPage) {
+  auto& pager = MakePager(40);
+  RunFor(0.1);
+  const glm::vec2 middle = CentreOf(pager.GetObject());
+  Press(middle);
+  Drag(middle - glm::vec2(300, 0), 0, 3);
+  Release();
+  RunFor(0.05);
+  ASSERT_NE(pager.velocity, 0);
+  Press(middle);
+  EXPECT_EQ(pager.velocity, 0) << "the finger stops the flick where it is";
+  const float stopped = X(pager);
+  RunFor(0.2);
+  EXPECT_NEAR(X(pager), stopped, 0.01f);
+  Release();
+
+  // A glide to a page goes on under a touch; a finger that has rested half a second stops
+  // whatever still moves, as a glide the game sent meanwhile.
+  pager.GoPage(3);
+  Press(middle);
+  Release();
+  EXPECT_TRUE(pager.pageLerp) << "a tap does not stop a glide to a page";
+  Settle(pager);
+  pager.GoPage(0);
+  Settle(pager);
+  Press(middle);
+  RunFor(0.45);
+  pager.GoPage(3);
+  Step();
+  ASSERT_TRUE(pager.pageLerp);
+  RunFor(0.1);
+  EXPECT_FALSE(pager.pageLerp) << "stopped by the resting finger";
+  const float held = X(pager);
+  EXPECT_LT(held, -10);
+  EXPECT_GT(held, pager.minEdge + 10) << "where it was, short of the last page";
+  Release();
+}
+
+// A grid that tags its pages, as the memory grid does.
+class TaggingGrid : public PagedGridLink {
+ public:
+  bool placed = false;
+  PageTags tags;
+  int remembered = -1;
+  bool SeedsPlaced() const override { return placed; }
+  PageTags GetPageTags() override { return tags; }
+  void RememberPage(int page) override { remembered = page; }
+};
+
+TEST_F(ScrollPagesTest, TheDotsShowTheGridsTagsOnceItsSeedsArePlaced) {
+  auto& pager = MakePager(40);
+  auto& dots = *pager.refPageDots;
+  auto named = [](const char* name) {
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->name = name;
+    return engine::SpriteRef(sprite);
+  };
+  const auto none = named("none"), fresh = named("new"), read = named("read"), done = named("done");
+  dots.pageDotInactive = none;
+  dots.pageDotNewTag = fresh;
+  dots.pageDotReadTag = read;
+  dots.pageDotCompleteTag = done;
+  RunFor(0.1);
+  // Without a memory grid: no tags, the teal halo.
+  EXPECT_EQ(dots.pageDotImages[0]->sprite, none);
+  EXPECT_EQ(dots.pageDotActiveImages[0]->color, ScrollPages::kDotColor);
+
+  TaggingGrid grid;
+  grid.tags = {{0, 2}, {2, 3}, {3}};
+  PagedGridLink::current = &grid;
+  pager.GoPage(1);
+  RunFor(0.5);
+  EXPECT_EQ(dots.pageDotActiveImages[0]->color, ScrollPages::kDotColor) << "not placed yet: not touched";
+  EXPECT_EQ(grid.remembered, -1);
+
+  grid.placed = true;
+  Step();
+  EXPECT_EQ(dots.pageDotImages[0]->sprite, fresh);
+  EXPECT_EQ(dots.pageDotImages[1]->sprite, none);
+  EXPECT_EQ(dots.pageDotImages[2]->sprite, read) << "read wins over new";
+  EXPECT_EQ(dots.pageDotImages[3]->sprite, done) << "complete wins over read";
+  EXPECT_EQ(dots.pageDotActiveImages[1]->color, ScrollPages::kTaggedDotColor);
+  EXPECT_EQ(grid.remembered, 1);
+
+  // Back to the start at once.
+  pager.Reset();
+  EXPECT_FLOAT_EQ(X(pager), 0);
+  Step();
+  EXPECT_EQ(pager.pageIndex, 0);
+  EXPECT_EQ(grid.remembered, 0);
+  PagedGridLink::current = nullptr;
+}
+
+TEST_F(ScrollPagesTest, ARemovedItemGoesBackToTheSeedPoolAndAnUnlistedOneIsLeftBe) {
+  auto& pools = canvasObject().AddChild("Pools").Add<Tavrin::ObjectPoolManager>();
+  engine::Weak<engine::Object> parkAt(&canvasObject());
+  auto pool = pools.CreateObjectPool(
+      ScrollPages::kSeedPool, &canvasObject().transform,
+      [parkAt]() -> Tavrin::PoolEntry {
+        auto& seed = parkAt->AddChild("Seed");
+        seed.transform.MakeRect();
+        return seed;
+      },
+      4, true, false);
+  ASSERT_TRUE(pool);
+  auto& pager = MakePager(0);
+  RunFor(0.1);
+  auto* seed = pool->GetNextAvailableObject().AsObject();
+  ASSERT_TRUE(seed);
+  pager.AddItem(*seed);
+  EXPECT_EQ(seed->Parent(), &pager.allItemsGrid->GetObject());
+  auto& stranger = canvasObject().AddChild("Stranger");
+  pager.RemoveItem(stranger);
+  EXPECT_EQ(pager.pageObjects.size(), 1u);
+  EXPECT_TRUE(stranger.ActiveSelf());
+
+  pager.RemoveItem(*seed);
+  EXPECT_TRUE(pager.pageObjects.empty());
+  EXPECT_FALSE(seed->ActiveSelf());
+  EXPECT_EQ(seed->Parent(), &canvasObject()) << "parked under the pool";
+  EXPECT_FALSE(pool->busyPool[0]);
+  pools.RemoveObjectPool(ScrollPages::kSeedPool, true);
 }
 
 }  // namespace

@@ -1,0 +1,191 @@
+// The autoplayer at the memory tree: it walks over when the tree has something new, pages through
+// every open tab, reads the memories that are new (their story, and an Earth memory's replay),
+// dispels a key memory whose crystals it owns, and walks back, all through touches.
+#include "app/save/game_save.h"
+#include "app/shell/global_manager.h"
+#include "data/records/memory_data.h"
+#include "engine/graphics/collider.h"
+#include "engine/scene/object.h"
+#include "engine/scene/scene.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/text.h"
+#include "home/main_ui.h"
+#include "memories/memory_grid_ui.h"
+#include "memories/memory_photo_ui.h"
+#include "memories/memory_seed_ui.h"
+#include "memories/memory_tree.h"
+#include "memories/memory_tree_scene.h"
+#include "player.h"
+#include "ui/controls/scroll_pages.h"
+#include "ui/localisation/localization_manager.h"
+#include "ui/windows/confirmation_window.h"
+#include "ui/windows/ui_window.h"
+
+#include <algorithm>
+
+namespace play {
+
+using Aerivale::GameSave;
+using Aerivale::MemoryData;
+
+namespace {
+
+bool Shown(const engine::Object* object) { return object && object->ActiveInHierarchy(); }
+bool Ready(const UIWindow* window) { return window && window->open && !window->animating; }
+bool Usable(const engine::Button* button) {
+  return button && button->interactable && button->GetObject().ActiveInHierarchy();
+}
+
+const std::shared_ptr<Aerivale::Memory>* Record(const GameSave& save, const MemoryData& data) {
+  const auto& memory = save.FindMemory(data.memoryID);
+  return memory == Aerivale::Memory::Empty() ? nullptr : &memory;
+}
+
+// A key memory waiting whose crystals the player has.
+bool CanDispel(const GameSave& save, const MemoryData& data) {
+  if (!data.IsKeyAndNotDispeled() || !data.UnlockedForDrawn()) return false;
+  const auto& item = save.FindItem(data.keyUnlockRequirements.resourceID);
+  return item && item->amount >= data.keyUnlockRequirements.requireAmount;
+}
+
+bool Unread(const GameSave& save, const MemoryData& data) {
+  if (!data.IsUnlocked()) return false;
+  const auto* record = Record(save, data);
+  if (record && (*record)->newTag && !data.startingDialogID.empty()) return true;
+  return data.type == MemoryData::Type::Earth && !data.replayDialogID.empty() &&
+         std::ranges::find(save.readEarthList, data.memoryID) == save.readEarthList.end();
+}
+
+// What the tree has for the player now: something to read or to dispel.
+bool TreeHasSomething(const GameSave& save) {
+  return std::ranges::any_of(MemoryData::memoryList, [&](const auto& entry) {
+    const MemoryData& data = *entry.second;
+    return CanDispel(save, data) || (Record(save, data) && Unread(save, data));
+  });
+}
+
+}  // namespace
+
+bool Player::VisitTree() {
+  auto* hub = MainUI::Instance();
+  const auto save = GameSave::currentSave;
+  MemoryTree* tree = hub ? hub->memoryTree.Get() : nullptr;
+  if (!save || !tree || !tree->active || !tree->hitBox || !save->RequireTutorial("012")) return false;
+  // One visit each time the collection has grown, and whenever a key can be faced.
+  const int owned = save->TotalMemoryCount();
+  if (owned == treeVisitAt_ || !TreeHasSomething(*save)) return false;
+  treeVisitAt_ = owned;
+  treeTabsPaged_.clear();
+  waitingFor_ = "the memory tree to open its scene";
+  Tap(ScreenOfBox(*tree->hitBox));
+  return true;
+}
+
+Player::Outcome Player::ActOnTree() {
+  auto* tree = MemoryTreeScene::Instance();
+  if (!tree) return Outcome::NotMine;
+  auto* grid = MemoryGridUI::Instance();
+  auto* manager = GlobalManager::Instance();
+  const auto save = GameSave::currentSave;
+  if (!grid || !save || !grid->memoryScrollPages || !manager) return Wait("the tree's grid");
+  if (manager->blockInput) return Wait("the tree's panels to cross-fade");
+  SeeScreen("tree");
+
+  // The scene's own dialog: notices are answered, the ending's prompt is left for later.
+  if (auto* dialog = tree->confirmationWindow.Get(); dialog && dialog->open) {
+    if (!Ready(dialog)) return Wait("the tree's dialog to open");
+    SeeScreen("tree-dialog");
+    const bool ending =
+        dialog->content && dialog->content->text == LocalizationManager::GetValue("PromptWatchEnding");
+    if (ending && Usable(dialog->closeButton.Get()))
+      TapWidget(dialog->closeButton->GetObject());
+    else if (Usable(dialog->yesButton.Get()))
+      TapWidget(dialog->yesButton->GetObject());
+    else
+      return Wait("the tree's dialog to take an answer");
+    return Outcome::Acted;
+  }
+  if (auto* result = tree->dispelResultWindow.Get(); result && result->open) {
+    if (!Ready(result)) return Wait("the dispel's result to open");
+    SeeScreen("tree-dispelled");
+    if (auto* ok = result->GetObject().Find("Frame/OK")) TapWidget(*ok);
+    return Outcome::Acted;
+  }
+
+  // The photo viewer: dispel, read, replay, then back to the grid.
+  auto* viewer = grid->photoUI.Get();
+  if (viewer && Shown(&viewer->GetObject())) {
+    if (!viewer->setMemory || !viewer->setMemory->data) return Wait("the viewer's memory");
+    SeeScreen("tree-photo");
+    const MemoryData& data = *viewer->setMemory->data;
+    const auto* record = Record(*save, data);
+    if (CanDispel(*save, data) && Usable(viewer->dispelButton.Get())) {
+      TapWidget(viewer->dispelButton->GetObject());
+      return Outcome::Acted;
+    }
+    if (record && (*record)->newTag && !data.startingDialogID.empty() &&
+        Usable(viewer->startDialogButton.Get())) {
+      TapWidget(viewer->startDialogButton->GetObject());
+      return Outcome::Acted;
+    }
+    if (viewer->unreadEarthDot && Shown(viewer->unreadEarthDot.Get()) &&
+        Usable(viewer->replayDialogButton.Get())) {
+      TapWidget(viewer->replayDialogButton->GetObject());
+      return Outcome::Acted;
+    }
+    for (auto* back :
+         {viewer->originalBackButton.Get(), viewer->darkBackButton.Get(), viewer->earthBackButton.Get()}) {
+      if (Usable(back)) {
+        TapWidget(back->GetObject());
+        return Outcome::Acted;
+      }
+    }
+    return Wait("the viewer's back button");
+  }
+
+  // The grid: page through the tab shown once, then open what waits on it.
+  auto& pages = *grid->memoryScrollPages;
+  auto* dots = pages.refPageDots.Get();
+  if (!pages.isReady || !dots || pages.pageLerp) return Wait("the grid to settle");
+  const int tab = static_cast<int>(tree->currentType);
+  if (!treeTabsPaged_.count(tab)) {
+    // One dot further each step, to the last page.
+    const int next = pages.pageIndex + 1;
+    if (next < dots->DotsCount() && dots->pageDots[static_cast<size_t>(next)]) {
+      SeeScreen("tree-page");
+      TapWidget(*dots->pageDots[static_cast<size_t>(next)]);
+      return Outcome::Acted;
+    }
+    treeTabsPaged_.insert(tab);
+  }
+  for (const auto& weak : grid->memorySeedUIs) {
+    auto* seed = weak.Get();
+    if (!seed || !seed->attachedMemoryData->data) continue;
+    const MemoryData& data = *seed->attachedMemoryData->data;
+    if (!CanDispel(*save, data) && !(Record(*save, data) && Unread(*save, data))) continue;
+    // Its page first, so that the seed is in view; the last page shows the end of the grid.
+    const int page = std::min(grid->GetPageOfSeedID(data.memoryID), pages.TotalPages() - 1);
+    if (page != pages.pageIndex && page >= 0 && page < dots->DotsCount()) {
+      TapWidget(*dots->pageDots[static_cast<size_t>(page)]);
+      return Outcome::Acted;
+    }
+    if (!Usable(seed->seedButton.Get())) continue;
+    TapWidget(seed->seedButton->GetObject());
+    return Outcome::Acted;
+  }
+  for (int other = 0; other < MemoryTreeScene::kTabs; ++other) {
+    auto* button = tree->switchButtons[static_cast<size_t>(other)].Get();
+    if (treeTabsPaged_.count(other) || !Usable(button)) continue;
+    TapWidget(button->GetObject());
+    return Outcome::Acted;
+  }
+  // All seen: back to the island.
+  auto* scene = tree->GetObject().GetScene();
+  auto* back = scene ? scene->Find("Tree Canvas/Top Panel/Back") : nullptr;
+  if (!back) return Wait("the tree's back button");
+  waitingFor_ = "the island to come back from the tree";
+  TapWidget(*back);
+  return Outcome::Acted;
+}
+
+}  // namespace play
