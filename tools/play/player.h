@@ -95,6 +95,8 @@ class Player {
   Outcome Act();
   Outcome ActOnStartUp();
   Outcome ActOnDialogue();
+  // Taps where a lesson's finger points.
+  Outcome ActOnGuidance();
   Outcome ActOnReveal();
   Outcome ActOnConfirmation();
   Outcome ActOnPreparation();
