@@ -5,6 +5,8 @@
 #include "story/tutorial_trigger.h"
 
 #include "app/save/game_save.h"
+#include "app/save/save_time.h"
+#include "app/save/time_manager.h"
 #include "app/shell/global_manager.h"
 #include "engine/animation/skeleton_renderer.h"
 #include "engine/graphics/camera.h"
@@ -13,6 +15,7 @@
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/image.h"
+#include "engine/widgets/text.h"
 #include "home/dandelion_controller.h"
 #include "home/main_ui.h"
 #include "home/portal_controller.h"
@@ -21,7 +24,10 @@
 #include "journeys/preparation_window.h"
 #include "story/dialog_control.h"
 #include "support/game/game_harness.h"
+#include "ui/localisation/localization_manager.h"
 #include "ui/windows/confirmation_window.h"
+
+#include <fmt/format.h>
 
 #include <gmock/gmock.h>
 
@@ -34,7 +40,9 @@ using Mode = TutorialTrigger::ForceControlMode;
 
 class TutorialTriggerTest : public testing_support::GameHarness {
  protected:
-  explicit TutorialTriggerTest(int width = 1280, int height = 720) : GameHarness(width, height) {}
+  explicit TutorialTriggerTest(int width = 1280, int height = 720) : GameHarness(width, height) {
+    guidance = true;
+  }
 
   GameSave& Save() { return *GameSave::currentSave; }
   MainUI& Hub() { return *MainUI::Instance(); }
@@ -264,5 +272,94 @@ TEST_P(TutorialTriggerScreenTest, TheFirstJourneyIsFramedOnEveryScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, TutorialTriggerScreenTest,
                          testing::Values(std::pair{1024, 768}, std::pair{1680, 720}));
+
+}  // namespace
+
+namespace {
+
+// Which milestone a start-up plays, from the checkpoints and the count alone: each case is an
+// island written to disk and the game started on it.
+struct MilestoneCase {
+  int memories;
+  std::vector<std::string> done;
+  const char* plays;  // the first line, "rating" for the rating prompt, "" for nothing
+  bool lite = false;
+  bool travelling = false;
+};
+
+const std::vector<std::string> kPastTheFirstJourney = {"001-1", "001", "003", "007-1", "007"};
+std::vector<std::string> With(std::vector<std::string> more) {
+  auto all = kPastTheFirstJourney;
+  all.insert(all.end(), more.begin(), more.end());
+  return all;
+}
+const std::vector<std::string> kUpTo30 = {"MemCount2",  "MemCount3A", "MemCount3B", "MemCount4",
+                                          "MemCount5",  "MemCount7",  "MemCount12", "MemCount15",
+                                          "MemCount25", "MemCount20", "MemCount23"};
+std::vector<std::string> UpTo(std::vector<std::string> more) {
+  auto all = kUpTo30;
+  all.insert(all.end(), more.begin(), more.end());
+  return With(all);
+}
+
+TEST_F(TutorialTriggerTest, EachStartPlaysTheFirstMilestoneThatIsDue) {
+  StartOnIsland("ENG");
+  const std::vector<MilestoneCase> cases = {
+      {3, With({}), "T055_D_01"},
+      {3, With({"MemCount2"}), "T010_D_01"},
+      {3, With({"MemCount2", "MemCount3A"}), "T011_D_01"},
+      {5, With({"MemCount2", "MemCount3A"}), "T011_D_01"},
+      // Row 4 waits for the tree's part of row 3; row 5 does not.
+      {5, With({"MemCount2", "MemCount3A", "MemCount3B"}), "T014_D_01"},
+      {5, With({"MemCount2", "MemCount3A", "MemCount3B", "MemCount4"}), "T016_D_01"},
+      {35, UpTo({}), "T023_D_01"},
+      {60, UpTo({"MemCount30", "MemCount31", "MemCount32", "MemCount40", "MemCount50", "MemCount51",
+                 "MemCount55"}),
+       "rating"},
+      {60, UpTo({"MemCount30", "MemCount31", "MemCount32", "MemCount40", "MemCount50", "MemCount51",
+                 "MemCount55", "AskForRating"}),
+       "T038_D_01"},
+      {5, With({"MemCount2", "MemCount3A", "MemCount3B", "MemCount4"}), "", false, true},
+      {250, With({}), "lite", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.memories << " memories, plays " << c.plays);
+    Save().tutorialCheckpoints = c.done;
+    Save().RemoveAllMemory();
+    for (int i = 1; i <= c.memories; ++i) Save().AddToMemoryList(fmt::format("Memory_{:03}", i));
+    if (c.travelling) {
+      ASSERT_FALSE(Save().IsTravelling());
+      auto travel = std::make_shared<Aerivale::Travel>("DandelionSlot_01");
+      travel->targetPlanet = "Planet_01";
+      travel->travelStartTime = Aerivale::ToStreamTime(Aerivale::TimeManager::NowUTC());
+      travel->duration = 100;
+      Save().currentTravel = travel;
+    }
+    config.liteVersion = c.lite;
+    GameSave::Save(Save());
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    RunFor(0.5);
+    auto& player = *DialogControl::Instance();
+    const std::string plays = c.plays;
+    if (plays == "rating" || plays == "lite") {
+      auto& dialog = *Hub().lightSpeedWindow->confirmation;
+      ASSERT_TRUE(RunUntilReady(dialog));
+      EXPECT_EQ(dialog.content->text,
+                LocalizationManager::GetValue(plays == "rating" ? "AskForRating" : "LiteEnding"));
+      EXPECT_EQ(dialog.closeButton->GetObject().ActiveSelf(), plays == "rating");
+      if (plays == "rating") EXPECT_TRUE(Done("AskForRating")) << "asked once";
+      dialog.Close();
+    } else if (plays.empty()) {
+      EXPECT_FALSE(player.playing);
+      EXPECT_FALSE(Guide().StepRunning());
+    } else {
+      ASSERT_TRUE(player.playing);
+      ASSERT_TRUE(player.currentDialog);
+      EXPECT_EQ(player.currentDialog->ID, plays);
+      Screenshot("guide-milestone-" + plays);
+    }
+    Save().currentTravel.reset();
+  }
+}
 
 }  // namespace

@@ -59,7 +59,13 @@ void GameHarness::Start() {
   if (config.forChina) platform::HostBridge::Install(&Publisher());
   for (const char* package : {"home", "characters", "ui", "fonts", "tables", "music", "resources"})
     engine::Assets::Instance().Mount(package);
-  world().RegisterScene("MainScene", scenes::BuildHomeScene);
+  world().RegisterScene("MainScene", [this](engine::Scene& scene) {
+    scenes::BuildHomeScene(scene);
+    // Left inactive, the guidance is never created: no lesson starts and nothing is forced.
+    if (!guidance)
+      for (const auto& root : scene.Roots())
+        if (auto* canvas = root->Find("Guidance Canvas")) canvas->SetActive(false);
+  });
   world().RegisterScene("MemoryTreeScene", scenes::BuildMemoryTreeScene);
   world().LoadScene("MainScene");
   Step();

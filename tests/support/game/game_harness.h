@@ -35,6 +35,9 @@ class GameHarness : public SceneHarness {
   const std::string& DataFolder() const { return folder_; }
   // The configuration the game starts with; change it before Start.
   platform::Config config;
+  // Whether the guidance leads the player, as it does in the game. Off, a new island starts
+  // without its lessons, for the tests of everything else; set it before Start.
+  bool guidance = false;
 
   // The publisher's platform that the China edition talks to, as the program installs it; set
   // its outcomes before or during the game.
