@@ -11,6 +11,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/canvas_group.h"
+#include "framework/pools/object_pool_manager.h"
 #include "home/accelerometer_control.h"
 #include "home/friend_position.h"
 #include "home/gain_item_window.h"
@@ -19,6 +20,8 @@
 #include "home/settings_window.h"
 #include "home/trade_square.h"
 #include "home/veyla_ai_controller.h"
+#include "memories/memory_puzzle_window.h"
+#include "memories/puzzle_piece_controller.h"
 #include "ui/windows/confirmation_window.h"
 #include "ui/windows/download_window.h"
 #include "ui/windows/ui_window.h"
@@ -70,6 +73,7 @@ engine::Routine MainUI::SetUp() {
     const bool lit = std::find(dispelled.begin(), dispelled.end(), "Memory_192") != dispelled.end();
     if (auto& sprite = lit ? lightMoon : normalMoon) moon->sprite = sprite;
   }
+  CreateMemoryPiecesPool();
   ready = true;
 
   co_await engine::Until([this] { return CharactersReady(); });
@@ -83,6 +87,23 @@ engine::Routine MainUI::SetUp() {
   co_await engine::Seconds(1.5);
   InvokeRepeating("CheckReturnOfTravel", 1, 1, [this] { CheckReturnOfTravel(); });
   InvokeRepeating("CheckFriendEndVisiting", 1, 1, [this] { CheckFriendEndVisiting(); });
+}
+
+// The memory puzzle's tiles, parked under its board; boards of up to 7 x 7 fit.
+void MainUI::CreateMemoryPiecesPool() {
+  auto* puzzle = MemoryPuzzleWindow::Instance();
+  auto* pools = Tavrin::ObjectPoolManager::Instance();
+  auto* board = puzzle ? puzzle->puzzleRoot.Get() : nullptr;
+  if (!board || !pools || !puzzle->pieceTemplate) return;
+  engine::Weak<MemoryPuzzleWindow> window(puzzle);
+  puzzle->memoryPiecesPool = pools->CreateObjectPool(
+      MemoryPuzzleWindow::kPoolName, &board->transform,
+      [window, board]() -> Tavrin::PoolEntry {
+        auto* owner = window.Get();
+        if (!owner) return {};
+        return Tavrin::PoolEntry(owner->pieceTemplate(*board));
+      },
+      MemoryPuzzleWindow::kPoolSize, false, false);
 }
 
 // Veyla takes her place once the grass balls have taken theirs.

@@ -53,6 +53,7 @@ class TradeSquare;
 class RockStorage;
 class ArtAlbumWindow;
 class MemoryTree;
+class Bonsai;
 
 class MainUI final : public engine::Component, public HomeLink, public Aerivale::HomeScreenLink {
  public:
@@ -89,6 +90,8 @@ class MainUI final : public engine::Component, public HomeLink, public Aerivale:
   engine::Weak<ArtAlbumWindow> albumWindow;
   engine::Weak<MemoryTree> memoryTree;  // the tree on the island, whose look follows the dispels
   engine::Weak<engine::Button> planetHintChina, visitorHintChina;
+  // The bonsai's window, the way in to the mini-games.
+  engine::Weak<Bonsai> bonsai;
 
   engine::Weak<engine::Text> ownDandelionText;
   engine::Weak<engine::Object> memorySeedProgressUI;
@@ -176,6 +179,7 @@ class MainUI final : public engine::Component, public HomeLink, public Aerivale:
 
  private:
   engine::Routine SetUp();
+  void CreateMemoryPiecesPool();
   // The island's figures have taken their places.
   bool CharactersReady() const;
   void CancelMemoryProgress();

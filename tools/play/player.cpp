@@ -59,6 +59,7 @@ std::string PlayResult::Json(const PlayOptions& options) const {
       {"lightSpeedReturns", lightSpeedReturns},
       {"restarts", restarts},
       {"gifts", gifts},
+      {"puzzles", puzzles},
   };
   if (!waitingFor.empty()) json["waitingFor"] = waitingFor;
   return json.dump();
@@ -291,6 +292,7 @@ PlayResult Player::Run() {
   if (auto save = Aerivale::GameSave::currentSave) {
     result_.memories = save->TotalMemoryCount();
     result_.journeys = save->TotalTravelCount();
+    result_.puzzles = static_cast<int>(save->completedMemoryPuzzle.size());
   }
   result_.days = Days();
   return result_;

@@ -54,6 +54,8 @@ struct PlayResult {
   int restarts = 0;
   // Gifts the visitors handed over for souvenirs.
   int gifts = 0;
+  // Memory puzzles completed at the bonsai.
+  int puzzles = 0;
   std::string waitingFor;  // when no progress was made
   std::string Json(const PlayOptions& options) const;
 };
@@ -110,6 +112,11 @@ class Player {
   Outcome ActOnTree();
   // Walks to the tree when its step is done and it has something new; false when not.
   bool VisitTree();
+  // The bonsai's window and its memory puzzle (player_bonsai.cpp).
+  Outcome ActOnBonsai();
+  Outcome ActOnPuzzle();
+  // Taps the bonsai once between journeys once it opens; false when it does not.
+  bool VisitBonsai();
   Outcome ActOnIsland();
   // Says what the player is waiting for.
   Outcome Wait(std::string what);
@@ -160,6 +167,9 @@ class Player {
   std::string achievementsEmptyAt_;
   // The journey count at the last visit to the trade square: one visit between journeys.
   int tradeVisit_ = -1;
+  // The journey count at the last visit to the bonsai, and whether that visit played a puzzle.
+  int bonsaiVisit_ = -1;
+  bool puzzlePlayed_ = false;
   // The pickers opened for packing since the last journey, against a picker that takes nothing.
   int packingJourney_ = -1;
   int packingTries_ = 0;

@@ -172,7 +172,8 @@ Player::Outcome Player::Act() {
     return Wait("a fade to end");
   for (auto step : {&Player::ActOnDialogue, &Player::ActOnGuidance, &Player::ActOnTree, &Player::ActOnReveal,
                     &Player::ActOnConfirmation, &Player::ActOnPreparation, &Player::ActOnLightSpeed,
-                    &Player::ActOnFriendWindow, &Player::ActOnAchievements, &Player::ActOnTradeSquare}) {
+                    &Player::ActOnFriendWindow, &Player::ActOnAchievements, &Player::ActOnTradeSquare,
+                    &Player::ActOnPuzzle, &Player::ActOnBonsai}) {
     if (const Outcome outcome = (this->*step)(); outcome != Outcome::NotMine) return outcome;
   }
   return ActOnIsland();
@@ -484,6 +485,7 @@ Player::Outcome Player::ActOnIsland() {
 
   if (Harvest()) return Outcome::Acted;
   if (VisitTree()) return Outcome::Acted;
+  if (VisitBonsai()) return Outcome::Acted;
   // Shopping once between journeys, whenever something is affordable.
   TradeSquareController* stall = hub->tradeSquare ? hub->tradeSquare->controller.Get() : nullptr;
   if (stall && stall->active && stall->hitBox && tradeVisit_ != save->TotalTravelCount() &&

@@ -97,7 +97,10 @@ void ADManager::ShowAvailableADPuzzleGameContinue(MemoryPuzzleData::Ref data, en
   ShowAD(puzzleGameContinueADGoogle.Get());
 }
 
-void ADManager::ShowAvailableADResetPuzzleCD() { ShowAD(resetPuzzleCDADGoogle.Get()); }
+void ADManager::ShowAvailableADResetPuzzleCD(engine::Action onSuccess) {
+  puzzleResetSuccess = std::move(onSuccess);
+  ShowAD(resetPuzzleCDADGoogle.Get());
+}
 
 void ADManager::ShowAD(GoogleAD* placement) {
   if (!placement) {
@@ -226,6 +229,10 @@ void ADManager::RewardCallbackResetPuzzleCD() {
   if (!save) return;
   save->puzzleGameCharges = GameSave::MAX_CHARGES_PUZZLE_GAME;
   save->lastPuzzleResetTime = platform::StreamDateTime{};
+  if (auto paid = std::move(puzzleResetSuccess)) {
+    puzzleResetSuccess = nullptr;
+    paid();
+  }
 }
 
 // ---- finding placements --------------------------------------------------------------------------

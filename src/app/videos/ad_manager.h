@@ -48,6 +48,8 @@ class ADManager final : public engine::Component {
   MemoryPuzzleData::Ref puzzleData;
   // Runs after a continue reward, when set.
   engine::Action puzzleContinueSuccess;
+  // Runs after a charge-reset reward, when set: the puzzle tells the player only then.
+  engine::Action puzzleResetSuccess;
   // The store edition's wait for a video to be ready; at most one runs.
   engine::RoutineRef currentWaiting;
 
@@ -57,7 +59,7 @@ class ADManager final : public engine::Component {
   void ShowAvailableADJumpTime();
   void ShowAvailableADGiftTime(const std::string& id);
   void ShowAvailableADPuzzleGameContinue(MemoryPuzzleData::Ref data, engine::Action onSuccess);
-  void ShowAvailableADResetPuzzleCD();
+  void ShowAvailableADResetPuzzleCD(engine::Action onSuccess = {});
 
   // Shows the placement's video when it is ready; else, in the store edition, asks for one and
   // waits for it at most kReadySeconds of frames.

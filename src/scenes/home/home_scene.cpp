@@ -27,6 +27,8 @@
 #include "scenes/kit/effects.h"
 #include "scenes/memories/art_album_view.h"
 #include "scenes/memories/memory_tree_view.h"
+#include "scenes/memories/bonsai_view.h"
+#include "scenes/memories/memory_puzzle_window_view.h"
 #include "scenes/shell/cloud_save_view.h"
 #include "scenes/shell/shell_view.h"
 #include "scenes/story/dialog_box_view.h"
@@ -81,6 +83,8 @@ void BuildHomeScene(engine::Scene& scene) {
   BuildLoginBonusWindow(canvas, hub);
   // Before the reward reveal, which opens over it after a purchase.
   hub.tradeSquare = &BuildTradeSquare(canvas);
+  // The bonsai and its puzzle, also under the reveal of the puzzle's reward.
+  BuildBonsai(canvas, hub, BuildMemoryPuzzleWindow(canvas));
   hub.gainItemWindow = &BuildGainItemWindow(canvas);
   auto& preparation = BuildPreparationWindow(canvas, hub);
   BuildChooseDandelionWindow(canvas, preparation);
@@ -108,6 +112,7 @@ void BuildHomeScene(engine::Scene& scene) {
   BuildStorehouse(storage, island);
   BuildIslandFigures(island);
   BuildMemoryTree(hub, island);
+  BuildBonsaiTree(hub, island);
 }
 
 }  // namespace scenes

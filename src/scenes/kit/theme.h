@@ -125,6 +125,37 @@ struct TradeMetrics {
   static constexpr float ownedPop = 1.3f;  // how far the owned line swells when it changes
 };
 
+// The bonsai's window: a panel as wide as the journey's with two entries on its base page, and
+// its puzzle page of eight by two memories with the charges above them and page dots below.
+// The tree itself stands on the island by the companion's spot, where the island's art has it.
+struct BonsaiMetrics {
+  static constexpr float panelWidth = 1260, panelHeight = 740;
+  static constexpr float panelRise = 60;  // above the screen's centre, below the counter
+  static constexpr float entryCard = 180, entryApart = 230, entryDrop = 20;
+  static constexpr float statusTop = 150, progressValue = 300;  // the progress's number after its label
+  static constexpr float gridTop = 250, gridWidth = 1012, gridHeight = 336;
+  static constexpr float entryWidth = 116, entryHeight = 156, entryGap = 12, rowGap = 24;
+  static constexpr float seed = 116, photoWidth = 88, photoHeight = 60;
+  static constexpr float dot = 32, dotGap = 8, dotsBottom = 48;
+  static constexpr glm::vec2 treeAt{10.0f, -4.31f};
+  static constexpr glm::vec2 treeSize{2.8f, 2.6f};
+  static constexpr int treeLayer = 3, treeOrder = 50;  // among the island's figures
+};
+
+// The memory puzzle: the board on the left of the info panel, the limits, reward and skip on
+// its right; while playing the board sits in the middle with the clock and turns beside it.
+struct PuzzleMetrics {
+  static constexpr float panelWidth = 1500, panelHeight = 820;
+  static constexpr float board = 600;   // the board's side; tiles share it
+  static constexpr float margin = 6;    // between tiles
+  static constexpr float column = 420;  // the info column's width, right of the board
+  static constexpr float columnLeft = 330;
+  static constexpr float rowHeight = 64, icon = 56;
+  static constexpr float sideWidth = 300;                      // the play controls beside the board
+  static constexpr float frameWidth = 320, frameHeight = 340;  // a memory card, as drawn
+  static constexpr float loseWidth = 900, loseHeight = 640;    // covers the result's word
+};
+
 // The island's effects: portal light, crystal aqua, dandelion seeds and leaves.
 struct IslandPalette {
   static constexpr engine::Color portalLight{0xd9 / 255.f, 0xff / 255.f, 0xf6 / 255.f, 1};
