@@ -149,15 +149,19 @@ engine::Routine TutorialTrigger::TapOn(engine::Weak<engine::Collider2D> target) 
 }
 
 engine::Routine TutorialTrigger::TapOn(engine::Weak<engine::Button> target, glm::vec2 scaleFactor) {
+  co_await TapOn(engine::Weak<engine::Object>(target ? &target->GetObject() : nullptr), scaleFactor);
+}
+
+engine::Routine TutorialTrigger::TapOn(engine::Weak<engine::Object> target, glm::vec2 scaleFactor) {
   // A control still coming onto the screen is given a moment.
   auto waited = std::make_shared<double>(0);
   co_await engine::Until([target, waited] {
     *waited += engine::Time::UnscaledDeltaTime();
-    return !target || target->GetObject().ActiveInHierarchy() || *waited > kTargetPatience;
+    return !target || target->ActiveInHierarchy() || *waited > kTargetPatience;
   });
-  if (!target || !target->GetObject().ActiveInHierarchy()) throw StepEnded{};
+  if (!target || !target->ActiveInHierarchy()) throw StepEnded{};
   auto tapped = std::make_shared<bool>(false);
-  ForceUIControl(target->GetObject(), [tapped] { *tapped = true; }, scaleFactor);
+  ForceUIControl(*target, [tapped] { *tapped = true; }, scaleFactor);
   co_await engine::Until([this, tapped] { return *tapped || forcingControl == ForceControlMode::None; });
   if (!*tapped) throw StepEnded{};
   UnleashControl();
@@ -327,9 +331,10 @@ void TutorialTrigger::PlaceIndicators(const engine::Rect& target) {
   if (!canvas->ScreenToLocal(space, target.Center(), centre) ||
       !canvas->ScreenToLocal(space, target.Min(), corner))
     return;
-  // The circle's side is the target's larger side, with room for the target's corners.
+  // The ring passes just outside the target's corners, so a wide button is framed as closely as
+  // a square one.
   const glm::vec2 half = glm::abs(centre - corner);
-  const float side = 2 * std::max(half.x, half.y) * circleMargin;
+  const float side = 2 * glm::length(half) * circleMargin;
   const glm::vec2 ring = circle->GetTransform().Size();
   const float s = ring.x > 0 ? side / ring.x : 1;
   parent->SetAnchoredPosition(centre);

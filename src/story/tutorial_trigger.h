@@ -59,9 +59,9 @@ class TutorialTrigger final : public engine::Component, public GuidanceLink {
   engine::Weak<engine::Image> indicatorCircle;
   // The pointing finger, which plays "PointUp" or "PointDown".
   engine::Weak<engine::SkeletonGraphic> indicatorFinger;
-  // The circle's diameter for a target as wide as it is high, relative to that side: enough for
-  // the ring to pass outside the target's corners.
-  float circleMargin = 1.6f;
+  // The ring's picture's side relative to the target's diagonal: the ring's inner edge then
+  // passes just outside the target's corners.
+  float circleMargin = 1.2f;
 
   // ---- state ----
   ForceControlMode forcingControl = ForceControlMode::None;
@@ -121,6 +121,7 @@ class TutorialTrigger final : public engine::Component, public GuidanceLink {
   // A forced tap, waited for; ends the lesson when the target is lost.
   engine::Routine TapOn(engine::Weak<engine::Collider2D> target);
   engine::Routine TapOn(engine::Weak<engine::Button> target, glm::vec2 scaleFactor = {1, 1});
+  engine::Routine TapOn(engine::Weak<engine::Object> target, glm::vec2 scaleFactor = {1, 1});
   // The camera's size and position tweened together, waited for until both are done.
   engine::Routine Camera(float size, float sizeSeconds, glm::vec2 position, float positionSeconds);
   engine::Routine CameraOnto(const engine::Transform& target);
@@ -150,6 +151,7 @@ class TutorialTrigger final : public engine::Component, public GuidanceLink {
   engine::Routine DarkWorldEnds();
   engine::Routine Achievements();
   engine::Routine SpecialVisitor();
+  engine::Routine MemoryPuzzle();
   bool RatingPrompt();
   bool LiteEndPrompt();
 

@@ -1,13 +1,15 @@
 // The memory-count milestones: as the collection grows the game stops at fixed counts to show
 // something new. The milestones are one table; most rows are one of three patterns (a novelty
 // of the trade square, a larger dandelion slot of the journey, the way to the memory tree), and a
-// few have a lesson of their own. Each is marked by "MemCount" and its count, so it plays once;
-// the lite edition's end and the one-time rating prompt live here too.
+// few have a lesson of their own (the storehouse, the dark world, Bun, the bonsai's puzzle). Each is marked
+// by "MemCount" and its count, so it plays once; the lite edition's end and the one-time rating prompt live
+// here too.
 #include "app/save/game_save.h"
 #include "app/shell/global_manager.h"
 #include "engine/graphics/collider.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/button.h"
+#include "engine/widgets/image.h"
 #include "engine/widgets/scroll_view.h"
 #include "home/achievement_page.h"
 #include "home/friend_controller.h"
@@ -20,7 +22,10 @@
 #include "journeys/light_speed_window.h"
 #include "journeys/preparation_pickers.h"
 #include "journeys/preparation_window.h"
+#include "memories/bonsai.h"
+#include "memories/memory_puzzle_window.h"
 #include "memories/memory_tree.h"
+#include "memories/puzzle_piece_controller.h"
 #include "story/dialog_control.h"
 #include "story/tutorial_trigger.h"
 #include "ui/localisation/localization_manager.h"
@@ -32,7 +37,7 @@ using Aerivale::GameSave;
 
 namespace {
 
-enum class Pattern { Trade, Slot, Tree, Storehouse, DarkWorld, SpecialVisitor };
+enum class Pattern { Trade, Slot, Tree, Storehouse, DarkWorld, SpecialVisitor, MemoryPuzzle };
 
 struct MilestoneRow {
   int count;               // the memories it waits for
@@ -56,6 +61,7 @@ const std::vector<MilestoneRow>& Milestones() {
       {4, "MemCount4", "MemCount3B", false, "T014_D_01", Pattern::Trade, {"Item_07", "Item_09"}, "T015_D_01"},
       {5, "MemCount5", nullptr, false, "T016_D_01", Pattern::Trade, {"Item_23"}, "T017_D_01", true},
       {7, "MemCount7", nullptr, false, "T009_D_01", Pattern::Slot, {"1"}},
+      {12, "MemCount12", nullptr, false, "T076_D_01", Pattern::MemoryPuzzle},
       {15, "MemCount15", nullptr, false, "T019_D_01", Pattern::Slot, {"2"}, "T020_D_01"},
       {17, "MemCount25", nullptr, true, nullptr, Pattern::SpecialVisitor, {}, "T075_D_01"},
       {20, "MemCount20", nullptr, false, "T069_D_01", Pattern::Trade, {"Item_08", "Item_10"}, "T070_D_01"},
@@ -160,6 +166,7 @@ engine::Routine TutorialTrigger::Milestone(size_t index) {
     case Pattern::Storehouse: co_await StorehouseAndVeyla(); co_return;
     case Pattern::DarkWorld: co_await DarkWorldEnds(); co_return;
     case Pattern::SpecialVisitor: co_await SpecialVisitor(); co_return;
+    case Pattern::MemoryPuzzle: co_await MemoryPuzzle(); co_return;
     default: break;
   }
   if (row.pattern == Pattern::Tree) HoldIsland();
@@ -306,6 +313,54 @@ engine::Routine TutorialTrigger::SpecialVisitor() {
   co_await TapOn(Collider(figure->GetObject().Get<engine::BoxCollider2D>()));
   co_await Say("T075_D_01");
   Mark("MemCount25");
+}
+
+// Twelve memories: the bonsai, and the memory puzzle inside it, played for the first two tiles.
+engine::Routine TutorialTrigger::MemoryPuzzle() {
+  co_await Say("T076_D_01");
+  auto* hub = MainUI::Instance();
+  if (!hub || !hub->bonsai || !hub->bonsai->controller) throw StepEnded{};
+  engine::Weak<Bonsai> bonsai(hub->bonsai.Get());
+  co_await TapOn(Collider(bonsai->controller->hitBox.Get()));
+  bonsai->controller->ToBonsai();
+  co_await UntilOpen(engine::Weak<UIWindow>(bonsai.Get()));
+  co_await Say("T077_D_01");
+  co_await TapOn(bonsai->memoryPuzzleGameButton);
+  Press(bonsai->memoryPuzzleGameButton);
+  co_await Say("T078_D_01");
+  if (bonsai->puzzleSeeds.empty() || !bonsai->puzzleSeeds.front()) throw StepEnded{};
+  auto seed = bonsai->puzzleSeeds.front()->button;
+  co_await TapOn(seed);
+  Press(seed);
+  engine::Weak<MemoryPuzzleWindow> puzzle(MemoryPuzzleWindow::Instance());
+  co_await UntilOpen(engine::Weak<UIWindow>(puzzle.Get()));
+  co_await Say("T079_D_01");
+  co_await TapOn(puzzle->startButton);
+  Press(puzzle->startButton);
+  Mark("MemCount12");
+  co_await Say("T080_D_01");
+  if (!puzzle) throw StepEnded{};
+  // The first piece that has a partner to swap with, and that partner; a board without one goes
+  // straight on to the closing words.
+  engine::Weak<PuzzlePieceController> a, b;
+  for (const auto& piece : puzzle->puzzlePieces) {
+    if (!piece) continue;
+    if (auto* partner = puzzle->FindNonCompleteNonNeighbourPuzzle(*piece)) {
+      a = piece.Get();
+      b = partner;
+      break;
+    }
+  }
+  if (a && b) {
+    auto first = a->button, second = b->button;
+    co_await TapOn(first);
+    Press(first);
+    co_await TapOn(second);
+    Press(second);
+  }
+  co_await Say("T083_D_01");
+  if (!puzzle || !puzzle->previewButton) co_return;
+  co_await TapOn(engine::Weak<engine::Object>(&puzzle->previewButton->GetObject()));
 }
 
 bool TutorialTrigger::RatingPrompt() {

@@ -13,8 +13,8 @@ namespace {
 constexpr int kGuidanceCanvasOrder = 950;
 constexpr float kRing = 220;
 constexpr float kFinger = 200;
-// Where the finger rests beside the ring: a little to the right, its tip just under the ring.
-constexpr glm::vec2 kFingerRest{36, -28};
+// Where the finger rests beside the ring: a little to the right, its tip on the ring's edge.
+constexpr glm::vec2 kFingerRest{30, 40};
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "home/dandelion_controller.h"
 #include "home/main_ui.h"
 #include "home/portal_controller.h"
+#include "home/trade_square.h"
 #include "journeys/light_speed_window.h"
 #include "journeys/preparation_pickers.h"
 #include "journeys/preparation_window.h"
@@ -105,6 +106,7 @@ class TutorialTriggerTest : public testing_support::GameHarness {
   // From a new island to the opening read and the field harvested.
   void ThroughTheOpening() {
     ASSERT_TRUE(RunUntil([] { return DialogControl::Instance()->playing; })) << "the opening plays";
+    RunFor(2.5);
     Screenshot("guide-opening");
     ASSERT_TRUE(ReadDialogueToItsEnd());
     ASSERT_TRUE(Done("001-1"));
@@ -312,12 +314,16 @@ TEST_F(TutorialTriggerTest, EachStartPlaysTheFirstMilestoneThatIsDue) {
       // Row 4 waits for the tree's part of row 3; row 5 does not.
       {5, With({"MemCount2", "MemCount3A", "MemCount3B"}), "T014_D_01"},
       {5, With({"MemCount2", "MemCount3A", "MemCount3B", "MemCount4"}), "T016_D_01"},
+      {12, With({"MemCount2", "MemCount3A", "MemCount3B", "MemCount4", "MemCount5", "MemCount7"}),
+       "T076_D_01"},
       {35, UpTo({}), "T023_D_01"},
-      {60, UpTo({"MemCount30", "MemCount31", "MemCount32", "MemCount40", "MemCount50", "MemCount51",
-                 "MemCount55"}),
+      {60,
+       UpTo({"MemCount30", "MemCount31", "MemCount32", "MemCount40", "MemCount50", "MemCount51",
+             "MemCount55"}),
        "rating"},
-      {60, UpTo({"MemCount30", "MemCount31", "MemCount32", "MemCount40", "MemCount50", "MemCount51",
-                 "MemCount55", "AskForRating"}),
+      {60,
+       UpTo({"MemCount30", "MemCount31", "MemCount32", "MemCount40", "MemCount50", "MemCount51", "MemCount55",
+             "AskForRating"}),
        "T038_D_01"},
       {5, With({"MemCount2", "MemCount3A", "MemCount3B", "MemCount4"}), "", false, true},
       {250, With({}), "lite", true, true},
@@ -356,10 +362,54 @@ TEST_F(TutorialTriggerTest, EachStartPlaysTheFirstMilestoneThatIsDue) {
       ASSERT_TRUE(player.playing);
       ASSERT_TRUE(player.currentDialog);
       EXPECT_EQ(player.currentDialog->ID, plays);
+      RunFor(2.5);
       Screenshot("guide-milestone-" + plays);
     }
     Save().currentTravel.reset();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TutorialTriggerTest, TheFingerShowsATradeNoveltyAndThenALargerDandelionSlot) {
+  StartOnIsland("ENG");
+  Save().tutorialCheckpoints = With({"MemCount2", "MemCount3A", "MemCount3B"});
+  for (int i = 1; i <= 4; ++i) Save().AddToMemoryList(fmt::format("Memory_{:03}", i));
+  Save().ownDandelion = 500;
+  GameSave::Save(Save());
+  ASSERT_NO_FATAL_FAILURE(Restart());
+
+  // Four memories: the stall, and the trade square opened on its novelties.
+  ReadTheLesson();
+  auto& square = *Hub().tradeSquare;
+  FollowTheFinger([&] { return RectOf(*square.controller->hitBox); }, "milestone-stall");
+  ASSERT_TRUE(RunUntilReady(square));
+  EXPECT_TRUE(Done("MemCount4"));
+  ReadTheLesson();
+  Screenshot("guide-milestone-trade-square");
+  Key(engine::Key::Escape);
+  ASSERT_TRUE(RunUntil([&] { return !square.open; }));
+
+  // Seven memories, with the achievements' milestone done: the portal, the dandelion slot and
+  // the new tile of its picker.
+  Save().TutorialCheckpointDone("MemCount5");
+  for (int i = 5; i <= 7; ++i) Save().AddToMemoryList(fmt::format("Memory_{:03}", i));
+  ASSERT_TRUE(Guide().TriggerByMemoryCount());
+  ReadTheLesson();
+  auto& window = *Hub().preparationWindow;
+  FollowTheFinger([&] { return RectOf(*Hub().portalController->hitBox); }, "");
+  ASSERT_TRUE(RunUntilReady(window));
+  FollowTheFinger([&] { return RectOf(window.chooseDandelionButton->GetObject()); }, "");
+  auto& picker = *window.chooseDandelionWindow;
+  ASSERT_TRUE(RunUntilReady(picker));
+  FollowTheFinger([&] { return RectOf(picker.dandelionChoices[1]->dandelionButton->GetObject()); },
+                  "milestone-slot-1");
+  EXPECT_TRUE(Done("MemCount7"));
+  RunFor(0.5);
+  EXPECT_EQ(Guide().forcingControl, Mode::None);
+  EXPECT_FALSE(Manager().InputIsBlocked());
 }
 
 }  // namespace

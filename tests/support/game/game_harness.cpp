@@ -20,6 +20,7 @@
 #include "scenes/home/home_scene.h"
 #include "scenes/memories/memory_tree_scene_view.h"
 #include "story/dialog_control.h"
+#include "story/tutorial_trigger.h"
 #include "ui/windows/ui_window.h"
 
 #include <fmt/format.h>
@@ -88,8 +89,11 @@ bool GameHarness::RunUntilIsland(double limit) {
         auto* manager = GlobalManager::Instance();
         // A new player goes on past the voice offer, as most do.
         if (manager && VoiceOfferShown()) TapWidget(manager->predownloadCVENDButton->GetObject());
-        return manager && manager->loadCompleted && manager->sceneInitialized && !manager->fading &&
-               !manager->blockInput && manager->fullScreenCoverCG && manager->fullScreenCoverCG->alpha <= 0;
+        // Input is free, or held by a lesson of the guidance.
+        auto* guide = TutorialTrigger::Instance();
+        const bool free = !manager || !manager->blockInput || (guide && guide->StepRunning());
+        return manager && manager->loadCompleted && manager->sceneInitialized && !manager->fading && free &&
+               manager->fullScreenCoverCG && manager->fullScreenCoverCG->alpha <= 0;
       },
       limit);
   if (!reached) {

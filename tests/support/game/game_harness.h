@@ -52,7 +52,8 @@ class GameHarness : public SceneHarness {
   void TapWidget(const engine::Object& widget) { Tap(CentreOf(widget)); }
 
   // Runs frames until the start-up has handed the island over: loaded, the scene ready, the
-  // cover gone and input free. A new player's voice offer is passed with its finish button.
+  // cover gone and input free (or held by a lesson of the guidance). A new player's voice offer is passed
+  // with its finish button.
   bool RunUntilIsland(double limit = 30);
   // The new player's voice offer is up.
   bool VoiceOfferShown() const;
