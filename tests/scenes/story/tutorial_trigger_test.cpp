@@ -386,7 +386,7 @@ TEST_F(TutorialTriggerTest, TheFingerShowsATradeNoveltyAndThenALargerDandelionSl
   auto& square = *Hub().tradeSquare;
   FollowTheFinger([&] { return RectOf(*square.controller->hitBox); }, "milestone-stall");
   ASSERT_TRUE(RunUntilReady(square));
-  EXPECT_TRUE(Done("MemCount4"));
+  EXPECT_TRUE(RunUntil([&] { return Done("MemCount4"); }, 2)) << "marked once the square is open";
   ReadTheLesson();
   Screenshot("guide-milestone-trade-square");
   Key(engine::Key::Escape);
