@@ -146,7 +146,7 @@ class TutorialTrigger final : public engine::Component, public GuidanceLink {
   engine::Routine Milestone(size_t row);
   engine::Routine TradePattern(std::vector<std::string> items, std::string second, std::string checkpoint);
   engine::Routine SlotPattern(int tile, std::string second, std::string checkpoint);
-  engine::Routine TreePattern(glm::vec2 position);
+  engine::Routine TreePattern();
   engine::Routine StorehouseAndVeyla();
   engine::Routine DarkWorldEnds();
   engine::Routine Achievements();

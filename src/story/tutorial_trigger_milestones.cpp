@@ -179,7 +179,7 @@ engine::Routine TutorialTrigger::Milestone(size_t index) {
         auto* hub = MainUI::Instance();
         co_await Camera(kCloseUpSize, 2, kTreeCloseUp, 1);
         if (hub && hub->tradeSquare) co_await UntilClosed(engine::Weak<UIWindow>(hub->tradeSquare.Get()));
-        co_await TreePattern(kTreeCloseUp);
+        co_await TreePattern();
       }
       break;
     case Pattern::Slot:
@@ -187,7 +187,7 @@ engine::Routine TutorialTrigger::Milestone(size_t index) {
       break;
     case Pattern::Tree:
       co_await Camera(kCloseUpSize, 2, kTreeCloseUp, 1);
-      co_await TreePattern(kTreeCloseUp);
+      co_await TreePattern();
       break;
     default: break;
   }
@@ -231,8 +231,7 @@ engine::Routine TutorialTrigger::SlotPattern(int tile, std::string second, std::
 }
 
 // The way to the memory tree; the tree's scene goes on from there.
-engine::Routine TutorialTrigger::TreePattern(glm::vec2 position) {
-  (void)position;
+engine::Routine TutorialTrigger::TreePattern() {
   auto* hub = MainUI::Instance();
   engine::Weak<MemoryTree> tree(hub ? hub->memoryTree.Get() : nullptr);
   if (!tree || !tree->hitBox) throw StepEnded{};

@@ -23,6 +23,9 @@
 #include "journeys/light_speed_window.h"
 #include "journeys/preparation_pickers.h"
 #include "journeys/preparation_window.h"
+#include "memories/bonsai.h"
+#include "memories/memory_puzzle_window.h"
+#include "memories/puzzle_piece_controller.h"
 #include "story/dialog_control.h"
 #include "support/game/game_harness.h"
 #include "ui/localisation/localization_manager.h"
@@ -409,6 +412,83 @@ TEST_F(TutorialTriggerTest, TheFingerShowsATradeNoveltyAndThenALargerDandelionSl
   EXPECT_TRUE(Done("MemCount7"));
   RunFor(0.5);
   EXPECT_EQ(Guide().forcingControl, Mode::None);
+  EXPECT_FALSE(Manager().InputIsBlocked());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TutorialTriggerTest, AFirstLightSpeedReturnThatCannotBeMadeLeavesInputFree) {
+  StartOnIsland("ENG");
+  ThroughTheOpening();
+  ThroughTheFirstJourney("");
+  FollowTheFinger([&] { return RectOf(*Hub().portalController->hitBox); }, "");
+  auto& window = *Hub().lightSpeedWindow;
+  ASSERT_TRUE(RunUntilReady(window));
+  ReadTheLesson();
+  // The down was spent meanwhile: the way back cannot be paid, the question never comes.
+  Save().ownDandelion = 0;
+  FollowTheFinger([&] { return RectOf(window.returnButton->GetObject()); }, "");
+  ASSERT_TRUE(RunUntil([&] { return !Guide().StepRunning(); }, TutorialTrigger::kWindowPatience + 6));
+  EXPECT_FALSE(window.confirmation->open);
+  EXPECT_EQ(Guide().forcingControl, Mode::None);
+  EXPECT_TRUE(RunUntil([&] { return !Manager().InputIsBlocked(); }, 3));
+  EXPECT_TRUE(Save().IsTravelling());
+
+  // A journey that has already ended has no way back to show either.
+  window.CloseWindow();
+  Save().currentTravel.reset();
+  Guide().Force007();
+  RunFor(0.5);
+  EXPECT_FALSE(Guide().StepRunning());
+  EXPECT_EQ(Guide().forcingControl, Mode::None);
+  EXPECT_FALSE(Manager().InputIsBlocked());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TutorialTriggerTest, TwelveMemoriesOpenTheBonsaiAndTheFingerPlaysThePuzzlesFirstSwap) {
+  StartOnIsland("ENG");
+  Save().tutorialCheckpoints =
+      With({"MemCount2", "MemCount3A", "MemCount3B", "MemCount4", "MemCount5", "MemCount7"});
+  for (int i = 1; i <= 12; ++i) Save().AddToMemoryList(fmt::format("Memory_{:03}", i));
+  GameSave::Save(Save());
+  ASSERT_NO_FATAL_FAILURE(Restart());
+
+  ReadTheLesson();
+  auto& bonsai = *Hub().bonsai;
+  FollowTheFinger([&] { return RectOf(*bonsai.controller->hitBox); }, "milestone-bonsai");
+  ASSERT_TRUE(RunUntilReady(bonsai));
+  ReadTheLesson();
+  FollowTheFinger([&] { return RectOf(bonsai.memoryPuzzleGameButton->GetObject()); },
+                  "milestone-puzzle-game");
+  ReadTheLesson();
+  FollowTheFinger([&] { return RectOf(bonsai.puzzleSeeds.front()->button->GetObject()); },
+                  "milestone-puzzle-seed");
+  ASSERT_TRUE(
+      RunUntil([] { return MemoryPuzzleWindow::Instance() && Ready(*MemoryPuzzleWindow::Instance()); }));
+  auto& puzzle = *MemoryPuzzleWindow::Instance();
+  ReadTheLesson();
+  FollowTheFinger([&] { return RectOf(puzzle.startButton->GetObject()); }, "milestone-puzzle-start");
+  ASSERT_TRUE(RunUntil([&] { return Done("MemCount12"); }, 2));
+  ReadTheLesson();
+  // Two pieces to swap, one after the other, then the preview.
+  for (const char* shot : {"milestone-puzzle-first-piece", "milestone-puzzle-second-piece"}) {
+    ASSERT_TRUE(RunUntil(Pointing, 15));
+    const auto piece = [&] {
+      for (const auto& candidate : puzzle.puzzlePieces)
+        if (candidate && RectOf(candidate->button->GetObject()).Contains(RingRect().Center()))
+          return RectOf(candidate->button->GetObject());
+      return engine::Rect{};
+    };
+    FollowTheFinger(piece, shot);
+  }
+  ReadTheLesson();
+  FollowTheFinger([&] { return RectOf(puzzle.previewButton->GetObject()); }, "milestone-puzzle-preview");
+  ASSERT_TRUE(RunUntil([&] { return !Guide().StepRunning(); }));
   EXPECT_FALSE(Manager().InputIsBlocked());
 }
 
