@@ -106,6 +106,8 @@ class MainUI final : public engine::Component, public HomeLink, public Aerivale:
   engine::SpriteRef normalMoon, lightMoon;
   std::vector<engine::Weak<engine::CanvasGroup>> dialogHidingGroups;
   engine::Weak<engine::Object> darkWorld;
+  // The first lesson's hint, shown until Veyla has gathered her first dandelions.
+  engine::Weak<engine::Object> tutoial001Group;
   engine::Weak<engine::Object> animationPoint;
   engine::Weak<engine::ParticleSystem> onStartMaskEffect, circleEffect;
 

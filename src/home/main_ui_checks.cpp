@@ -140,8 +140,8 @@ void MainUI::CheckForLoginBonus() { LoginBonusWindow::CheckForBonus(nullptr, nul
 
 bool MainUI::CheckHomeMemoryBonus() {
   auto save = Aerivale::GameSave::currentSave;
-  if (!save || !gainItemWindow || !UIWindow::allWindowInstances.empty() || WindowGates::DialoguePlaying())
-    return false;
+  // It waits while a lesson holds the input too, so that its reveal never covers a forced tap.
+  if (!save || !gainItemWindow || Busy()) return false;
   std::string memoryID;
   if (!save->GetHomeMemoryIfAvailable(memoryID)) return false;
   RefreshMemoryProgress();

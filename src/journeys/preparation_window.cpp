@@ -22,6 +22,7 @@
 #include "journeys/preparation_pickers.h"
 #include "platform/settings/settings_store.h"
 #include "story/dialog_control.h"
+#include "story/tutorial_trigger.h"
 #include "ui/localisation/localization_manager.h"
 #include "ui/windows/confirmation_window.h"
 
@@ -305,5 +306,7 @@ void PreparationWindow::OnTeleported() {
   }
 }
 
-// The guided first light-speed return belongs to the tutorial, which starts it from here.
-void PreparationWindow::DelayForce007() { engine::Log::Info("The first journey is under way."); }
+// The guided first light-speed return belongs to the guidance, which starts it from here.
+void PreparationWindow::DelayForce007() {
+  if (auto* guide = TutorialTrigger::Instance()) guide->Force007();
+}

@@ -97,6 +97,8 @@ class Player {
   Outcome Act();
   Outcome ActOnStartUp();
   Outcome ActOnDialogue();
+  // Taps where a lesson's finger points.
+  Outcome ActOnGuidance();
   Outcome ActOnReveal();
   Outcome ActOnConfirmation();
   Outcome ActOnPreparation();
@@ -106,6 +108,10 @@ class Player {
   // Opens the achievements when their button's dot says a stage can be claimed.
   bool OpenAchievements();
   Outcome ActOnTradeSquare();
+  // The memory tree's scene: every tab paged through, new memories read, keys dispelled.
+  Outcome ActOnTree();
+  // Walks to the tree when its step is done and it has something new; false when not.
+  bool VisitTree();
   // The bonsai's window and its memory puzzle (player_bonsai.cpp).
   Outcome ActOnBonsai();
   Outcome ActOnPuzzle();

@@ -1,8 +1,8 @@
-// What the autoplayer does on the screens it knows: the start-up, the dialogue box, the reward
-// reveal, the yes/no dialog, the preparation window and its pickers, the light-speed window, the
-// friend window, the achievements, the trade square, and the island itself, where it harvests,
-// gives its visitors the souvenirs they ask for, claims the achievement stages reached, shops,
-// sets off and waits for Veyla.
+// What the autoplayer does on the screens it knows: the start-up, the dialogue box, the guidance's
+// finger, the reward reveal, the yes/no dialog, the preparation window and its pickers, the
+// light-speed window, the friend window, the achievements, the trade square, and the island itself, where it
+// harvests, gives its visitors the souvenirs they ask for, claims the achievement stages reached, shops, sets
+// off and waits for Veyla.
 //
 // Each step looks at what is on the screen and, when it is its screen, acts once and returns
 // true. The journeys end in turn in the three ways a player meets: the hours let pass, the
@@ -41,6 +41,7 @@
 #include "memories/memory_photo_ui.h"
 #include "memories/memory_tree_scene.h"
 #include "story/dialog_control.h"
+#include "story/tutorial_trigger.h"
 #include "ui/controls/scroll_pages.h"
 #include "ui/windows/confirmation_window.h"
 #include "ui/windows/ui_window.h"
@@ -169,10 +170,10 @@ Player::Outcome Player::Act() {
   if (!manager->loadCompleted || !manager->sceneInitialized) return ActOnStartUp();
   if (manager->fading || (manager->fullScreenCoverCG && manager->fullScreenCoverCG->alpha > 0))
     return Wait("a fade to end");
-  for (auto step :
-       {&Player::ActOnDialogue, &Player::ActOnTree, &Player::ActOnReveal, &Player::ActOnConfirmation,
-        &Player::ActOnPreparation, &Player::ActOnLightSpeed, &Player::ActOnFriendWindow,
-        &Player::ActOnAchievements, &Player::ActOnTradeSquare, &Player::ActOnPuzzle, &Player::ActOnBonsai}) {
+  for (auto step : {&Player::ActOnDialogue, &Player::ActOnGuidance, &Player::ActOnTree, &Player::ActOnReveal,
+                    &Player::ActOnConfirmation, &Player::ActOnPreparation, &Player::ActOnLightSpeed,
+                    &Player::ActOnFriendWindow, &Player::ActOnAchievements, &Player::ActOnTradeSquare,
+                    &Player::ActOnPuzzle, &Player::ActOnBonsai}) {
     if (const Outcome outcome = (this->*step)(); outcome != Outcome::NotMine) return outcome;
   }
   return ActOnIsland();
@@ -181,6 +182,20 @@ Player::Outcome Player::Act() {
 Player::Outcome Player::Wait(std::string what) {
   waitingFor_ = std::move(what);
   return Outcome::Waiting;
+}
+
+// A lesson points at one control with its ring and finger: a new player taps where it points,
+// and waits while the lesson moves the camera or opens a window before pointing again.
+Player::Outcome Player::ActOnGuidance() {
+  auto* guide = TutorialTrigger::Instance();
+  if (!guide) return Outcome::NotMine;
+  const bool pointing = guide->forcingControl != TutorialTrigger::ForceControlMode::None &&
+                        guide->indicatorCircle && Shown(&guide->indicatorCircle->GetObject());
+  if (!pointing) return guide->StepRunning() ? Wait("the lesson to point at something") : Outcome::NotMine;
+  SeeScreen("guidance");
+  waitingFor_ = "the lesson to take the tap where its finger points";
+  TapWidget(guide->indicatorCircle->GetObject());
+  return Outcome::Acted;
 }
 
 Player::Outcome Player::ActOnStartUp() {

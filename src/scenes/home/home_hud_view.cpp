@@ -68,6 +68,16 @@ void BuildHomeHud(engine::Scene& scene, const Node& canvas, MainUI& hub) {
     hub.dialogHidingGroups.emplace_back(&cg);
     BuildLoginBonusButton(group, hub);
   });
+  // The first lesson's hint: a notice over the island until the first dandelions are gathered.
+  canvas.Child("Tutorial 001 Group", [&](Node group) {
+    group.Pin({0.5f, 1}, 980, 112, {0, -Metrics::margin}).Picture("banner");
+    group.Object().Get<engine::Image>()->raycastTarget = false;
+    group.Child("Hint", [](Node n) {
+      n.Fill({72, 8, 72, 14}).Label(Looks::Notice()).Fit(24).Key("Tutorial001_Hint");
+    });
+    hub.tutoial001Group = &group.Object();
+    group.Hidden();
+  });
   canvas.Child("Dark World", [&](Node n) {
     n.Fill().Flat({0x2c / 255.f, 0x28 / 255.f, 0x58 / 255.f, 0.35f}).Hidden();
     n.Object().Get<engine::Image>()->raycastTarget = false;

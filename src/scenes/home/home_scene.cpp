@@ -35,6 +35,7 @@
 #include "scenes/shell/cloud_save_view.h"
 #include "scenes/shell/shell_view.h"
 #include "scenes/story/dialog_box_view.h"
+#include "scenes/story/tutorial_trigger_view.h"
 #include "scenes/windows/confirmation_window_view.h"
 #include "scenes/windows/download_window_view.h"
 #include "ui/windows/confirmation_window.h"
@@ -112,6 +113,7 @@ void BuildHomeScene(engine::Scene& scene) {
   BuildCloudSave(scene);
   BuildStartEffects(hub, root);
   BuildDialogBox(root, hub);
+  BuildTutorialTrigger(root);
   BuildDandelionField(hub, island);
   BuildPortal(hub, island);
   BuildTradeSquareStall(hub, island);

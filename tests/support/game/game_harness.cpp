@@ -22,6 +22,7 @@
 #include "scenes/memories/memory_tree_scene_view.h"
 #include "scenes/rhythm/rhythm_scene.h"
 #include "story/dialog_control.h"
+#include "story/tutorial_trigger.h"
 #include "ui/windows/ui_window.h"
 
 #include <fmt/format.h>
@@ -61,7 +62,13 @@ void GameHarness::Start() {
   if (config.forChina) platform::HostBridge::Install(&Publisher());
   for (const char* package : {"home", "characters", "ui", "fonts", "tables", "music", "resources"})
     engine::Assets::Instance().Mount(package);
-  world().RegisterScene("MainScene", scenes::BuildHomeScene);
+  world().RegisterScene("MainScene", [this](engine::Scene& scene) {
+    scenes::BuildHomeScene(scene);
+    // Left inactive, the guidance is never created: no lesson starts and nothing is forced.
+    if (!guidance)
+      for (const auto& root : scene.Roots())
+        if (auto* canvas = root->Find("Guidance Canvas")) canvas->SetActive(false);
+  });
   world().RegisterScene("MemoryTreeScene", scenes::BuildMemoryTreeScene);
   world().RegisterScene(std::string(Tavrin::Rhythm::RGPlayer::kSceneName), scenes::BuildRhythmScene);
   world().LoadScene("MainScene");
@@ -85,8 +92,11 @@ bool GameHarness::RunUntilIsland(double limit) {
         auto* manager = GlobalManager::Instance();
         // A new player goes on past the voice offer, as most do.
         if (manager && VoiceOfferShown()) TapWidget(manager->predownloadCVENDButton->GetObject());
-        return manager && manager->loadCompleted && manager->sceneInitialized && !manager->fading &&
-               !manager->blockInput && manager->fullScreenCoverCG && manager->fullScreenCoverCG->alpha <= 0;
+        // Input is free, or held by a lesson of the guidance.
+        auto* guide = TutorialTrigger::Instance();
+        const bool free = !manager || !manager->blockInput || (guide && guide->StepRunning());
+        return manager && manager->loadCompleted && manager->sceneInitialized && !manager->fading && free &&
+               manager->fullScreenCoverCG && manager->fullScreenCoverCG->alpha <= 0;
       },
       limit);
   if (!reached) {

@@ -35,6 +35,9 @@ class GameHarness : public SceneHarness {
   const std::string& DataFolder() const { return folder_; }
   // The configuration the game starts with; change it before Start.
   platform::Config config;
+  // Whether the guidance leads the player, as it does in the game. Off, a new island starts
+  // without its lessons, for the tests of everything else; set it before Start.
+  bool guidance = false;
 
   // The publisher's platform that the China edition talks to, as the program installs it; set
   // its outcomes before or during the game.
@@ -49,7 +52,8 @@ class GameHarness : public SceneHarness {
   void TapWidget(const engine::Object& widget) { Tap(CentreOf(widget)); }
 
   // Runs frames until the start-up has handed the island over: loaded, the scene ready, the
-  // cover gone and input free. A new player's voice offer is passed with its finish button.
+  // cover gone and input free (or held by a lesson of the guidance). A new player's voice offer is passed
+  // with its finish button.
   bool RunUntilIsland(double limit = 30);
   // The new player's voice offer is up.
   bool VoiceOfferShown() const;

@@ -1,0 +1,176 @@
+// The one director of the game's guidance. Whenever the player's progress may have moved (the
+// start-up, a harvest, the end of a reward reveal, a window closing), the game asks `Trigger` to
+// start the lesson that is due now; which one is decided from the save's checkpoints and memory
+// count alone, so a lesson cut short by quitting plays again from its start.
+//
+// A lesson leads through forced taps: input is blocked everywhere but one target, which a circle
+// frames and a finger points at; a touch on the target presses the real control in the player's
+// place. A target that goes missing, hidden or off the screen is brought back into view when it
+// can be, or the lesson ends with input free, so the game is never left without a way on.
+//
+// One header over files by concern: tutorial_trigger.cpp (the forced tap, the entry points and
+// the lessons' building blocks), tutorial_trigger_home.cpp (the island's first checkpoints),
+// tutorial_trigger_milestones.cpp (the memory-count milestones and the two prompts).
+//
+//   if (auto* guide = TutorialTrigger::Instance()) guide->Trigger();
+#pragma once
+
+#include "app/shell/scene_links.h"
+#include "engine/core/callback.h"
+#include "engine/core/routine.h"
+#include "engine/core/weak.h"
+#include "engine/graphics/color.h"
+#include "engine/scene/component.h"
+
+#include <glm/glm.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Button;
+class Collider2D;
+class Image;
+class Object;
+class SkeletonGraphic;
+class Transform;
+struct Rect;
+}  // namespace engine
+class UIWindow;
+
+class TutorialTrigger final : public engine::Component, public GuidanceLink {
+ public:
+  enum class ForceControlMode { None = 0, UI = 1, Worldspace = 2 };
+
+  // The standard close-up of a lesson, and the depth of the island's camera.
+  static constexpr float kCloseUpSize = 4.46f;
+  static constexpr float kCameraZ = -90;
+  // How long a target may stay missing, hidden or off the screen (a window still opening, a
+  // camera still flying to it) before the lesson gives up on it.
+  static constexpr double kTargetPatience = 2.5;
+  // How long a lesson waits for a window it asked to open or close.
+  static constexpr double kWindowPatience = 4;
+
+  static TutorialTrigger* Instance() { return instance_.Get(); }
+
+  // ---- set in the scene ----
+  // The circle that frames the target; its parent is placed on the target and sized to it.
+  engine::Weak<engine::Image> indicatorCircle;
+  // The pointing finger, which plays "PointUp" or "PointDown".
+  engine::Weak<engine::SkeletonGraphic> indicatorFinger;
+  // The ring's picture's side relative to the target's diagonal: the ring's inner edge then
+  // passes just outside the target's corners.
+  float circleMargin = 1.2f;
+
+  // ---- state ----
+  ForceControlMode forcingControl = ForceControlMode::None;
+  engine::Weak<engine::Object> forceUITarget;
+  engine::Weak<engine::Collider2D> forceWorldspaceTarget;
+  engine::Action forceInvokeAction;
+  glm::vec2 forceScaleFactor{1, 1};
+  // The finger's offset from the target point, taken from its rest position in the scene.
+  glm::vec3 fingerOffset{0};
+
+  // ---- GuidanceLink ----
+  void PreTrigger() override;
+  // Tree-scene steps and the dark-memory restart come with the tree's lessons.
+  bool RestoreDarkMemoryTutorial() override { return false; }
+  bool Trigger() override;
+  bool TriggerByMemoryCount() override;
+  // The item lesson comes with the key-memory lessons.
+  bool TriggerByPurchase() override { return false; }
+
+  // The first light-speed return, called by the preparation window once Veyla has left on her
+  // first journey.
+  void Force007();
+
+  // ---- forced taps ----
+  // World target: a collider on the island.
+  void ForceControl(engine::Collider2D& target, engine::Action invokeAction);
+  // Interface target; `scaleFactor` widens the circle.
+  void ForceUIControl(engine::Object& target, engine::Action invokeAction, glm::vec2 scaleFactor = {1, 1});
+  void UnleashControl();
+  // A lesson is running: the others wait for it.
+  bool StepRunning() const { return stepRunning_; }
+
+  // Clears the instance; part of the engine's shutdown.
+  static void ResetAll() { instance_ = {}; }
+
+ protected:
+  void OnCreate() override;
+  void OnDestroy() override;
+  void Update() override;
+
+ private:
+  friend struct TutorialSteps;
+
+  // A target can no longer be reached: the lesson that waited on it ends.
+  struct StepEnded {};
+
+  // ---- the building blocks of a lesson (tutorial_trigger.cpp) ----
+  // Runs a lesson to its end; a lesson that loses its way ends there with input free, and
+  // `thenTrigger` asks for the next lesson once it is over.
+  void StartStep(std::string name, engine::Routine body, bool thenTrigger = false);
+  engine::Routine RunStep(std::string name, engine::Routine body, bool thenTrigger);
+  // Plays a dialogue to the end of its chain; a dialogue missing from the tables is logged and
+  // passed over.
+  engine::Routine Say(std::string id);
+  // Waits for the dialogue chain that plays now to end.
+  engine::Routine UntilDialogueEnds();
+  // A forced tap, waited for; ends the lesson when the target is lost.
+  engine::Routine TapOn(engine::Weak<engine::Collider2D> target);
+  engine::Routine TapOn(engine::Weak<engine::Button> target, glm::vec2 scaleFactor = {1, 1});
+  engine::Routine TapOn(engine::Weak<engine::Object> target, glm::vec2 scaleFactor = {1, 1});
+  // The camera's size and position tweened together, waited for until both are done.
+  engine::Routine Camera(float size, float sizeSeconds, glm::vec2 position, float positionSeconds);
+  engine::Routine CameraOnto(const engine::Transform& target);
+  // Opens or closes a window and waits until it is done; a window that will not ends the lesson.
+  engine::Routine UntilOpen(engine::Weak<UIWindow> window);
+  engine::Routine UntilClosed(engine::Weak<UIWindow> window);
+  engine::Routine Fade(bool toColour, engine::Color colour, float seconds);
+
+  // ---- the island's first checkpoints (tutorial_trigger_home.cpp) ----
+  bool HomeChain();
+  engine::Routine Opening();
+  engine::Routine PortalReveal();
+  engine::Routine FirstJourney();
+  engine::Routine FirstLightSpeed();
+  engine::Routine ToTheTree();
+  engine::Routine FirstVisitor();
+  engine::Routine CrystalJourney();
+  // Holds the island still for a lesson: tilt and zoom paused, Veyla stopped.
+  void HoldIsland();
+
+  // ---- the milestones (tutorial_trigger_milestones.cpp) ----
+  engine::Routine Milestone(size_t row);
+  engine::Routine TradePattern(std::vector<std::string> items, std::string second, std::string checkpoint);
+  engine::Routine SlotPattern(int tile, std::string second, std::string checkpoint);
+  engine::Routine TreePattern();
+  engine::Routine StorehouseAndVeyla();
+  engine::Routine DarkWorldEnds();
+  engine::Routine Achievements();
+  engine::Routine SpecialVisitor();
+  engine::Routine MemoryPuzzle();
+  bool RatingPrompt();
+  bool LiteEndPrompt();
+
+  // ---- the forced tap's per-frame work ----
+  // The target's rectangle on the screen, in pixels; none while it is missing or hidden.
+  std::optional<engine::Rect> TargetScreenRect() const;
+  void PlaceIndicators(const engine::Rect& target);
+  void ShowIndicators(bool shown);
+  // The target cannot be reached now: brings a world target into view, or counts towards
+  // giving it up.
+  void TargetLost();
+
+  static inline engine::Weak<TutorialTrigger> instance_;
+  bool copy_ = false;
+  bool stepRunning_ = false;
+  engine::RoutineRef step_;
+  std::string stepName_;
+  double lostFor_ = 0;
+  bool broughtIntoView_ = false;
+  bool targetGivenUp_ = false;
+  std::string fingerClip_;
+};
