@@ -3,6 +3,7 @@
 #include "app/notices/notification_controller.h"
 #include "app/save/game_save.h"
 #include "app/shell/global_manager.h"
+#include "app/shell/scene_links.h"
 #include "engine/animation/tween.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -218,7 +219,10 @@ void MemoryTreeScene::OnBackClicked() {
         m->LoadScene(
             kIsland, [](float progress) { engine::Log::Infof("Loading the island: {}", progress); },
             [weak] {
-              if (auto* again = weak.Get()) again->ScreenFadeOutColor(again->colorToFade, 1, nullptr, true);
+              auto* again = weak.Get();
+              if (!again) return;
+              again->ScreenFadeOutColor(again->colorToFade, 1, nullptr, true);
+              if (GuidanceLink::current) GuidanceLink::current->Trigger();
             });
       },
       true);

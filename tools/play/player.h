@@ -117,10 +117,6 @@ class Player {
   Outcome ActOnPuzzle();
   // Taps the bonsai once between journeys once it opens; false when it does not.
   bool VisitBonsai();
-  // The memory tree's scene: every tab paged through, new memories read, keys dispelled.
-  Outcome ActOnTree();
-  // Walks to the tree when its step is done and it has something new; false when not.
-  bool VisitTree();
   Outcome ActOnIsland();
   // Says what the player is waiting for.
   Outcome Wait(std::string what);

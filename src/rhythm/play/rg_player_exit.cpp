@@ -14,6 +14,7 @@
 #include "rhythm/play/rg_player.h"
 #include "rhythm/songs/music_game_window.h"
 #include "story/dialog_control.h"
+#include "story/tutorial_trigger.h"
 #include "ui/localisation/localization_manager.h"
 
 namespace Tavrin::Rhythm {
@@ -110,6 +111,7 @@ void CloseTheLesson() {
   DialogControl* dialog = DialogControl::Instance();
   if (!dialog) return;
   dialog->onAllDialogFinished = [] {
+    if (auto* trigger = TutorialTrigger::Instance()) trigger->UnleashControl();
     if (auto save = Aerivale::GameSave::currentSave) {
       save->TutorialCheckpointDone(RGPlayer::kAfterTutorialCheckpoint);
       Aerivale::GameSave::Save(*save);
@@ -120,6 +122,8 @@ void CloseTheLesson() {
 
 // Back on the island the song menu opens again where the player left it.
 engine::Routine BackToTheSongMenu(int page, MusicGameWindow::Sorting sorting, MusicGameWindow::Order order) {
+  // A lesson that is due now comes first.
+  if (auto* trigger = TutorialTrigger::Instance(); trigger && trigger->Trigger()) co_return;
   engine::Weak<MusicGameWindow> menu = MusicGameWindow::Instance();
   if (!menu) {
     CloseTheLesson();

@@ -151,7 +151,9 @@ class RhythmPlayTest : public testing_support::GameHarness {
     RGPlayer::loadedBundle = std::move(package);
     ASSERT_NE(RGPlayer::loadedBundle, nullptr);
     Manager().LoadScene(std::string(RGPlayer::kSceneName), {}, {});
-    ASSERT_TRUE(RunUntil([] { return RGPlayer::Instance() && !RGPlayer::Instance()->loading; }, 20));
+    // The package is read on the worker thread in real time while the frames run on the manual
+    // clock, so a busy machine needs many frames.
+    ASSERT_TRUE(RunUntil([] { return RGPlayer::Instance() && !RGPlayer::Instance()->loading; }, 120));
     engine::AudioClip::WaitForDecodes();
   }
 
