@@ -29,6 +29,8 @@
 
 #include <gmock/gmock.h>
 
+#include <optional>
+
 namespace {
 
 using Aerivale::GameSave;
@@ -75,16 +77,26 @@ class VisitorsTest : public testing_support::GameHarness {
   void TapFriend(const std::string& id) {
     auto* figure = FriendController::FindControllerByID(id);
     ASSERT_NE(figure, nullptr) << id << " is on the island";
-    const glm::vec2 point = ScreenOfBox(*figure->GetObject().Get<engine::BoxCollider2D>());
+    const engine::BoxCollider2D& box = *figure->GetObject().Get<engine::BoxCollider2D>();
+    glm::vec2 point = ScreenOfBox(box);
     // Veyla wanders; while she stands in front of the friend, the tap would be hers.
-    ASSERT_TRUE(RunUntil(
-        [&] {
-          auto* veyla = VEYLAAIController::Instance();
-          auto* box = veyla ? veyla->GetObject().Get<engine::BoxCollider2D>() : nullptr;
-          return !box || glm::distance(ScreenOfBox(*box), point) > 80;
-        },
-        90))
-        << "Veyla steps away from " << id;
+    auto veylaAt = [&]() -> std::optional<glm::vec2> {
+      auto* veyla = VEYLAAIController::Instance();
+      auto* hers = veyla ? veyla->GetObject().Get<engine::BoxCollider2D>() : nullptr;
+      if (!hers) return std::nullopt;
+      return ScreenOfBox(*hers);
+    };
+    auto inTheWay = [&] {
+      auto at = veylaAt();
+      return at && glm::distance(*at, point) <= 80;
+    };
+    for (double waited = 0; waited < 30 && inTheWay(); waited += 0.5) RunFor(0.5);
+    // She may stay to say a line; a player then taps the side of the friend away from her.
+    if (auto at = veylaAt(); at && inTheWay()) {
+      const float side = at->x < point.x ? 0.35f : -0.35f;
+      point = ScreenOf(
+          box.GetTransform().TransformPoint(glm::vec3(box.offset + glm::vec2(side * box.size.x, 0), 0)));
+    }
     Tap(point);
   }
   void OpenFriend(const std::string& id) {
