@@ -70,7 +70,7 @@ Player::Outcome Player::ActOnBonsai() {
     return Outcome::Acted;
   }
   SeeScreen("bonsai-puzzles");
-  // One game a visit, while a charge is left; without one the player leaves the tree for now.
+  // One game a visit, while a charge is left; without one the player closes the bonsai until its next visit.
   MemoryPuzzleSeed* first = nullptr;
   for (auto& entry : window->puzzleSeeds)
     if (!first && entry && Shown(&entry->GetObject()) && Usable(entry->button.Get())) first = entry.Get();
