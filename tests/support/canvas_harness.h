@@ -6,6 +6,14 @@
 #include "engine/widgets/event_system.h"
 #include "support/scene_harness.h"
 
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace engine {
+class Text;
+}
+
 namespace testing_support {
 
 class CanvasHarness : public SceneHarness {
@@ -21,5 +29,17 @@ class CanvasHarness : public SceneHarness {
  private:
   engine::Canvas* canvas_ = nullptr;
 };
+
+// Characters of a label, spaces aside, that no face of its font can draw.
+int MissingGlyphs(const engine::Text& label);
+
+// The shapes of screen the game supports, for a test that runs at each: 4:3, 16:9 and 21:9.
+struct ScreenShape {
+  const char* name;
+  int width, height;
+};
+testing::internal::ParamGenerator<ScreenShape> ScreenShapes();
+// "FourByThree", "SixteenByNine" or "TwentyOneByNine", as a test's name.
+std::string ScreenShapeName(const testing::TestParamInfo<ScreenShape>& info);
 
 }  // namespace testing_support

@@ -81,7 +81,7 @@ bool StartWithEveryMemory(bench::HomeIsland& island, benchmark::State& state) {
     return false;
   }
   auto save = GameSave::currentSave;
-  save->tutorialCheckpoints = {"001", "003", "007", "012"};
+  save->tutorialCheckpoints = {"001", "003", "007", "012", "016"};
   for (const auto& [id, row] : MemoryData::memoryList) save->AddToMemoryList(id);
   return true;
 }

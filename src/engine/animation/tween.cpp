@@ -257,6 +257,26 @@ std::shared_ptr<ValueTween<glm::vec3>> MoveLocal(Transform& t, glm::vec3 to, flo
       duration);
 }
 
+std::shared_ptr<ValueTween<float>> MoveX(Transform& t, float to, float duration) {
+  return To<float>(
+      t.GetObject(), [&t] { return t.Position().x; },
+      [&t](float x) {
+        auto p = t.Position();
+        t.SetPosition(glm::vec3(x, p.y, p.z));
+      },
+      to, duration);
+}
+
+std::shared_ptr<ValueTween<float>> MoveY(Transform& t, float to, float duration) {
+  return To<float>(
+      t.GetObject(), [&t] { return t.Position().y; },
+      [&t](float y) {
+        auto p = t.Position();
+        t.SetPosition(glm::vec3(p.x, y, p.z));
+      },
+      to, duration);
+}
+
 std::shared_ptr<ValueTween<float>> MoveLocalX(Transform& t, float to, float duration) {
   return To<float>(
       t.GetObject(), [&t] { return t.LocalPosition().x; },

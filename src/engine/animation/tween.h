@@ -179,6 +179,9 @@ TweenRef Delay(const Living& owner, float seconds, Action then);
 
 std::shared_ptr<ValueTween<glm::vec3>> Move(Transform& transform, glm::vec3 to, float duration);
 std::shared_ptr<ValueTween<glm::vec3>> MoveLocal(Transform& transform, glm::vec3 to, float duration);
+// One axis of the world position.
+std::shared_ptr<ValueTween<float>> MoveX(Transform& transform, float to, float duration);
+std::shared_ptr<ValueTween<float>> MoveY(Transform& transform, float to, float duration);
 std::shared_ptr<ValueTween<float>> MoveLocalX(Transform& transform, float to, float duration);
 std::shared_ptr<ValueTween<float>> MoveLocalY(Transform& transform, float to, float duration);
 std::shared_ptr<ValueTween<glm::vec3>> Scale(Transform& transform, glm::vec3 to, float duration);

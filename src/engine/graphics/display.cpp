@@ -49,6 +49,10 @@ struct Display::Window {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   bool ownsVideo = false;
+  // A window drawn off screen swaps nothing, so its OpenGL drawing is never pushed through by a
+  // swap: the driver keeps every frame's drawing queued, with the buffers and pictures it used,
+  // and grows by a frame's worth each frame. Such a window flushes by hand when it presents.
+  void (*flush)() = nullptr;
 };
 
 std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::string* error) {
@@ -104,6 +108,8 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
   display->window_->renderer = renderer;
   display->device_ = std::make_unique<RenderDevice>(renderer);
   current = display.get();
+  if (driver == "offscreen" && display->RendererName().starts_with("opengl"))
+    display->window_->flush = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
   if (display->RendererName() == "software") {
     Log::Warning("drawing with the software renderer: slower, and rotated pictures are not filtered");
   }
@@ -131,6 +137,10 @@ void Display::AttachToWorld() {
   for (int id : hooks_) world.RemoveHook(id);
   hooks_.clear();
   hooks_.push_back(world.AddHook(FrameStage::Events, [this] {
+    // A frame drawn and never shown (a tool or test stepping the world without the run loop) is
+    // shown now: until it is, the renderer keeps every drawing command and the vertices of each
+    // frame since the last one shown, and grows by a frame's worth each frame.
+    if (framePending_) Present();
     inFrame_ = true;
     PumpEvents();
   }));
@@ -366,6 +376,7 @@ void Display::DrawFrame() {
 
 void Display::Present() {
   SDL_RenderPresent(window_->renderer);
+  if (window_->flush) window_->flush();
   framePending_ = false;
 }
 

@@ -58,7 +58,8 @@ class Display {
   void Run();
   // Handles the pending window events; false once the window was closed.
   bool PumpEvents();
-  // Shows the last drawn frame.
+  // Shows the last drawn frame. A frame that is not shown by the start of the next one is shown
+  // then, so the last drawn frame can still be read back between frames.
   void Present();
 
   // Drawable size in pixels.

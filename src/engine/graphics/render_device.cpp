@@ -88,11 +88,15 @@ SDL_Texture* RenderDevice::Resolve(Texture& texture) {
   }
   if (texture.dirty_) {
     if (native == batchTexture_) Flush();
-    SDL_UpdateTexture(native, nullptr, texture.pixels_.data(), texture.width_ * 4);
+    const std::vector<uint8_t>& pixels = texture.Pixels();
+    if (pixels.size() == static_cast<size_t>(texture.width_) * texture.height_ * 4)
+      SDL_UpdateTexture(native, nullptr, pixels.data(), texture.width_ * 4);
     SDL_SetTextureScaleMode(
         native, texture.filter_ == Texture::Filter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     texture.dirty_ = false;
   }
+  // The renderer holds the picture now; one from a file is decoded again if it is ever needed.
+  if (texture.HoldsPixels()) texture.ReleaseDecodablePixels();
   return native;
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace engine {
 
@@ -40,14 +41,10 @@ void EnsureImageLoaders() {
   (void)done;
 }
 
-}  // namespace
-
-Texture::Texture(std::string name, int width, int height, std::vector<uint8_t> premultiplied)
-    : name_(std::move(name)), width_(width), height_(height), pixels_(std::move(premultiplied)) {}
-
-Texture::~Texture() { RenderDevice::Forget(*this); }
-
-TextureRef Texture::FromBytes(std::string_view name, std::span<const uint8_t> bytes) {
+// Premultiplied RGBA pixels of PNG or JPEG bytes; none, with the error logged, when they cannot
+// be read.
+std::optional<std::vector<uint8_t>> Decode(std::string_view name, std::span<const uint8_t> bytes, int& width,
+                                           int& height) {
   EnsureImageLoaders();
   SDL_Surface* decoded = nullptr;
   if (!bytes.empty()) {
@@ -56,25 +53,56 @@ TextureRef Texture::FromBytes(std::string_view name, std::span<const uint8_t> by
   }
   if (!decoded) {
     Log::Errorf("picture {} could not be read: {}", name, bytes.empty() ? "no bytes" : IMG_GetError());
-    return nullptr;
+    return std::nullopt;
   }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(decoded);
   if (!rgba) {
     Log::Errorf("picture {} could not be converted: {}", name, SDL_GetError());
-    return nullptr;
+    return std::nullopt;
   }
-  std::vector<uint8_t> straight(static_cast<size_t>(rgba->w) * rgba->h * 4);
+  std::vector<uint8_t> premultiplied(static_cast<size_t>(rgba->w) * rgba->h * 4);
   SDL_LockSurface(rgba);
   for (int y = 0; y < rgba->h; ++y) {
-    std::memcpy(straight.data() + static_cast<size_t>(y) * rgba->w * 4,
-                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                static_cast<size_t>(rgba->w) * 4);
+    PremultiplyInto(static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                    static_cast<size_t>(rgba->w),
+                    premultiplied.data() + static_cast<size_t>(y) * rgba->w * 4);
   }
   SDL_UnlockSurface(rgba);
-  int w = rgba->w, h = rgba->h;
+  width = rgba->w;
+  height = rgba->h;
   SDL_FreeSurface(rgba);
-  return TextureRef(new Texture(std::string(name), w, h, Premultiply(straight.data(), straight.size() / 4)));
+  return premultiplied;
+}
+
+}  // namespace
+
+Texture::Texture(std::string name, int width, int height, std::vector<uint8_t> premultiplied)
+    : name_(std::move(name)), width_(width), height_(height), pixels_(std::move(premultiplied)) {}
+
+Texture::~Texture() { RenderDevice::Forget(*this); }
+
+TextureRef Texture::FromBytes(std::string_view name, std::span<const uint8_t> bytes) {
+  int width = 0, height = 0;
+  auto pixels = Decode(name, bytes, width, height);
+  if (!pixels) return nullptr;
+  TextureRef texture(new Texture(std::string(name), width, height, std::move(*pixels)));
+  texture->encoded_.assign(bytes.begin(), bytes.end());
+  return texture;
+}
+
+const std::vector<uint8_t>& Texture::Pixels() const {
+  if (pixels_.empty() && !encoded_.empty()) {
+    int width = 0, height = 0;
+    auto pixels = Decode(name_, encoded_, width, height);
+    // The same bytes give the same size; anything else would not match the renderer's copy.
+    if (pixels && width == width_ && height == height_) pixels_ = std::move(*pixels);
+  }
+  return pixels_;
+}
+
+void Texture::ReleaseDecodablePixels() const {
+  if (!encoded_.empty()) std::vector<uint8_t>().swap(pixels_);
 }
 
 TextureRef Texture::FromPixels(std::string_view name, int width, int height, std::span<const uint8_t> rgba) {
@@ -102,11 +130,12 @@ void Texture::SetFilter(Filter filter) {
 const TextureRef& Texture::Grey() const {
   if (!grey_) {
     // On premultiplied pixels luminance is linear, so the grey copy stays premultiplied.
-    std::vector<uint8_t> grey(pixels_.size());
-    for (size_t i = 0; i + 3 < pixels_.size(); i += 4) {
-      unsigned l = (pixels_[i] * 77u + pixels_[i + 1] * 150u + pixels_[i + 2] * 29u + 128u) >> 8;
-      grey[i] = grey[i + 1] = grey[i + 2] = static_cast<uint8_t>(std::min(l, unsigned{pixels_[i + 3]}));
-      grey[i + 3] = pixels_[i + 3];
+    const std::vector<uint8_t>& pixels = Pixels();
+    std::vector<uint8_t> grey(pixels.size());
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+      unsigned l = (pixels[i] * 77u + pixels[i + 1] * 150u + pixels[i + 2] * 29u + 128u) >> 8;
+      grey[i] = grey[i + 1] = grey[i + 2] = static_cast<uint8_t>(std::min(l, unsigned{pixels[i + 3]}));
+      grey[i + 3] = pixels[i + 3];
     }
     grey_ = TextureRef(new Texture(name_ + " (grey)", width_, height_, std::move(grey)));
     grey_->filter_ = filter_;
@@ -119,6 +148,7 @@ void Texture::ReplacePixels(int width, int height, std::vector<uint8_t> premulti
   width_ = width;
   height_ = height;
   pixels_ = std::move(premultiplied);
+  encoded_.clear();
   dirty_ = true;
   grey_.reset();
 }
@@ -128,6 +158,7 @@ std::vector<uint8_t>& Texture::PixelsForWriting(int width, int height) {
   width_ = width;
   height_ = height;
   pixels_.resize(static_cast<size_t>(width) * height * 4);
+  encoded_.clear();
   dirty_ = true;
   grey_.reset();
   return pixels_;

@@ -1,6 +1,8 @@
 // Pictures for drawing. A texture keeps its pixels on the CPU, premultiplied, and uploads them to
-// the display's renderer when first drawn, so that pictures can be loaded before a window
-// exists and survive the window being reopened. Textures are shared: hold them by TextureRef.
+// the display's renderer when first drawn, so that pictures can be loaded before a window exists
+// and survive the window being reopened. A picture decoded from a file keeps only the file's
+// bytes once the renderer holds it, and decodes them again whenever its pixels are asked for, so
+// that no picture is held twice over. Textures are shared: hold them by TextureRef.
 #pragma once
 
 #include <cstdint>
@@ -47,8 +49,12 @@ class Texture {
   Filter GetFilter() const { return filter_; }
   void SetFilter(Filter filter);
 
-  // Premultiplied RGBA, rows top to bottom.
-  const std::vector<uint8_t>& Pixels() const { return pixels_; }
+  // Premultiplied RGBA, rows top to bottom. For a picture from a file that the renderer already
+  // holds they are decoded again here, and let go once the picture is next drawn: read them when
+  // needed rather than keeping the reference.
+  const std::vector<uint8_t>& Pixels() const;
+  // Whether the pixels are held now, rather than only the file's bytes.
+  bool HoldsPixels() const { return !pixels_.empty(); }
   // A desaturated copy, built on first use and kept (the grey and locked looks draw with it).
   const TextureRef& Grey() const;
 
@@ -63,9 +69,14 @@ class Texture {
 
  private:
   friend class RenderDevice;
+  // Lets the pixels go when they can be decoded again from the file's bytes.
+  void ReleaseDecodablePixels() const;
+
   std::string name_;
   int width_ = 0, height_ = 0;
-  std::vector<uint8_t> pixels_;
+  mutable std::vector<uint8_t> pixels_;
+  // The file the pixels were decoded from; empty for pictures made from pixels.
+  std::vector<uint8_t> encoded_;
   Filter filter_ = Filter::Linear;
   mutable TextureRef grey_;
   // The renderer's copy; made and freed by the render device.

@@ -19,6 +19,12 @@ Scene* Object::GetScene() const {
   return root->scene_;
 }
 
+Object& Object::Root() {
+  Object* root = this;
+  while (root->parent_) root = root->parent_;
+  return *root;
+}
+
 Object* Object::Child(int index) const {
   if (index < 0 || index >= ChildCount()) return nullptr;
   return children_[static_cast<size_t>(index)].get();

@@ -28,6 +28,8 @@ class Object : public Living {
   int layer = 0;  // for cameras and taps; 0 is the default layer
 
   Object* Parent() const { return parent_; }
+  // The topmost of its ancestors; itself at the root of its scene.
+  Object& Root();
   Scene* GetScene() const;
   const std::vector<std::unique_ptr<Object>>& Children() const { return children_; }
   int ChildCount() const { return static_cast<int>(children_.size()); }

@@ -22,9 +22,7 @@ bool TakeSoleInstance(T& self, Weak<T>& instance) {
     return false;
   }
   instance = &self;
-  Object* root = &self.GetObject();
-  while (root->Parent()) root = root->Parent();
-  World::Instance().KeepAcrossScenes(*root);
+  World::Instance().KeepAcrossScenes(self.GetObject().Root());
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include <unicode/ubidi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -144,7 +145,15 @@ TextSystem& TextSystem::Instance() {
 
 void TextSystem::Shutdown() { SharedSystem().reset(); }
 
-TextSystem::TextSystem(GlyphAtlas::Settings atlas) : impl_(std::make_unique<Impl>()), atlas_(atlas) {}
+namespace {
+uint64_t NextSystemSerial() {
+  static std::atomic<uint64_t> next{1};
+  return next++;
+}
+}  // namespace
+
+TextSystem::TextSystem(GlyphAtlas::Settings atlas)
+    : impl_(std::make_unique<Impl>()), atlas_(atlas), serial_(NextSystemSerial()) {}
 TextSystem::~TextSystem() = default;
 
 TextSystem::Stats TextSystem::GetStats() const {
@@ -160,8 +169,16 @@ void TextSystem::ClearCaches() {
 }
 
 bool TextSystem::IsCurrent(const TextLayout& layout) const {
-  return std::all_of(layout.pages.begin(), layout.pages.end(),
+  return layout.system == serial_ &&
+         std::all_of(layout.pages.begin(), layout.pages.end(),
                      [this](const auto& used) { return atlas_.PageGeneration(used.first) == used.second; });
+}
+
+bool TextSystem::Keep(const TextLayout& layout) {
+  if (!IsCurrent(layout)) return false;
+  atlas_.BeginUse();
+  for (const auto& used : layout.pages) atlas_.Touch(used.first);
+  return true;
 }
 
 Prepared TextSystem::Impl::Prepare(std::string_view text, const TextStyle& style) {
@@ -327,6 +344,7 @@ TextLayout TextSystem::Layout(std::string_view text, const TextStyle& requested,
   }
 
   TextLayout layout;
+  layout.system = serial_;
   layout.pixelsPerUnit = ppu;
   layout.fontSize = style.size;
   const bool sized = style.size > 0 && std::isfinite(style.size);

@@ -54,6 +54,7 @@ struct TextLayout {
   bool fits = true;  // everything fits the box (false also when lines were dropped)
   float pixelsPerUnit = 1;
   std::vector<std::pair<int, uint64_t>> pages;  // atlas pages sampled, with their generation
+  uint64_t system = 0;                          // the text system that laid it out (its serial)
 };
 
 class TextSystem {
@@ -75,8 +76,12 @@ class TextSystem {
   // The preferred size of the text at the style's size: its widest line and its height, wrapped
   // at `maxWidth` when the style wraps and maxWidth > 0 (the height for a given width).
   glm::vec2 Measure(std::string_view text, const TextStyle& style, float maxWidth = 0);
-  // False once the atlas has reused a page the layout samples: lay it out again.
+  // False once the atlas has reused a page the layout samples, or when another text system
+  // laid it out: lay it out again.
   bool IsCurrent(const TextLayout& layout) const;
+  // For a layout kept by its drawer between frames: whether it is still current, and if so
+  // marks its pages used, as laying the same text out again would.
+  bool Keep(const TextLayout& layout);
 
   GlyphAtlas& Atlas() { return atlas_; }
   const GlyphAtlas& Atlas() const { return atlas_; }
@@ -94,6 +99,7 @@ class TextSystem {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   GlyphAtlas atlas_;
+  uint64_t serial_;  // unique among the systems made in this run
 };
 
 inline TextLayout LayoutText(std::string_view text, const TextStyle& style, glm::vec2 box,

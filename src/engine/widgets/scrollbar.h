@@ -36,12 +36,8 @@ class Scrollbar : public Selectable,
   void OnEnable() override;
 
  private:
-  int Axis() const {
-    return direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft ? 0 : 1;
-  }
-  bool Reversed() const {
-    return direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
-  }
+  int Axis() const { return SliderAxis(direction); }
+  bool Reversed() const { return SliderReversed(direction); }
   void Set(float value, bool notify);
   void UpdateDrag(glm::vec2 screen);
   float value_ = 0, size_ = 0.2f;

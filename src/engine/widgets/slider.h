@@ -9,6 +9,14 @@ namespace engine {
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
+// The axis a direction runs along (0: x, 1: y), and whether it runs against that axis.
+constexpr int SliderAxis(SliderDirection direction) {
+  return direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft ? 0 : 1;
+}
+constexpr bool SliderReversed(SliderDirection direction) {
+  return direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+}
+
 class Slider : public Selectable, public DragHandler, public InitializePotentialDragHandler {
  public:
   Weak<Object> fillRect;    // stretched from the start to the value
@@ -39,12 +47,8 @@ class Slider : public Selectable, public DragHandler, public InitializePotential
   void OnEnable() override;
 
  private:
-  int Axis() const {
-    return direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft ? 0 : 1;
-  }
-  bool Reversed() const {
-    return direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
-  }
+  int Axis() const { return SliderAxis(direction); }
+  bool Reversed() const { return SliderReversed(direction); }
   float Clamp(float value) const;
   void Set(float value, bool notify);
   void UpdateDrag(const PointerEvent& e);

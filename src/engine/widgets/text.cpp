@@ -70,19 +70,18 @@ const Texture* GlyphPageTexture(int page) {
 
 }  // namespace
 
-namespace widgets {
+namespace {
 
-void DrawText(DrawContext& context, const TextLayout& layout, const glm::mat4& toWorld, Color tint,
-              const Material* material) {
-  // One mesh per atlas page, in the order the pages first appear.
+// Builds one mesh per atlas page, in the order the pages first appear: `meshFor(page)` gives
+// the mesh to fill, `built(page, mesh)` follows once it is full.
+template <class MeshFor, class Built>
+void BuildPageMeshes(const TextLayout& layout, Color tint, MeshFor&& meshFor, Built&& built) {
   std::vector<int> order;
   for (auto& q : layout.quads) {
     if (std::find(order.begin(), order.end(), q.page) == order.end()) order.push_back(q.page);
   }
   for (int page : order) {
-    const Texture* texture = GlyphPageTexture(page);
-    if (!texture) continue;
-    Mesh& mesh = context.Scratch();
+    Mesh& mesh = meshFor(page);
     for (auto& q : layout.quads) {
       if (q.page != page) continue;
       Color32 c = (tint * Color(q.color.r, q.color.g, q.color.b, q.color.a)).Premultiplied();
@@ -92,11 +91,65 @@ void DrawText(DrawContext& context, const TextLayout& layout, const glm::mat4& t
       int e = mesh.Add({q.x1, q.y0}, c, {q.u1, q.v1});
       mesh.Quad(a, b, d, e);
     }
-    if (!mesh.Empty()) context.Draw(mesh, toWorld, texture, material);
+    built(page, mesh);
   }
 }
 
+}  // namespace
+
+namespace widgets {
+
+void DrawText(DrawContext& context, const TextLayout& layout, const glm::mat4& toWorld, Color tint,
+              const Material* material) {
+  BuildPageMeshes(
+      layout, tint, [&](int) -> Mesh& { return context.Scratch(); },
+      [&](int page, const Mesh& mesh) {
+        const Texture* texture = GlyphPageTexture(page);
+        if (texture && !mesh.Empty()) context.Draw(mesh, toWorld, texture, material);
+      });
+}
+
 }  // namespace widgets
+
+const TextLayout& DrawnText::Layout(const TextSettings& settings, glm::vec2 box, float pixelsPerUnit) {
+  TextStyle style = settings.Style(Color::White());
+  TextSystem& system = TextSystem::Instance();
+  if (laidOut_ && box == box_ && pixelsPerUnit == pixelsPerUnit_ && settings.text == text_ &&
+      style == style_ && system.Keep(layout_)) {
+    return layout_;
+  }
+  layout_ = system.Layout(settings.text, style, box, pixelsPerUnit);
+  style_ = std::move(style);
+  text_ = settings.text;
+  box_ = box;
+  pixelsPerUnit_ = pixelsPerUnit;
+  laidOut_ = true;
+  built_ = false;
+  return layout_;
+}
+
+void DrawnText::Draw(DrawContext& context, const glm::mat4& toWorld, Color tint, const Material* material) {
+  if (!built_ || !(tint == tint_)) {
+    size_t used = 0;
+    BuildPageMeshes(
+        layout_, tint,
+        [&](int page) -> Mesh& {
+          if (used == meshes_.size()) meshes_.emplace_back();
+          PageMesh& entry = meshes_[used++];
+          entry.page = page;
+          entry.mesh.Clear();
+          return entry.mesh;
+        },
+        [](int, const Mesh&) {});
+    meshes_.resize(used);
+    tint_ = tint;
+    built_ = true;
+  }
+  for (const PageMesh& entry : meshes_) {
+    const Texture* texture = GlyphPageTexture(entry.page);
+    if (texture && !entry.mesh.Empty()) context.Draw(entry.mesh, toWorld, texture, material);
+  }
+}
 
 // ---- the widget ---------------------------------------------------------------------------
 
@@ -131,10 +184,10 @@ void Text::Populate(Mesh&, Color) {}  // texts draw page by page in DrawWidget
 void Text::DrawWidget(DrawContext& context, float alpha) {
   if (!font || text.empty()) return;
   Rect r = GetTransform().LocalRect();
-  TextLayout layout = LayoutText(text, Style(Color::White()), r.Size(), PixelsPerUnit());
+  drawn_.Layout(*this, r.Size(), PixelsPerUnit());
   // The layout's origin is the box's top-left corner.
   glm::mat4 toWorld = glm::translate(GetTransform().WorldMatrix(), glm::vec3(r.x, r.y + r.height, 0));
-  widgets::DrawText(context, layout, toWorld, DrawColor() * Color(1, 1, 1, alpha), material.get());
+  drawn_.Draw(context, toWorld, DrawColor() * Color(1, 1, 1, alpha), material.get());
 }
 
 // ---- in the world -------------------------------------------------------------------------
@@ -147,11 +200,11 @@ void TextMesh::Draw(DrawContext& context) {
   if (!font || text.empty()) return;
   float worldScale = std::abs(GetTransform().LossyScale().x);
   float ppu = std::max(0.01f, context.PixelsPerUnit() * worldScale / kUnitsPerWorldUnit);
-  TextLayout layout = CurrentLayout(ppu);
+  const TextLayout& layout = drawn_.Layout(*this, size, ppu);
   glm::vec2 box{size.x > 0 ? size.x : layout.size.x, size.y > 0 ? size.y : layout.size.y};
   glm::mat4 m = glm::scale(GetTransform().WorldMatrix(), glm::vec3(1 / kUnitsPerWorldUnit));
   m = glm::translate(m, glm::vec3(-pivot.x * box.x, (1 - pivot.y) * box.y, 0));
-  widgets::DrawText(context, layout, m, color, material.get());
+  drawn_.Draw(context, m, color, material.get());
 }
 
 }  // namespace engine

@@ -33,6 +33,33 @@ struct TextSettings {
   TextStyle Style(Color color) const;
 };
 
+// What a text drew last: its layout and the triangles built from it, one mesh per glyph page.
+// A text that stays the same from frame to frame is drawn from here, without laying it out or
+// building its quads again.
+class DrawnText {
+ public:
+  // The layout for these settings, laid out again only when they changed or the glyphs it
+  // placed were evicted from the atlas.
+  const TextLayout& Layout(const TextSettings& settings, glm::vec2 box, float pixelsPerUnit);
+  // Draws the layout last given by Layout, tinted.
+  void Draw(DrawContext& context, const glm::mat4& toWorld, Color tint, const Material* material);
+
+ private:
+  struct PageMesh {
+    int page = 0;
+    Mesh mesh;
+  };
+  TextStyle style_;
+  std::string text_;
+  glm::vec2 box_{-1, -1};
+  float pixelsPerUnit_ = 0;
+  TextLayout layout_;
+  bool laidOut_ = false;
+  Color tint_;
+  bool built_ = false;
+  std::vector<PageMesh> meshes_;
+};
+
 class Text : public Graphic, public LayoutSource, public TextSettings {
  public:
   // The text laid out in the current rectangle, for the current screen scale.
@@ -48,6 +75,7 @@ class Text : public Graphic, public LayoutSource, public TextSettings {
 
  private:
   float PixelsPerUnit() const;
+  DrawnText drawn_;
 };
 
 class TextMesh : public Renderable, public TextSettings {
@@ -60,6 +88,9 @@ class TextMesh : public Renderable, public TextSettings {
 
   TextLayout CurrentLayout(float pixelsPerUnit) const;
   void Draw(DrawContext& context) override;
+
+ private:
+  DrawnText drawn_;
 };
 
 namespace widgets {

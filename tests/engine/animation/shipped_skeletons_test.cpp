@@ -78,6 +78,8 @@ const std::vector<Expected> kExpected = {
     {"bonsai", {"Idle", "Idle2", "Idle3"}, {"Idle"}},
     {"finger", {"PointUp", "PointDown"}, {"PointUp", "PointDown"}},
     {"rebate", {"Hold1", "Hold2", "Hold3"}, {"Hold2"}},
+    {"yang", {"idle"}, {"idle"}},
+    {"shin", {"idle"}, {"idle"}},
     {"rhythm-tree", {"idle"}, {"idle"}},
     {"rhythm-sakura", {"idle"}, {"idle"}},
     {"rhythm-cloud-front", {"idle"}, {"idle"}},

@@ -51,6 +51,24 @@ TEST_F(TweenTest, MovesFromTheValueFoundWhenReachedWithTheDefaultEase) {
   EXPECT_EQ(engine::Tweens::ActiveCount(), 0);
 }
 
+// The world axes move under a moved and scaled parent to the world place asked, each leaving the
+// other axis where it was.
+TEST_F(TweenTest, WorldAxisMovesReachTheirWorldTargetUnderAParent) {
+  frame.transform.SetLocalPosition(glm::vec3(100, 50, 0));
+  frame.transform.SetLocalScale(glm::vec3(2));
+  auto& child = frame.AddChild("Child");
+  child.transform.SetLocalPosition(glm::vec3(10, 10, 0));
+  engine::Tweens::MoveX(child.transform, 0, 1);
+  engine::Tweens::MoveY(child.transform, -20, 0.5f);
+  RunFor(0.6);
+  EXPECT_NEAR(child.transform.Position().y, -20, 1e-3);
+  EXPECT_GT(child.transform.Position().x, 0);  // still on its way
+  RunFor(0.5);
+  EXPECT_NEAR(child.transform.Position().x, 0, 1e-3);
+  EXPECT_NEAR(child.transform.Position().y, -20, 1e-3);
+  EXPECT_NEAR(child.transform.LocalPosition().x, -50, 1e-3);
+}
+
 TEST_F(TweenTest, TimeScaleZeroStopsScaledButNotUnscaledTweens) {
   MoveLocalX(frame.transform, 10, 1)->SetEase(Ease::Linear);
   float y = 0;

@@ -229,6 +229,35 @@ TEST_F(Drawing, DynamicTextureUploadsAgainWhenItsVersionMoves) {
   EXPECT_EQ(texture->UploadedVersion(), 2u);
 }
 
+TEST_F(Drawing, APictureFromAFileIsHeldOnceTheRendererHasIt) {
+  std::ifstream file(std::string(AERIVALE_TEST_DATA) + "/graphics/corners.png", std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), {});
+  auto texture = engine::Texture::FromBytes("corners.png", bytes);
+  ASSERT_TRUE(texture);
+  const std::vector<uint8_t> decoded = texture->Pixels();
+  texture->SetFilter(engine::Texture::Filter::Nearest);
+  AddSprite(texture, {0, 0, 0}, 16);  // 2 x 2 units, the red corner at the top left
+  Step();
+  const Color32 corner = At(-0.9f, 0.9f);
+  EXPECT_EQ(corner, kRed);
+  EXPECT_FALSE(texture->HoldsPixels()) << "drawn, only the file's bytes are kept";
+  EXPECT_EQ(texture->Pixels(), decoded) << "asked for, the same pixels come back";
+  EXPECT_TRUE(texture->HoldsPixels());
+  Step();
+  EXPECT_FALSE(texture->HoldsPixels()) << "and go again with the next drawing";
+  // Uploading again (a new filter, as a new renderer would) decodes them once more.
+  texture->SetFilter(engine::Texture::Filter::Linear);
+  Step();
+  EXPECT_EQ(At(-0.9f, 0.9f), corner);
+  EXPECT_FALSE(texture->HoldsPixels());
+
+  // Pictures made from pixels have no file to come back from, and keep them.
+  auto solid = Solid(Color(0, 1, 0));
+  AddSprite(solid, {0, 0, -1}, 100);
+  Step();
+  EXPECT_TRUE(solid->HoldsPixels());
+}
+
 TEST_F(Drawing, LinesAndParticlesDraw) {
   auto& line = scene().AddRoot("Line").Add<engine::LineRenderer>();
   line.points = {{-2, 0, 0}, {0, 1, 0}, {2, 0, 0}};
