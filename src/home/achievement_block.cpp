@@ -30,18 +30,6 @@ Achievement* RecordOf(GameSave& save, const std::string& id) {
   return record != &Achievement::Empty() ? record : nullptr;
 }
 
-// A move of one world axis (0: x, 1: y); the tween belongs to the moved object.
-std::shared_ptr<engine::ValueTween<float>> MoveWorld(engine::Transform& transform, int axis, float to) {
-  return engine::Tweens::To<float>(
-      transform.GetObject(), [&transform, axis] { return transform.Position()[axis]; },
-      [&transform, axis](float value) {
-        glm::vec3 position = transform.Position();
-        position[axis] = value;
-        transform.SetPosition(position);
-      },
-      to, kFlightSeconds);
-}
-
 // The window the block stands in.
 engine::Object* WindowAbove(engine::Object& object) {
   for (engine::Transform* up = object.transform.Parent(); up; up = up->Parent()) {
@@ -129,11 +117,13 @@ void AchievementBlock::ShowDandelionFly() {
 
   const glm::vec3 target = hub->ownDandelionText->GetTransform().Position();
   engine::Transform& transform = icon->transform;
-  MoveWorld(transform, 0, target.x)->SetEase(engine::Ease::Linear);
-  MoveWorld(transform, 1, target.y)->SetEase(engine::Ease::InOutSine).OnComplete([pool, entry] {
-    if (engine::Object* landed = entry.GameObject()) landed->SetActive(false);
-    pool->FreeObject(entry);
-  });
+  engine::Tweens::MoveX(transform, target.x, kFlightSeconds)->SetEase(engine::Ease::Linear);
+  engine::Tweens::MoveY(transform, target.y, kFlightSeconds)
+      ->SetEase(engine::Ease::InOutSine)
+      .OnComplete([pool, entry] {
+        if (engine::Object* landed = entry.GameObject()) landed->SetActive(false);
+        pool->FreeObject(entry);
+      });
 }
 
 }  // namespace Aerivale

@@ -17,6 +17,7 @@
 #include "journeys/preparation_pickers.h"
 #include "story/dialog_control.h"
 #include "ui/localisation/localization_manager.h"
+#include "ui/localisation/localized_text.h"
 #include "ui/windows/window_gates.h"
 
 using Aerivale::CrystalData;
@@ -87,11 +88,8 @@ void PowerUpChoice::SetSelected(bool selected) {
 
 void GuideEntry::Set(engine::SpriteRef sprite, const std::string& titleKey, const std::string& textKey) {
   if (auto* image = picture.Get()) image->sprite = std::move(sprite);
-  for (auto [label, key] : {std::pair{title.Get(), &titleKey}, std::pair{text.Get(), &textKey}}) {
-    if (!label) continue;
-    if (auto* manager = LocalizationManager::Instance()) manager->ChangeFontAndLineSpacing(label);
-    label->text = LocalizationManager::GetValue(*key);
-  }
+  SetLocalizedLabel(title.Get(), LocalizationManager::GetValue(titleKey));
+  SetLocalizedLabel(text.Get(), LocalizationManager::GetValue(textKey));
 }
 
 }  // namespace Aerivale
@@ -196,10 +194,7 @@ void RockStorage::Select(Tile& tile, const std::string& nameKey, const std::stri
 }
 
 void RockStorage::Describe(const std::string& nameKey, const std::string& descriptionKey) {
-  auto* text = descriptionText.Get();
-  if (!text) return;
-  if (auto* manager = LocalizationManager::Instance()) manager->ChangeFontAndLineSpacing(text);
-  text->text = LocalizationManager::GetValue({nameKey, "\n", descriptionKey});
+  SetLocalizedLabel(descriptionText.Get(), LocalizationManager::GetValue({nameKey, "\n", descriptionKey}));
 }
 
 void RockStorage::ClearAllSelected() {

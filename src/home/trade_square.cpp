@@ -13,9 +13,11 @@
 #include "engine/widgets/text.h"
 #include "home/gain_item_window.h"
 #include "home/island_input.h"
+#include "home/item_description.h"
 #include "home/main_ui.h"
 #include "story/dialog_control.h"
 #include "ui/localisation/localization_manager.h"
+#include "ui/localisation/localized_text.h"
 
 using Aerivale::CrystalData;
 using Aerivale::GameSave;
@@ -43,22 +45,6 @@ bool IsCrystal(const ItemData& item) { return item.type == ItemData::Type::Cryst
 int32_t CrystalLimit(const ItemData& item) {
   const auto found = CrystalData::crystalList.find(item.ID);
   return found == CrystalData::crystalList.end() ? 0 : found->second->limit;
-}
-
-// The kind's member name, looked up as a text key so that a missing key shows the name itself.
-std::string TypeName(ItemData::Type type) {
-  for (const auto& [name, value] : Tabra::CSVEnum<ItemData::Type>::members) {
-    if (value == static_cast<int>(type)) return std::string(name);
-  }
-  return "";
-}
-
-// "Glow Bulb (Bulb)\nA little bulb to light the way."
-std::string Describe(const ItemData& item) {
-  // The brackets and the line break are no keys: only the three parts are looked up.
-  return LocalizationManager::GetValue(item.name) + " (" +
-         LocalizationManager::GetValue(TypeName(item.type)) + ")\n" +
-         LocalizationManager::GetValue(item.description);
 }
 
 // "Owned" for an item that is owned, with the amount for a crystal; "" otherwise.
@@ -94,12 +80,7 @@ void MerchandiseChoice::SetView(engine::SpriteRef picture, const std::string& te
   SetOwnedText(text);
 }
 
-void MerchandiseChoice::SetOwnedText(const std::string& text) {
-  if (auto* label = ownText.Get()) {
-    if (auto* manager = LocalizationManager::Instance()) manager->ChangeFontAndLineSpacing(label);
-    label->text = text;
-  }
-}
+void MerchandiseChoice::SetOwnedText(const std::string& text) { SetLocalizedLabel(ownText.Get(), text); }
 
 void MerchandiseChoice::SetPrice(int32_t amount) {
   SetShown(dandelionIcon.Get(), true);
@@ -187,10 +168,7 @@ engine::Routine TradeSquare::OnStart() {
 void TradeSquare::Select(MerchandiseChoice& tile) {
   ClearAllSelected();
   tile.SetSelected(true);
-  if (auto* text = descriptionText.Get()) {
-    if (auto* manager = LocalizationManager::Instance()) manager->ChangeFontAndLineSpacing(text);
-    text->text = tile.data ? Describe(*tile.data) : "";
-  }
+  SetLocalizedLabel(descriptionText.Get(), tile.data ? Aerivale::DescribeItem(*tile.data) : "");
   currentSelectMerch = tile.data;
   SetShown(tradeButton.Get(), tile.data && !Owned(*tile.data)->Full());
 }

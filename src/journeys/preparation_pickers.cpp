@@ -11,6 +11,7 @@
 #include "engine/widgets/layout.h"
 #include "engine/widgets/scroll_view.h"
 #include "engine/widgets/text.h"
+#include "home/item_description.h"
 #include "home/main_ui.h"
 #include "journeys/preparation_window.h"
 #include "ui/localisation/localization_manager.h"
@@ -43,21 +44,6 @@ void ChangeFont(engine::Text* text) {
 
 engine::SpriteRef ItemSprite(const std::string& id) {
   return engine::AssetCache::LoadResourceSprite("Sprites/Items/" + id);
-}
-
-std::string TypeName(ItemData::Type type) {
-  for (const auto& [name, value] : Tabra::CSVEnum<ItemData::Type>::members) {
-    if (value == static_cast<int>(type)) return std::string(name);
-  }
-  return "";
-}
-
-// Name, kind and description of an item: "Tide crystal (Crystal)\nCalls to water".
-std::string Describe(const ItemData& item) {
-  // The brackets and the line break are no keys: only the three parts are looked up.
-  return LocalizationManager::GetValue(item.name) + " (" +
-         LocalizationManager::GetValue(TypeName(item.type)) + ")\n" +
-         LocalizationManager::GetValue(item.description);
 }
 
 void SetButtonPicture(engine::Button* button, const engine::SpriteRef& sprite) {
@@ -260,7 +246,7 @@ void ChooseCrystalWindow::UpdateView() {
   if (!save) return;
   ChangeFont(descriptionText.Get());
   if (auto* text = descriptionText.Get())
-    text->text = preparationCrystal ? Describe(*preparationCrystal) : "";
+    text->text = preparationCrystal ? DescribeItem(*preparationCrystal) : "";
   ownCrystals = save->GetOwnCrystalsData();
   for (size_t i = 0; i < crystalChoices.size(); ++i) {
     auto* tile = crystalChoices[i].Get();
@@ -310,7 +296,7 @@ engine::Routine ChooseEquipmentWindow::OnStart() {
       auto& header = bookmarks[row->type];
       if (!header) {
         auto& created = bookmarkTemplate(*parent);
-        created.SetLabel(LocalizationManager::GetValue(TypeName(row->type)));
+        created.SetLabel(LocalizationManager::GetValue(ItemTypeName(row->type)));
         created.GetObject().SetActive(false);
         header = &created;
       }
@@ -355,7 +341,7 @@ void ChooseEquipmentWindow::UpdateView() {
   if (!save) return;
   for (auto& [type, header] : bookmarks) {
     if (!header) continue;
-    header->SetLabel(LocalizationManager::GetValue(TypeName(type)));
+    header->SetLabel(LocalizationManager::GetValue(ItemTypeName(type)));
     header->GetObject().SetActive(false);
   }
   for (auto& tile : equipmentChoices) {
@@ -408,7 +394,7 @@ void ChooseEquipmentWindow::UpdateView() {
 
 void ChooseEquipmentWindow::SetDescription(const EquipmentData::Ref& choice) {
   ChangeFont(descriptionText.Get());
-  if (auto* text = descriptionText.Get()) text->text = choice ? Describe(*choice) : "";
+  if (auto* text = descriptionText.Get()) text->text = choice ? DescribeItem(*choice) : "";
 }
 
 void ChooseEquipmentWindow::Click(const EquipmentData::Ref& item) {

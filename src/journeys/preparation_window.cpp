@@ -111,7 +111,11 @@ engine::Routine PreparationWindow::OnStart() {
 
 void PreparationWindow::OnOpen() {
   const auto save = GameSave::currentSave;
-  if (save && CheckDandelionPreparationHintActive()) {
+  // A lesson that opened the window holds every touch but its own target, so the hint's line
+  // could never be tapped on: the hint waits for an opening of the player's own.
+  const TutorialTrigger* guide = TutorialTrigger::Instance();
+  const bool lessonRunning = guide && guide->StepRunning();
+  if (save && !lessonRunning && CheckDandelionPreparationHintActive()) {
     save->consecutiveDandelionPreparation = 0;
     save->consecutiveDandelionHintCount += 1;
     if (auto* manager = GlobalManager::Instance()) manager->AsyncSave(save);
@@ -240,28 +244,7 @@ void PreparationWindow::Departure(bool willCall007) {
 }
 
 void PreparationWindow::Channel(bool willCall007) {
-  auto* hub = MainUI::Instance();
-  auto* manager = GlobalManager::Instance();
-  if (auto* veyla = VEYLAAIController::Instance()) {
-    if (hub && hub->portalController) veyla->Look(hub->portalController->GetTransform());
-    veyla->Channel();
-    auto* zoom = ZoomControl::Instance();
-    auto* camera = engine::Camera::Main();
-    if (zoom && camera && manager) {
-      const glm::vec3 at = veyla->GetTransform().Position();
-      const glm::vec3 target = zoom->ClampCameraPosition({at.x, at.y, ZoomControl::kCameraZ},
-                                                         zoom->minCameraSize, camera->Aspect());
-      manager->LerpCameraPosition(target, 1, nullptr);
-      manager->LerpCameraSize(zoom->minCameraSize, 1, nullptr);
-    }
-  }
-  if (hub) {
-    if (auto* effect = hub->circleEffect.Get()) effect->Play();
-    if (auto* animal = hub->currentAnimal.Get()) {
-      if (auto* state = animal->State()) state->SetAnimation(0, "out", false);
-    }
-    hub->PlayAudio("Transfer");
-  }
+  if (auto* hub = MainUI::Instance()) hub->ChannelAtThePortal();
   Invoke("OnTeleported", kTeleportDelay, [this] { OnTeleported(); });
   if (willCall007) Invoke("DelayForce007", kForce007Delay, [this] { DelayForce007(); });
 }

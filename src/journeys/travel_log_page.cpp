@@ -4,7 +4,7 @@
 #include "app/shell/global_manager.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/text.h"
-#include "ui/localisation/localization_manager.h"
+#include "ui/localisation/localized_text.h"
 
 #include <algorithm>
 
@@ -12,9 +12,7 @@ namespace Aerivale {
 
 void TravelLogBlock::SetWithTravelLog(const TravelLog& entry) {
   log = entry;
-  if (auto* manager = LocalizationManager::Instance(); manager && description)
-    manager->ChangeFontAndLineSpacing(description.Get());
-  if (auto* text = description.Get()) text->text = log.ToMessage();
+  SetLocalizedLabel(description.Get(), log.ToMessage());
   UpdateTime();
   CancelInvoke();
   InvokeRepeating("UpdateTime", 5, 5, [this] { UpdateTime(); });

@@ -11,6 +11,7 @@
 #include "memories/gallery_window.h"
 #include "platform/files/paths.h"
 #include "ui/localisation/localization_manager.h"
+#include "ui/localisation/localized_text.h"
 
 #include <fmt/format.h>
 
@@ -51,10 +52,7 @@ engine::Routine ArtAlbumWindow::OnStart() {
 
 void ArtAlbumWindow::OpenWithData(const std::string& name) {
   ShowLoading();
-  if (auto* title = albumName.Get()) {
-    if (auto* manager = LocalizationManager::Instance()) manager->ChangeFontAndLineSpacing(title);
-    title->text = LocalizationManager::GetValue(name + "_Name");
-  }
+  SetLocalizedLabel(albumName.Get(), LocalizationManager::GetValue(name + "_Name"));
   onWindowOpen = [this] {
     WaitForLoading();
     EndLoading();

@@ -21,6 +21,7 @@
 #include "rhythm/songs/music_game_window.h"
 #include "story/dialog_control.h"
 #include "ui/localisation/localization_manager.h"
+#include "ui/localisation/localized_text.h"
 
 #include <algorithm>
 
@@ -38,12 +39,6 @@ void PlayAudio(const char* name) {
 
 void SetShown(engine::Object* part, bool shown) {
   if (part) part->SetActive(shown);
-}
-
-void SetText(engine::Text* label, const std::string& text) {
-  if (!label) return;
-  if (auto* manager = LocalizationManager::Instance()) manager->ChangeFontAndLineSpacing(label);
-  label->text = text;
 }
 
 bool Finished(GameSave& save, const std::string& id) {
@@ -117,7 +112,7 @@ void MemoryPuzzleSeed::SetWithMemoryData(const MemoryData::Ref& memory, bool fin
     }
   }
   if (auto* image = memoryImage.Get()) image->sprite = Aerivale::Memory(memory->memoryID).GetIcon();
-  SetText(memoryIDText.Get(), memory->GetShortIDUnclamped());
+  SetLocalizedLabel(memoryIDText.Get(), memory->GetShortIDUnclamped());
   SetShown(finishedGO.Get(), finished);
   if (auto* group = canvasGroup.Get()) group->alpha = finished ? 0.75f : 1;
   if (auto* tap = button.Get()) {
@@ -211,10 +206,10 @@ void Bonsai::Update() {
 void Bonsai::OnOpened() {
   const auto& save = GameSave::currentSave;
   if (!save) return;
-  SetText(progressText.Get(), Progress(*save));
+  SetLocalizedLabel(progressText.Get(), Progress(*save));
   SetShown(musicGameBlock.Get(), save->TotalMemoryCount() < kMusicGameMemories);
   if (auto* downloader = GlobalMusicDownloader::Instance())
-    SetText(musicGameProgress.Get(), downloader->GetMusicUnlockProgress());
+    SetLocalizedLabel(musicGameProgress.Get(), downloader->GetMusicUnlockProgress());
   if (auto* manager = LocalizationManager::Instance()) {
     for (auto* label : {puzzleGameChargesText.Get(), progressTextPuzzle.Get(), puzzleGameResetTimeText.Get()})
       manager->ChangeFontAndLineSpacing(label);
@@ -231,14 +226,15 @@ void Bonsai::ShowBase() {
 void Bonsai::ShowChargesText() {
   const auto& save = GameSave::currentSave;
   if (save)
-    SetText(puzzleGameChargesText.Get(),
-            LocalizationManager::FormatValues("PuzzlePlayableLeft", save->puzzleGameCharges));
+    SetLocalizedLabel(puzzleGameChargesText.Get(),
+                      LocalizationManager::FormatValues("PuzzlePlayableLeft", save->puzzleGameCharges));
 }
 
 void Bonsai::ShowResetTimeText(double elapsedSeconds) {
   const auto left = engine::TimeSpan::FromSeconds(std::max(0.0, kResetSeconds - elapsedSeconds));
-  SetText(puzzleGameResetTimeText.Get(),
-          LocalizationManager::FormatValues("PuzzleResetTimer", left.ToString("mm\\:ss").value_or("")));
+  SetLocalizedLabel(
+      puzzleGameResetTimeText.Get(),
+      LocalizationManager::FormatValues("PuzzleResetTimer", left.ToString("mm\\:ss").value_or("")));
 }
 
 void Bonsai::CheckRefillPuzzleGame(bool updateText) {
@@ -250,7 +246,7 @@ void Bonsai::CheckRefillPuzzleGame(bool updateText) {
       // All at once; the save is written by whatever saves next.
       save->puzzleGameCharges = GameSave::MAX_CHARGES_PUZZLE_GAME;
       ShowChargesText();
-      SetText(puzzleGameResetTimeText.Get(), "");
+      SetLocalizedLabel(puzzleGameResetTimeText.Get(), "");
     } else {
       ShowChargesText();
       ShowResetTimeText(elapsed);
@@ -259,7 +255,7 @@ void Bonsai::CheckRefillPuzzleGame(bool updateText) {
   if (updateText) {
     ShowChargesText();
     if (elapsed >= kResetSeconds) {
-      SetText(puzzleGameResetTimeText.Get(), "");
+      SetLocalizedLabel(puzzleGameResetTimeText.Get(), "");
     } else {
       ShowResetTimeText(elapsed);
     }
@@ -272,7 +268,7 @@ void Bonsai::ShowMemoryPuzzle() {
   CheckRefillPuzzleGame(true);
   SetShown(baseSelect.Get(), false);
   SetShown(puzzlePage.Get(), true);
-  SetText(progressTextPuzzle.Get(), Progress(*save));
+  SetLocalizedLabel(progressTextPuzzle.Get(), Progress(*save));
 
   puzzleContent.clear();
   if (GameSave::unlockAllMemories) {

@@ -26,6 +26,7 @@
 #include "story/dialog_control.h"
 #include "story/dialog_data.h"
 #include "ui/localisation/localization_manager.h"
+#include "ui/localisation/localized_text.h"
 #include "ui/windows/confirmation_window.h"
 
 #include <algorithm>
@@ -49,12 +50,6 @@ void SetShown(engine::Component* part, bool shown) {
 }
 void SetShown(engine::Object* part, bool shown) {
   if (part) part->SetActive(shown);
-}
-
-void SetText(engine::Text* label, const std::string& text) {
-  if (!label) return;
-  if (auto* manager = LocalizationManager::Instance()) manager->ChangeFontAndLineSpacing(label);
-  label->text = text;
 }
 
 void SetOpacity(engine::Graphic* graphic, float alpha) {
@@ -195,8 +190,8 @@ void MemoryPuzzleWindow::OnOpen() {
   for (engine::Object* part : {preview ? &preview->GetObject() : nullptr, puzzleRoot.Get()})
     if (part) part->transform.SetAnchoredPosition(kInfoPlace);
 
-  SetText(infoTimeText.Get(), MinutesSeconds(puzzleData->seconds));
-  SetText(infoTurnText.Get(), std::to_string(puzzleData->turn));
+  SetLocalizedLabel(infoTimeText.Get(), MinutesSeconds(puzzleData->seconds));
+  SetLocalizedLabel(infoTurnText.Get(), std::to_string(puzzleData->turn));
   if (isNew) {
     std::string rewardID, skipID;
     int32_t rewardAmount = 0, skipAmount = 0;
@@ -204,22 +199,23 @@ void MemoryPuzzleWindow::OnOpen() {
     puzzleData->GetSkipAndAmount(skipID, skipAmount);
     if (auto* image = infoReward.Get(); image && rewardID == "dandelion")
       image->sprite = dandelionRewardSprite;
-    SetText(infoRewardAmount.Get(), "x" + std::to_string(rewardAmount));
+    SetLocalizedLabel(infoRewardAmount.Get(), "x" + std::to_string(rewardAmount));
     if (auto* image = infoSkip.Get())
       image->sprite = engine::AssetCache::LoadResourceSprite("Sprites/Items/" + skipID);
-    SetText(infoSkipAmount.Get(), std::to_string(OwnedAmount(skipID)) + "/" + std::to_string(skipAmount));
-    SetText(startButtonText.Get(), Text("StartGame"));
+    SetLocalizedLabel(infoSkipAmount.Get(),
+                      std::to_string(OwnedAmount(skipID)) + "/" + std::to_string(skipAmount));
+    SetLocalizedLabel(startButtonText.Get(), Text("StartGame"));
   } else {
     if (puzzleRecord->skipped) {
-      SetText(bestRecord.Get(), Text("Skipped"));
+      SetLocalizedLabel(bestRecord.Get(), Text("Skipped"));
     } else if (puzzleRecord->extended) {
-      SetText(bestRecord.Get(), Text("OverTime"));
+      SetLocalizedLabel(bestRecord.Get(), Text("OverTime"));
     } else {
       const auto best = engine::TimeSpan::FromSeconds(std::max(0.0f, puzzleRecord->bestTime));
-      SetText(bestRecord.Get(), best.ToString("mm\\:ss\\.ff").value_or(""));
+      SetLocalizedLabel(bestRecord.Get(), best.ToString("mm\\:ss\\.ff").value_or(""));
     }
     if (auto* frame = memoryRarityBorder.Get()) frame->sprite = RarityBorder(false);
-    SetText(startButtonText.Get(), Text("TryAgain"));
+    SetLocalizedLabel(startButtonText.Get(), Text("TryAgain"));
   }
 }
 
@@ -365,10 +361,12 @@ void MemoryPuzzleWindow::Update() {
   CheckWinLose();
 }
 
-void MemoryPuzzleWindow::UpdateTimeText() { SetText(playTimeText.Get(), MinutesSeconds(currentTime)); }
+void MemoryPuzzleWindow::UpdateTimeText() {
+  SetLocalizedLabel(playTimeText.Get(), MinutesSeconds(currentTime));
+}
 
 void MemoryPuzzleWindow::UpdateTurnText() {
-  SetText(playTurnText.Get(), engine::FormatOrPattern("{0:00}", std::max(0, currentTurn)));
+  SetLocalizedLabel(playTurnText.Get(), engine::FormatOrPattern("{0:00}", std::max(0, currentTurn)));
 }
 
 void MemoryPuzzleWindow::CheckWinLose() {
@@ -635,8 +633,9 @@ void MemoryPuzzleWindow::OpenLoseWindow() {
   if (auto* backdrop = loseBG.Get()) backdrop->GetTransform().SetLocalScale(0.0f);
   onBackPressed = emptyBackEvent;
   Restart("LoseOpen");
-  SetText(recoverText.Get(), LocalizationManager::FormatValues("ExtendTimeTurn", puzzleData->videoAddSeconds,
-                                                               puzzleData->videoAddTurns));
+  SetLocalizedLabel(recoverText.Get(),
+                    LocalizationManager::FormatValues("ExtendTimeTurn", puzzleData->videoAddSeconds,
+                                                      puzzleData->videoAddTurns));
   const auto& save = GameSave::currentSave;
   const bool isNew = !save || &save->FindPuzzleRecord(data->memoryID) == &PuzzleRecord::Empty();
   SetShown(loseWindowNonFinishedGroup.Get(), isNew);
@@ -646,7 +645,8 @@ void MemoryPuzzleWindow::OpenLoseWindow() {
     puzzleData->GetSkipAndAmount(skipID, amount);
     if (auto* image = recoverUseSkipItem.Get())
       image->sprite = engine::AssetCache::LoadResourceSprite("Sprites/Items/" + skipID);
-    SetText(recoverUseSkipItemOwn.Get(), std::to_string(OwnedAmount(skipID)) + "/" + std::to_string(amount));
+    SetLocalizedLabel(recoverUseSkipItemOwn.Get(),
+                      std::to_string(OwnedAmount(skipID)) + "/" + std::to_string(amount));
   }
 }
 

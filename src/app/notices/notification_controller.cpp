@@ -36,19 +36,6 @@ engine::TweenRef Slide(engine::Object& banner, float to) {
       NotificationController::kSlideSeconds);
 }
 
-// A move of one world axis (0: x, 1: y); the tween belongs to the moved object.
-std::shared_ptr<engine::ValueTween<float>> MoveWorld(engine::Transform& transform, int axis, float to,
-                                                     float duration) {
-  return engine::Tweens::To<float>(
-      transform.GetObject(), [&transform, axis] { return transform.Position()[axis]; },
-      [&transform, axis](float value) {
-        glm::vec3 position = transform.Position();
-        position[axis] = value;
-        transform.SetPosition(position);
-      },
-      to, duration);
-}
-
 }  // namespace
 
 struct NotificationController::Lane {
@@ -238,13 +225,13 @@ void NotificationController::FlyIcon() {
   glm::vec3 target = host->AchievementButtonPosition();
   engine::Transform& transform = icon->GetTransform();
 
-  auto aside = MoveWorld(transform, 0, target.x - kIconFlightSwerve, kIconFlightLegSeconds);
+  auto aside = engine::Tweens::MoveX(transform, target.x - kIconFlightSwerve, kIconFlightLegSeconds);
   aside->SetEase(engine::Ease::OutQuad);
-  auto onto = MoveWorld(transform, 0, target.x, kIconFlightLegSeconds);
+  auto onto = engine::Tweens::MoveX(transform, target.x, kIconFlightLegSeconds);
   onto->SetEase(engine::Ease::InQuad);
   auto shrink = engine::Tweens::Scale(transform, 0.0f, kIconFlightSeconds);
   shrink->SetEase(engine::Ease::OutQuad);
-  auto rise = MoveWorld(transform, 1, target.y, kIconFlightSeconds);
+  auto rise = engine::Tweens::MoveY(transform, target.y, kIconFlightSeconds);
 
   auto flight = engine::Tweens::NewSequence(icon->GetObject());
   flight->Append(aside).Append(onto).Insert(0, shrink).Insert(0, rise);

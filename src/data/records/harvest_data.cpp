@@ -9,15 +9,8 @@ namespace Aerivale {
 
 using Cell = Tabra::CSVFieldInfo::CSVDataType;
 
-HarvestData::UnlockRequirement::UnlockRequirement(std::string requireObject, int32_t amount)
-    : requireObject(std::move(requireObject)), amount(std::max(amount, 0)) {}
-
 bool HarvestData::UnlockRequirement::CheckRequirement() const {
   return RequirementMet(requireObject, amount, ItemRequirementWord::Item);
-}
-
-std::string HarvestData::UnlockRequirement::ToString() const {
-  return "Require: " + requireObject + " Amount: " + std::to_string(amount);
 }
 
 void HarvestData::LoadHarvestCSV(std::string_view csvData, Tabra::CSVFactory& csvFactory) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "data/csv/csv_factory.h"
+#include "data/records/requirement_cell.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,17 +13,11 @@ namespace Aerivale {
 
 class HarvestData {
  public:
-  struct UnlockRequirement {
-    std::string requireObject;
-    int32_t amount = 0;
-
-    UnlockRequirement() = default;
-    UnlockRequirement(std::string requireObject, int32_t amount);
-    static const UnlockRequirement Empty;
+  struct UnlockRequirement : RequirementCell<UnlockRequirement> {
+    using RequirementCell::RequirementCell;
     // "memoryAmount": enough owned memories; an id containing "Item": enough of that item owned.
     // Anything else is met.
     bool CheckRequirement() const;
-    std::string ToString() const;
   };
 
   // The stages of the dandelion field that GetDeservedDandelionByPassedTime answers.
@@ -54,7 +49,6 @@ class HarvestData {
   static void ResetAll();
 };
 
-inline const HarvestData::UnlockRequirement HarvestData::UnlockRequirement::Empty{};
 inline Tabra::CSVMap<std::string, HarvestData::Ref> HarvestData::harvestList;
 
 }  // namespace Aerivale

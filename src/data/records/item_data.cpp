@@ -47,15 +47,8 @@ void LoadItems(std::string_view csvData, Tabra::CSVFactory& csvFactory,
 
 }  // namespace
 
-ItemData::UnlockRequirement::UnlockRequirement(std::string requireObject, int32_t amount)
-    : requireObject(std::move(requireObject)), amount(std::max(amount, 0)) {}
-
 bool ItemData::UnlockRequirement::CheckUnlocked() const {
   return requireObject == "MemoryAmount" && PlayerProgress::Current().TotalMemoryCount() >= amount;
-}
-
-std::string ItemData::UnlockRequirement::ToString() const {
-  return "Require: " + requireObject + " Amount: " + std::to_string(amount);
 }
 
 void ItemData::ReadBase(const Tabra::CSVFactory& csvFactory, int row) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/records/planet_data.h"
+#include "data/records/requirement_cell.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,16 +25,10 @@ class ItemData {
   };
 
   // What the trade square asks before it offers the item.
-  struct UnlockRequirement {
-    std::string requireObject;
-    int32_t amount = 0;
-
-    UnlockRequirement() = default;
-    UnlockRequirement(std::string requireObject, int32_t amount);
-    static const UnlockRequirement Empty;
+  struct UnlockRequirement : RequirementCell<UnlockRequirement> {
+    using RequirementCell::RequirementCell;
     // Only "MemoryAmount" (capital M) is known: enough owned memories. Anything else is false.
     bool CheckUnlocked() const;
-    std::string ToString() const;
   };
 
   using Ref = std::shared_ptr<const ItemData>;
@@ -68,7 +63,6 @@ class ItemData {
   void ReadBase(const Tabra::CSVFactory& csvFactory, int row);
 };
 
-inline const ItemData::UnlockRequirement ItemData::UnlockRequirement::Empty{};
 inline Tabra::CSVMap<std::string, ItemData::Ref> ItemData::itemList;
 
 // Count of memories or souvenirs to its draw weight.

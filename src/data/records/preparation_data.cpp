@@ -8,15 +8,8 @@ namespace Aerivale {
 
 using Cell = Tabra::CSVFieldInfo::CSVDataType;
 
-PreparationData::UnlockRequirement::UnlockRequirement(std::string requireObject, int32_t amount)
-    : requireObject(std::move(requireObject)), amount(std::max(amount, 0)) {}
-
 bool PreparationData::UnlockRequirement::CheckRequirement() const {
   return RequirementMet(requireObject, amount, ItemRequirementWord::ItemUnderscore);
-}
-
-std::string PreparationData::UnlockRequirement::ToString() const {
-  return "Require: " + requireObject + " Amount: " + std::to_string(amount);
 }
 
 void PreparationData::LoadPreparationCSV(std::string_view csvData, Tabra::CSVFactory& csvFactory) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/records/planet_data.h"
+#include "data/records/requirement_cell.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,17 +17,11 @@ class PreparationData {
  public:
   enum class Type : int32_t { Dandelion = 0, Crystal = 1, Equipment = 2 };
 
-  struct UnlockRequirement {
-    std::string requireObject;
-    int32_t amount = 0;
-
-    UnlockRequirement() = default;
-    UnlockRequirement(std::string requireObject, int32_t amount);
-    static const UnlockRequirement Empty;
+  struct UnlockRequirement : RequirementCell<UnlockRequirement> {
+    using RequirementCell::RequirementCell;
     // "memoryAmount": enough owned memories; an id containing "Item_": enough of that item owned.
     // Anything else is met.
     bool CheckRequirement() const;
-    std::string ToString() const;
   };
 
   using Ref = std::shared_ptr<const PreparationData>;
@@ -71,7 +66,6 @@ class PreparationData {
   static void ResetAll();
 };
 
-inline const PreparationData::UnlockRequirement PreparationData::UnlockRequirement::Empty{};
 inline Tabra::CSVMap<std::string, PreparationData::Ref> PreparationData::preparationList;
 
 }  // namespace Aerivale

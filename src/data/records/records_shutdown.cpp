@@ -1,4 +1,4 @@
-// One reset of every record container, run by the engine's shutdown so that a process can start
+// The reset of every record container, run by the engine's shutdown so that a process can start
 // the game again with tables read afresh.
 #include "data/records/achievement_data.h"
 #include "data/records/dispel_bonus_data.h"
@@ -20,23 +20,27 @@
 
 namespace Aerivale {
 
+void ResetRecordTables() {
+  PlanetData::ResetAll();
+  MemoryData::ResetAll();
+  SouvenirData::ResetAll();
+  ItemData::ResetAll();
+  PreparationData::ResetAll();
+  HarvestData::ResetAll();
+  LightSpeedTravelData::ResetAll();
+  FriendData::ResetAll();
+  AchievementData::ResetAll();
+  LoginBonusData::ResetAll();
+  MemoryPuzzleData::ResetAll();
+  RandomDialog::ResetAll();
+  ReviewTutorialData::ResetAll();
+  DispelBonusData::ResetAll();
+}
+
 void RegisterRecordsShutdown() {
   static const bool registered = [] {
     engine::World::Instance().AtShutdown([] {
-      PlanetData::ResetAll();
-      MemoryData::ResetAll();
-      SouvenirData::ResetAll();
-      ItemData::ResetAll();
-      PreparationData::ResetAll();
-      HarvestData::ResetAll();
-      LightSpeedTravelData::ResetAll();
-      FriendData::ResetAll();
-      AchievementData::ResetAll();
-      LoginBonusData::ResetAll();
-      MemoryPuzzleData::ResetAll();
-      RandomDialog::ResetAll();
-      ReviewTutorialData::ResetAll();
-      DispelBonusData::ResetAll();
+      ResetRecordTables();
       // The save that registered itself is gone with the shutdown; the next one registers anew.
       PlayerProgress::Register(nullptr);
     });

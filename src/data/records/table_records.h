@@ -69,6 +69,8 @@ void AddUnique(Map& map, const Key& key, Row row, std::string_view table, const 
   }
 }
 
+// Empties every table's record containers, so that the tables can be read afresh.
+void ResetRecordTables();
 // Registers the reset of every record container with the engine's shutdown, once per process.
 void RegisterRecordsShutdown();
 

@@ -8,12 +8,6 @@
 namespace Tavrin {
 namespace {
 
-engine::Object& Root(engine::Object& object) {
-  engine::Object* root = &object;
-  while (root->Parent()) root = root->Parent();
-  return *root;
-}
-
 // Frees a download when the routine ends, also when it is abandoned while it waits.
 struct RequestRelease {
   std::shared_ptr<PackageRequest> request;
@@ -36,7 +30,7 @@ void AssetPackageManager::Start() {
     return;
   }
   instance_ = this;
-  engine::World::Instance().KeepAcrossScenes(Root(GetObject()));
+  engine::World::Instance().KeepAcrossScenes(GetObject().Root());
 }
 
 engine::Routine AssetPackageManager::LoadAssetPackageFromPath(std::string path, OnSuccess onSuccess,

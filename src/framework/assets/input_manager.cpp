@@ -9,15 +9,6 @@
 #include <algorithm>
 
 namespace Tavrin {
-namespace {
-
-engine::Object& Root(engine::Object& object) {
-  engine::Object* root = &object;
-  while (root->Parent()) root = root->Parent();
-  return *root;
-}
-
-}  // namespace
 
 std::string_view InputManager::InputMethodName(InputMethod method) {
   switch (method) {
@@ -37,7 +28,7 @@ void InputManager::Start() {
     return;
   }
   instance_ = this;
-  engine::World::Instance().KeepAcrossScenes(Root(GetObject()));
+  engine::World::Instance().KeepAcrossScenes(GetObject().Root());
 }
 
 engine::Object* InputManager::GetInputControlView(const std::string& inputName, const std::string& actionName,

@@ -12,17 +12,8 @@
 
 namespace EasyLog {
 
-class EasyLogger {
+class EasyLogger : public Tavrin::Debugging::detail::TimingStatics<EasyLogger> {
  public:
-  static void RecordTime() { Watch().RecordTime(); }
-  static void LogUsedTimeSinceRecorded() { Watch().LogUsedTimeSinceRecorded(""); }
-  static void LogUsedTimeSinceRecorded(std::string_view additionalLog) {
-    Watch().LogUsedTimeSinceRecorded(additionalLog);
-  }
-  static float recordTime() { return Watch().recordTime(); }
-  // Forgets the recorded time; part of the statics' reset at shutdown.
-  static void ResetRecordTime() { Watch().Reset(); }
-
   static void LogString(std::string_view value) { engine::Log::Info(value); }
   static void LogKeyValue(std::string_view key, std::string_view value) {
     engine::Log::Info("Key: " + std::string(key) + " Value: " + std::string(value));
@@ -64,12 +55,6 @@ class EasyLogger {
   static void LogDictionary(const D* dict) {
     if (!dict) return engine::Log::Info("The Dictionary is Null.");
     LogDictionary(*dict);
-  }
-
- private:
-  static Tavrin::Debugging::detail::Stopwatch& Watch() {
-    static Tavrin::Debugging::detail::Stopwatch watch;
-    return watch;
   }
 };
 

@@ -13,16 +13,8 @@
 
 namespace Tavrin::Debugging {
 
-class EasyLogger {
+class EasyLogger : public detail::TimingStatics<EasyLogger> {
  public:
-  static void RecordTime() { Watch().RecordTime(); }
-  static void LogUsedTimeSinceRecorded() { Watch().LogUsedTimeSinceRecorded(""); }
-  static void LogUsedTimeSinceRecorded(std::string_view additionalLog) {
-    Watch().LogUsedTimeSinceRecorded(additionalLog);
-  }
-  static float recordTime() { return Watch().recordTime(); }
-  static void ResetRecordTime() { Watch().Reset(); }
-
   static std::string FromString(std::string_view value) { return std::string(value); }
   // One line " entry" per entry.
   static std::string FromString(const std::vector<std::string>& value) {
@@ -104,12 +96,6 @@ class EasyLogger {
   template <class K, class V>
   static void LogKeyValue(const std::pair<K, V>& pair) {
     engine::Log::Info(FromKeyValue(pair));
-  }
-
- private:
-  static detail::Stopwatch& Watch() {
-    static detail::Stopwatch watch;
-    return watch;
   }
 };
 

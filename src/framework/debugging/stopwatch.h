@@ -27,4 +27,25 @@ class Stopwatch {
   bool recorded_ = false;
 };
 
+// The timing statics of a class that times by hand: `Owner` derives from it, and so owns one
+// stopwatch of its own.
+template <class Owner>
+class TimingStatics {
+ public:
+  static void RecordTime() { Watch().RecordTime(); }
+  static void LogUsedTimeSinceRecorded() { Watch().LogUsedTimeSinceRecorded(""); }
+  static void LogUsedTimeSinceRecorded(std::string_view additionalLog) {
+    Watch().LogUsedTimeSinceRecorded(additionalLog);
+  }
+  static float recordTime() { return Watch().recordTime(); }
+  // Forgets the recorded time; part of the statics' reset at shutdown.
+  static void ResetRecordTime() { Watch().Reset(); }
+
+ private:
+  static Stopwatch& Watch() {
+    static Stopwatch watch;
+    return watch;
+  }
+};
+
 }  // namespace Tavrin::Debugging::detail

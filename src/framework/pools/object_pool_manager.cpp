@@ -6,15 +6,6 @@
 #include <set>
 
 namespace Tavrin::detail {
-namespace {
-
-engine::Object& Root(engine::Object& object) {
-  engine::Object* root = &object;
-  while (root->Parent()) root = root->Parent();
-  return *root;
-}
-
-}  // namespace
 
 template <class Pool>
 bool PoolRegistry<Pool>::Claim(engine::Weak<PoolRegistry>& instance) {
@@ -23,7 +14,7 @@ bool PoolRegistry<Pool>::Claim(engine::Weak<PoolRegistry>& instance) {
     return false;
   }
   instance = this;
-  engine::World::Instance().KeepAcrossScenes(Root(GetObject()));
+  engine::World::Instance().KeepAcrossScenes(GetObject().Root());
   engine::World::Instance().sceneUnloaded.Add(*this,
                                               [this](const std::string& scene) { OnSceneUnloaded(scene); });
   return true;
@@ -50,7 +41,7 @@ std::shared_ptr<Pool> PoolRegistry<Pool>::CreateObjectPool(const std::string& po
       group = &engine::World::Instance().ActiveScene().AddRoot(ObjectPoolGroupPrefix + poolName);
     }
     PlaceGroup(*group);
-    if (global) KeepGroupAlive(Root(*group));
+    if (global) KeepGroupAlive(group->Root());
     parent = &group->transform;
   }
   std::string sceneName = engine::World::Instance().ActiveScene().name;

@@ -12,12 +12,6 @@
 namespace Tavrin::UI {
 namespace {
 
-engine::Object& Root(engine::Object& object) {
-  engine::Object* root = &object;
-  while (root->Parent()) root = root->Parent();
-  return *root;
-}
-
 void ClearSelection() {
   if (auto* events = engine::EventSystem::Current()) events->SetSelectedGameObject(nullptr);
 }
@@ -35,7 +29,7 @@ void UIWindowManager::OnCreate() {
     return;
   }
   instance_ = this;
-  engine::World::Instance().KeepAcrossScenes(Root(GetObject()));
+  engine::World::Instance().KeepAcrossScenes(GetObject().Root());
   // The kit's controls ask the registry for its active window through their window base.
   engine::Weak<UIWindowManager> self = this;
   UIWindowBase::activeWindowQuery = [self]() -> UIWindowBase* {

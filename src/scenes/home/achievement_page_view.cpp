@@ -33,16 +33,12 @@ struct M {
   static constexpr float buttonIcon = 60, dot = 32;
 };
 
-void NoHits(const Node& node) {
-  if (auto* image = node.Object().Get<engine::Image>()) image->raycastTarget = false;
-}
-
 // One achievement: its texts on the left, the four stage marks, and the claim button with the
 // next stage's reward on the right.
 Aerivale::AchievementBlock& Block(engine::Object& parent) {
   Node block(parent.AddChild("Achievement"));
   block.Prefer(M::listWidth, M::blockHeight).Picture("slot-paper");
-  NoHits(block);
+  block.NoHits();
   auto& view = block.Add<Aerivale::AchievementBlock>();
   view.stageCleared = Kit::Picture("achievement-stage-cleared");
   view.stageBlank = Kit::Picture("achievement-stage-blank");
@@ -65,7 +61,7 @@ Aerivale::AchievementBlock& Block(engine::Object& parent) {
         engine::Weak<engine::Image> image;
         n.Prefer(M::stage, M::stage).Picture("achievement-stage-blank", &image);
         image->preserveAspect = true;
-        NoHits(n);
+        n.NoHits();
         view.stageImages.push_back(image);
       });
     }
@@ -77,7 +73,7 @@ Aerivale::AchievementBlock& Block(engine::Object& parent) {
     button.Child("Dandelion", [](Node n) {
       n.Pin({0, 0.5f}, M::rewardIcon, M::rewardIcon, {24, 2}).Picture("icon-dandelion");
       n.Object().Get<engine::Image>()->preserveAspect = true;
-      NoHits(n);
+      n.NoHits();
     });
     button.Child("Amount", [&](Node n) {
       n.Fill({24 + M::rewardIcon, 0, 20, 0}).Label(Looks::CaptionOnPrimary(), &view.nextRewardAmount);
@@ -97,12 +93,12 @@ void BuildAchievementButton(const Node& canvas, MainUI& hub, AchievementPage& pa
     button.Child("Icon", [&](Node n) {
       n.Centre(M::buttonIcon, M::buttonIcon).Picture("icon-achievement");
       n.Object().Get<engine::Image>()->preserveAspect = true;
-      NoHits(n);
+      n.NoHits();
       hub.achievementIconGo = &n.Object();
     });
     button.Child("Dot", [&](Node n) {
       n.Pin({1, 1}, M::dot, M::dot, {2, 2}).Picture("badge-new", &page.notifyDot);
-      NoHits(n);
+      n.NoHits();
       n.Object().SetActive(false);
     });
   });
@@ -124,12 +120,7 @@ AchievementPage& BuildAchievementPage(const Node& canvas, MainUI& hub) {
   root.Child("Frame", [&](Node frame) {
     window.windowFrame =
         &frame.Pin({0.5f, 0.5f}, M::panelWidth, M::panelHeight, {0, -M::panelDrop}).Picture("panel").Rect();
-    frame.Child("Stitch", [&](Node n) {
-      n.Fill({JourneyMetrics::stitchSide, JourneyMetrics::stitchBottom, JourneyMetrics::stitchSide,
-              JourneyMetrics::stitchTop})
-          .Picture("panel-stitch");
-      NoHits(n);
-    });
+    PanelStitch(frame);
     frame.Child("Title", [&](Node n) {
       n.Pin({0, 1}, M::listWidth, 80, {Metrics::padding + 8, -M::titleTop})
           .Label({Kit::Bold(), Type::title, Palette::ink, engine::HorizontalAlign::Left, false})
@@ -139,7 +130,7 @@ AchievementPage& BuildAchievementPage(const Node& canvas, MainUI& hub) {
       n.Pin({0, 1}, JourneyMetrics::underlineWidth, JourneyMetrics::underlineHeight,
             {Metrics::padding, -M::underlineTop})
           .Picture("title-underline");
-      NoHits(n);
+      n.NoHits();
     });
     frame.Child("List", [&](Node view) {
       view.Pin({0.5f, 1}, M::listWidth, M::listHeight, {0, -M::listTop}).Flat({1, 1, 1, 0});
@@ -155,13 +146,7 @@ AchievementPage& BuildAchievementPage(const Node& canvas, MainUI& hub) {
         window.blocksParent = &blocks.Object();
       });
     });
-    frame.Child("Close", [&](Node close) {
-      close.Pin({1, 1}, Metrics::iconButton, Metrics::iconButton, {25, 22}).Picture("button-icon");
-      engine::Weak<engine::Button> button;
-      close.Button(&button);
-      button->onClick.AddInScene(window, [&window] { window.CloseWindow(); });
-      close.Child("Icon", [](Node n) { n.Centre(40, 40).Picture("icon-close"); });
-    });
+    CloseButton(frame, window);
   });
   window.blockTemplate = [](engine::Object& parent) -> Aerivale::AchievementBlock& { return Block(parent); };
   BuildAchievementButton(canvas, hub, window);

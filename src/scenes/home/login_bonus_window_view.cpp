@@ -43,17 +43,13 @@ using M = LoginMetrics;
 const char* const kDayNames[LoginBonusWindow::kDays] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
                                                         "Friday", "Saturday", "Sunday"};
 
-void NoHits(const Node& node) {
-  if (auto* image = node.Object().Get<engine::Image>()) image->raycastTarget = false;
-}
-
 // One day: its name, its reward on a night slot with the amount's tag, and at its foot either the
 // state alone ("collected") or the state over the collect button, ringed in gold.
 void DayCard(const Node& days, LoginBonusWindow& window, int day) {
   const auto slot = static_cast<size_t>(day - 1);
   days.Child(kDayNames[slot], [&](Node card) {
     card.Prefer(M::cardWidth, M::cardHeight).Picture("slot-paper");
-    NoHits(card);
+    card.NoHits();
     card.Child("Name", [&](Node n) {
       n.Pin({0.5f, 1}, M::cardWidth - 16, M::nameHeight, {0, -M::nameTop})
           .Label({Kit::Bold(), Type::label, Palette::ink, engine::HorizontalAlign::Centre, false})
@@ -62,10 +58,10 @@ void DayCard(const Node& days, LoginBonusWindow& window, int day) {
     });
     card.Child("Reward", [&](Node reward) {
       reward.Pin({0.5f, 1}, Metrics::slot, Metrics::slot, {0, -M::slotTop}).Picture("slot-night");
-      NoHits(reward);
+      reward.NoHits();
       reward.Child("Picture", [&](Node n) {
         n.Fill().Add<engine::Image>().preserveAspect = true;
-        NoHits(n);
+        n.NoHits();
         window.bonusImages[slot] = n.Object().Get<engine::Image>();
       });
       reward.Child("Amount", [&](Node n) {
@@ -73,7 +69,7 @@ void DayCard(const Node& days, LoginBonusWindow& window, int day) {
             .Picture("badge-count")
             .Label(Looks::Badge(), &window.bonusAmounts[slot])
             .Fit(Type::note);
-        NoHits(n);
+        n.NoHits();
         n.Object().SetActive(false);
       });
     });
@@ -85,7 +81,7 @@ void DayCard(const Node& days, LoginBonusWindow& window, int day) {
         ring.Pin({0.5f, 0}, M::cardWidth + 2 * M::ringOut, M::cardHeight + 2 * M::ringOut,
                  {0, -M::footBottom - M::ringOut})
             .Picture("slot-ring");
-        NoHits(ring);
+        ring.NoHits();
       });
       window.bonusCollectBtns[slot]->onClick.AddInScene(window, [&window, day] { window.ReceiveDay(day); });
       button.Object().SetActive(false);
@@ -121,7 +117,7 @@ LoginBonusWindow& BuildLoginBonusWindow(const Node& canvas, MainUI& hub) {
     frame.Child("Title Line", [&](Node n) {
       n.Pin({0.5f, 1}, M::underlineWidth, M::underlineHeight, {0, -M::underlineTop})
           .Picture("title-underline");
-      NoHits(n);
+      n.NoHits();
     });
 
     const float rowWidth =
@@ -140,7 +136,7 @@ LoginBonusWindow& BuildLoginBonusWindow(const Node& canvas, MainUI& hub) {
       veil.Child("Seed", [](Node n) {
         n.Pin({0.5f, 0.5f}, Metrics::flyingIcon, Metrics::flyingIcon, {0, 56}).Picture("icon-seed");
         n.Object().Get<engine::Image>()->preserveAspect = true;
-        NoHits(n);
+        n.NoHits();
         // A slow breath while the answer is awaited.
         auto& group = n.Add<engine::CanvasGroup>();
         engine::Weak<engine::CanvasGroup> weak(&group);
@@ -166,13 +162,7 @@ LoginBonusWindow& BuildLoginBonusWindow(const Node& canvas, MainUI& hub) {
           .Fit(Type::note)
           .Key("LoginBonus_Tip");
     });
-    frame.Child("Close", [&](Node close) {
-      close.Pin({1, 1}, Metrics::iconButton, Metrics::iconButton, {25, 22}).Picture("button-icon");
-      engine::Weak<engine::Button> button;
-      close.Button(&button);
-      button->onClick.AddInScene(window, [&window] { window.CloseWindow(); });
-      close.Child("Icon", [](Node n) { n.Centre(40, 40).Picture("icon-close"); });
-    });
+    CloseButton(frame, window);
   });
   hub.loginBonusWindow = &window;
   return window;
@@ -190,11 +180,11 @@ void BuildLoginBonusButton(const Node& corner, MainUI& hub) {
     button.Child("Icon", [](Node n) {
       n.Centre(M::calendarWidth, M::calendarHeight).Picture("icon-calendar");
       n.Object().Get<engine::Image>()->preserveAspect = true;
-      NoHits(n);
+      n.NoHits();
     });
     button.Child("Dot", [&](Node n) {
       n.Pin({1, 1}, M::dot, M::dot).Picture("badge-new", &hub.loginBonusDot);
-      NoHits(n);
+      n.NoHits();
       n.Object().SetActive(false);
     });
     engine::Weak<MainUI> weakHub(&hub);

@@ -21,8 +21,6 @@ namespace {
 
 struct StorageMetrics {
   static constexpr float panelWidth = 1500, panelHeight = 640;
-  // The panel's paper lies inside its picture's shadow and lip, as on the journey's windows.
-  static constexpr float stitchSide = 35, stitchTop = 22, stitchBottom = 48;
   static constexpr float rowTop = 130, rowHeight = 250;
   static constexpr float tileWidth = 160, tileHeight = 230, owned = 40;
   static constexpr float descriptionHeight = 150, buttonWidth = 360;
@@ -46,10 +44,6 @@ using M = StorageMetrics;
 // The island's figures and props share one order on the ground, sorted by their height.
 constexpr int kGroundLayer = 3;
 constexpr int kGroundOrder = 50;
-
-void NoHits(const Node& node) {
-  if (auto* image = node.Object().Get<engine::Image>()) image->raycastTarget = false;
-}
 
 // A picture that is not the kit's: a built-in resource or a package's sprite, fitted.
 engine::Weak<engine::Image> Icon(const Node& node) {
@@ -86,22 +80,8 @@ Choice& Tile(engine::Object& parent, const char* name, engine::Weak<engine::Butt
 Node Panel(const Node& root, UIWindow& window, glm::vec2 size) {
   HouseWindowMotion(window);
   window.onBackPressedCloseWindow = true;
-  root.Fill().Group(&window.windowCanvasGroup);
-  root.Child("Dimmer", [&](Node dimmer) { dimmer.Fill().Flat(Palette::dimmer); });
-  Node frame = root.Child("Frame");
-  window.windowFrame = &frame.Centre(size.x, size.y).Picture("panel").Rect();
-  frame.Child("Stitch", [&](Node n) {
-    n.Fill({M::stitchSide, M::stitchBottom, M::stitchSide, M::stitchTop}).Picture("panel-stitch");
-    NoHits(n);
-  });
-  frame.Child("Close", [&](Node close) {
-    close.Add<engine::LayoutElement>().ignoreLayout = true;
-    close.Pin({1, 1}, Metrics::iconButton, Metrics::iconButton, {25, 22}).Picture("button-icon");
-    engine::Weak<engine::Button> button;
-    close.Button(&button);
-    button->onClick.AddInScene(window, [&window] { window.CloseWindow(); });
-    close.Child("Icon", [](Node n) { n.Centre(40, 40).Picture("icon-close"); });
-  });
+  Node frame = WindowPanel(root.Fill(), window, size);
+  CloseButton(frame, window);
   return frame;
 }
 
@@ -255,8 +235,8 @@ void BuildGuideWindow(const Node& canvas, RockStorage& storage) {
       Node dot(parent.AddChild("Dot"));
       dot.Prefer(M::dotsHeight, M::dotsHeight);
       // The current page's halo glows behind its dot.
-      dot.Child("Highlight", [](Node n) { NoHits(n.Centre(M::dot, M::dot).Picture("page-dot-halo")); });
-      dot.Child("Dot", [](Node n) { NoHits(n.Centre(M::dot, M::dot).Picture("page-dot")); });
+      dot.Child("Highlight", [](Node n) { n.Centre(M::dot, M::dot).Picture("page-dot-halo").NoHits(); });
+      dot.Child("Dot", [](Node n) { n.Centre(M::dot, M::dot).Picture("page-dot").NoHits(); });
       return dot.Object();
     };
     storage.guideScroll->refPageDots = &dots;
@@ -265,7 +245,7 @@ void BuildGuideWindow(const Node& canvas, RockStorage& storage) {
     Node entry(parent.AddChild("Entry"));
     auto& made = entry.Add<Aerivale::GuideEntry>();
     entry.Picture("slot-paper");
-    NoHits(entry);
+    entry.NoHits();
     entry.Child("Picture", [&](Node n) {
       made.picture = Icon(n.Pin({0, 0.5f}, M::entryPicture, M::entryPicture, {18, 0}));
     });

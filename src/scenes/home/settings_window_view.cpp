@@ -13,6 +13,8 @@
 #include "home/settings_window.h"
 #include "scenes/kit/theme.h"
 #include "scenes/shell/shell_view.h"
+#include "scenes/story/tutorial_review_window_view.h"
+#include "story/tutorial_review_window.h"
 #include "ui/controls/edition_switches.h"
 #include "ui/controls/ui_state_button.h"
 #include "ui/localisation/localization_manager.h"
@@ -99,27 +101,6 @@ Node Pill(const Node& parent, const char* name, glm::vec2 point, float width, gl
   return pill;
 }
 
-// The dashed stitch inside the paper's edge, as every panel of the house has.
-void Stitch(const Node& frame) {
-  frame.Child("Stitch", [](Node n) {
-    n.Fill({JourneyMetrics::stitchSide, JourneyMetrics::stitchBottom, JourneyMetrics::stitchSide,
-            JourneyMetrics::stitchTop})
-        .Picture("panel-stitch");
-    n.Object().Get<engine::Image>()->raycastTarget = false;
-  });
-}
-
-void CloseButton(const Node& frame, UIWindow& window) {
-  frame.Child("Close", [&](Node close) {
-    close.Add<engine::LayoutElement>().ignoreLayout = true;
-    close.Pin({1, 1}, Metrics::iconButton, Metrics::iconButton, {25, 22}).Picture("button-icon");
-    engine::Weak<engine::Button> button;
-    close.Button(&button);
-    button->onClick.AddInScene(window, [&window] { window.CloseWindow(); });
-    close.Child("Icon", [](Node n) { n.Centre(40, 40).Picture("icon-close"); });
-  });
-}
-
 // A window of the settings: dimmer, panel with its stitch, title and close button; `build`
 // fills the frame.
 template <class Window, class Build>
@@ -136,7 +117,7 @@ Window& PanelWindow(const Node& canvas, const char* name, glm::vec2 size, const 
   });
   root.Child("Frame", [&](Node frame) {
     window.windowFrame = &frame.Centre(size.x, size.y).Picture("panel").Rect();
-    Stitch(frame);
+    PanelStitch(frame);
     frame.Child("Title", [&](Node n) {
       n.Pin({0.5f, 1}, size.x - 240, 72, {0, -M::titleTop}).Label(Looks::Title()).Key(titleKey).Fit(36);
     });
@@ -319,6 +300,12 @@ void BuildGeneral(const Node& frame, SettingsWindow& window, UIWindow& privacy, 
   privacyButton->onClick.AddInScene(window, [&privacy] { privacy.OpenWindow(); });
   agreementButton->onClick.AddInScene(window, [&agreement] { agreement.OpenWindow(); });
 
+  // The lessons' dialogues, to read again.
+  Node lessons = Row(column, "Lessons", "Settings_Lessons", M::generalWidth);
+  engine::Weak<engine::Button> reviewButton;
+  Pill(lessons, "Review", {1, 0.5f}, M::widePill, {0, 0}, "Settings_Review", &reviewButton);
+  reviewButton->onClick.AddInScene(window, [&window] { window.ReviewTutorial(); });
+
   BuildPages(column, window);
 
   // Under the preferences, clear of the account line at the other column's foot.
@@ -445,6 +432,7 @@ SettingsWindow& BuildSettingsWindow(const Node& canvas, MainUI& hub) {
                                              &settings.userAgreementParent);
         settings.cvDownloadWindow = &BuildVoiceWindow(canvas, settings);
         settings.moreLanguageWindow = &BuildMoreLanguageWindow(canvas, settings);
+        settings.tutorialReviewWindow = &BuildTutorialReviewWindow(canvas);
         BuildPreferences(frame, settings);
         BuildGeneral(frame, settings, privacy, agreement);
       });

@@ -16,10 +16,6 @@ namespace {
 using M = TradeMetrics;
 using Aerivale::ItemData;
 
-void NoTouch(const Node& node) {
-  if (auto* image = node.Object().Get<engine::Image>()) image->raycastTarget = false;
-}
-
 // One tile: the item on its slot (night blue for a crystal, sunken paper for the rest), the price
 // in dandelions under it and what is owned below that.
 MerchandiseChoice& BuildTile(engine::Object& parent, const ItemData& item) {
@@ -36,7 +32,7 @@ MerchandiseChoice& BuildTile(engine::Object& parent, const ItemData& item) {
     b.Child("Icon", [&](Node n) {
       n.Centre(M::icon, M::icon).Add<engine::Image>().preserveAspect = true;
       choice.merchIcon = n.Object().Get<engine::Image>();
-      NoTouch(n);
+      n.NoHits();
     });
   });
   tile.Child("Price", [&](Node price) {
@@ -44,7 +40,7 @@ MerchandiseChoice& BuildTile(engine::Object& parent, const ItemData& item) {
     price.Child("Dandelion", [&](Node n) {
       n.Pin({0.5f, 0.5f}, M::priceIcon, M::priceIcon, {-40, 0})
           .Picture("icon-dandelion", &choice.dandelionIcon);
-      NoTouch(n);
+      n.NoHits();
     });
     price.Child("Amount", [&](Node n) {
       n.Pin({0.5f, 0.5f}, 100, M::priceHeight, {28, 0})
@@ -75,28 +71,8 @@ TradeSquare& BuildTradeSquare(const Node& canvas) {
   auto& window = root.Add<TradeSquare>();
   HouseWindowMotion(window);
   window.onBackPressedCloseWindow = true;
-  root.Group(&window.windowCanvasGroup);
-  root.Child("Dimmer", [&](Node dimmer) { dimmer.Fill().Flat(Palette::dimmer); });
-
-  Node frame = root.Child("Frame");
-  window.windowFrame =
-      &frame.Pin({0.5f, 0.5f}, M::panelWidth, M::panelHeight, {0, M::panelRise}).Picture("panel").Rect();
-  frame.Child("Stitch", [&](Node n) {
-    using J = JourneyMetrics;
-    n.Fill({J::stitchSide, J::stitchBottom, J::stitchSide, J::stitchTop}).Picture("panel-stitch");
-    NoTouch(n);
-  });
-  frame.Child("Title", [&](Node title) {
-    title.Pin({0, 1}, 900, 80, {Metrics::padding + 16, -32})
-        .Label({Kit::Bold(), Type::title, Palette::ink, engine::HorizontalAlign::Left, false})
-        .Key("TradeSquare_Title");
-  });
-  frame.Child("Title Line", [&](Node line) {
-    line.Pin({0, 1}, JourneyMetrics::underlineWidth, JourneyMetrics::underlineHeight,
-             {Metrics::padding + 16, -JourneyMetrics::underlineTop})
-        .Picture("title-underline");
-    NoTouch(line);
-  });
+  Node frame = WindowPanel(root, window, {M::panelWidth, M::panelHeight}, {0, M::panelRise});
+  PanelTitle(frame, "TradeSquare_Title");
 
   frame.Child("Goods", [&](Node view) {
     view.Pin({0.5f, 1}, M::panelWidth - 2 * Metrics::padding - 32, M::rowHeight, {0, -M::rowTop});
@@ -130,18 +106,12 @@ TradeSquare& BuildTradeSquare(const Node& canvas) {
         .Button(&window.tradeButton);
     yes.Child("Dandelion", [&](Node n) {
       n.Pin({0.5f, 0.5f}, 44, 44, {-96, 2}).Picture("icon-dandelion");
-      NoTouch(n);
+      n.NoHits();
     });
     yes.Child("Caption",
               [&](Node n) { n.Fill({56, 0, 0, 0}).Label(Looks::CaptionOnPrimary()).Key("TradeSquare_Buy"); });
   });
-  frame.Child("Close", [&](Node close) {
-    close.Pin({1, 1}, Metrics::iconButton, Metrics::iconButton, {25, 22}).Picture("button-icon");
-    engine::Weak<engine::Button> button;
-    close.Button(&button);
-    button->onClick.AddInScene(window, [&window] { window.CloseWindow(); });
-    close.Child("Icon", [](Node n) { n.Centre(40, 40).Picture("icon-close"); });
-  });
+  CloseButton(frame, window);
   return window;
 }
 

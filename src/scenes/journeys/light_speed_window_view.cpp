@@ -84,14 +84,7 @@ LightSpeedWindow& BuildLightSpeedWindow(const Node& canvas, MainUI& hub) {
       n.Prefer(840, 40).Hidden().Label({Kit::Medium(), Type::note, Palette::quietInk},
                                        &window.jumpTimeTimeLeftText);
     });
-    frame.Child("Close", [&](Node close) {
-      close.Add<engine::LayoutElement>().ignoreLayout = true;
-      close.Pin({1, 1}, Metrics::iconButton, Metrics::iconButton, {25, 22}).Picture("button-icon");
-      engine::Weak<engine::Button> button;
-      close.Button(&button);
-      button->onClick.AddInScene(window, [&window] { window.CloseWindow(); });
-      close.Child("Icon", [](Node n) { n.Centre(40, 40).Picture("icon-close"); });
-    });
+    CloseButton(frame, window);
   });
   hub.lightSpeedWindow = &window;
   return window;

@@ -23,14 +23,7 @@ Node PickerFrame(const Node& root, UIWindow& window, const char* titleKey, glm::
                  engine::Weak<engine::Text>* description, engine::Weak<engine::Button>* confirm) {
   HouseWindowMotion(window);
   window.onBackPressedCloseWindow = true;
-  root.Fill().Group(&window.windowCanvasGroup);
-  root.Child("Dimmer", [&](Node dimmer) { dimmer.Fill().Flat(Palette::dimmer); });
-  Node frame = root.Child("Frame");
-  window.windowFrame = &frame.Centre(size.x, size.y).Picture("panel").Rect();
-  frame.Child("Stitch", [&](Node n) {
-    n.Fill({M::stitchSide, M::stitchBottom, M::stitchSide, M::stitchTop}).Picture("panel-stitch");
-    n.Object().Get<engine::Image>()->raycastTarget = false;
-  });
+  Node frame = WindowPanel(root.Fill(), window, size);
   frame.Child("Title", [&](Node n) {
     n.Pin({0.5f, 1}, size.x - 2 * Metrics::padding, 80, {0, -28}).Label(Looks::Title()).Key(titleKey);
   });
@@ -45,13 +38,7 @@ Node PickerFrame(const Node& root, UIWindow& window, const char* titleKey, glm::
         .Button(confirm);
     yes.Child("Caption", [&](Node n) { n.Fill().Label(Looks::CaptionOnPrimary()).Key("Confirm"); });
   });
-  frame.Child("Close", [&](Node close) {
-    close.Pin({1, 1}, Metrics::iconButton, Metrics::iconButton, {25, 22}).Picture("button-icon");
-    engine::Weak<engine::Button> button;
-    close.Button(&button);
-    button->onClick.AddInScene(window, [&window] { window.CloseWindow(); });
-    close.Child("Icon", [](Node n) { n.Centre(40, 40).Picture("icon-close"); });
-  });
+  CloseButton(frame, window);
   return frame;
 }
 

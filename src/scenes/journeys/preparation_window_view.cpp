@@ -80,10 +80,7 @@ PreparationWindow& BuildPreparationWindow(const Node& canvas, MainUI& hub) {
   root.Child("Frame", [&](Node frame) {
     window.windowFrame =
         &frame.Pin({0.5f, 0.5f}, M::panelWidth, M::panelHeight, {0, M::panelRise}).Picture("panel").Rect();
-    frame.Child("Stitch", [&](Node n) {
-      n.Fill({M::stitchSide, M::stitchBottom, M::stitchSide, M::stitchTop}).Picture("panel-stitch");
-      n.Object().Get<engine::Image>()->raycastTarget = false;
-    });
+    PanelStitch(frame);
 
     // The arched window onto the night she sets off into; the ending hint is written on its sky.
     frame.Child("Journey Picture", [&](Node picture) {
@@ -195,13 +192,7 @@ PreparationWindow& BuildPreparationWindow(const Node& canvas, MainUI& hub) {
       window.dandelionPointer = &pointer.Object();
     });
 
-    frame.Child("Close", [&](Node close) {
-      close.Pin({1, 1}, Metrics::iconButton, Metrics::iconButton, {25, 22}).Picture("button-icon");
-      engine::Weak<engine::Button> button;
-      close.Button(&button);
-      button->onClick.AddInScene(window, [&window] { window.CloseWindow(); });
-      close.Child("Icon", [](Node n) { n.Centre(40, 40).Picture("icon-close"); });
-    });
+    CloseButton(frame, window);
   });
   window.backButton->onClick.AddInScene(window, [&window] { window.CloseWindow(); });
   hub.preparationWindow = &window;

@@ -38,13 +38,7 @@ TravelLogPage& BuildTravelLogPage(const Node& canvas) {
         window.blocksParent = &rows.Object();
       });
     });
-    frame.Child("Close", [&](Node close) {
-      close.Pin({1, 1}, Metrics::iconButton, Metrics::iconButton, {25, 22}).Picture("button-icon");
-      engine::Weak<engine::Button> button;
-      close.Button(&button);
-      button->onClick.AddInScene(window, [&window] { window.CloseWindow(); });
-      close.Child("Icon", [](Node n) { n.Centre(40, 40).Picture("icon-close"); });
-    });
+    CloseButton(frame, window);
   });
   window.blockTemplate = [](engine::Object& parent) -> Aerivale::TravelLogBlock& {
     Node row(parent.AddChild("Entry"));

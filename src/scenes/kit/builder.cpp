@@ -28,6 +28,47 @@ void HomeSky(const Node& parent) {
   });
 }
 
+Node WindowPanel(const Node& root, UIWindow& window, glm::vec2 size, glm::vec2 offset) {
+  root.Group(&window.windowCanvasGroup);
+  root.Child("Dimmer", [](Node dimmer) { dimmer.Fill().Flat(Palette::dimmer); });
+  Node panel = root.Child("Frame");
+  window.windowFrame = &panel.Pin({0.5f, 0.5f}, size.x, size.y, offset).Picture("panel").Rect();
+  PanelStitch(panel);
+  return panel;
+}
+
+void PanelStitch(const Node& panel) {
+  using J = JourneyMetrics;
+  panel.Child("Stitch", [](Node n) {
+    n.Fill({J::stitchSide, J::stitchBottom, J::stitchSide, J::stitchTop}).Picture("panel-stitch").NoHits();
+  });
+}
+
+void PanelTitle(const Node& panel, const char* key) {
+  using J = JourneyMetrics;
+  panel.Child("Title", [&](Node title) {
+    title.Pin({0, 1}, 900, 80, {Metrics::padding + 16, -32})
+        .Label({Kit::Bold(), Type::title, Palette::ink, engine::HorizontalAlign::Left, false})
+        .Key(key);
+  });
+  panel.Child("Title Line", [](Node line) {
+    line.Pin({0, 1}, J::underlineWidth, J::underlineHeight, {Metrics::padding + 16, -J::underlineTop})
+        .Picture("title-underline")
+        .NoHits();
+  });
+}
+
+void CloseButton(const Node& panel, UIWindow& window) {
+  panel.Child("Close", [&](Node close) {
+    close.Add<engine::LayoutElement>().ignoreLayout = true;
+    close.Pin({1, 1}, Metrics::iconButton, Metrics::iconButton, {25, 22}).Picture("button-icon");
+    engine::Weak<engine::Button> button;
+    close.Button(&button);
+    button->onClick.AddInScene(window, [&window] { window.CloseWindow(); });
+    close.Child("Icon", [](Node n) { n.Centre(40, 40).Picture("icon-close"); });
+  });
+}
+
 TextLook Looks::Title() { return {Kit::Bold(), Type::title, Palette::ink}; }
 TextLook Looks::Body() { return {Kit::Medium(), Type::dialogue, Palette::quietInk}; }
 TextLook Looks::Caption() {
@@ -122,6 +163,11 @@ const Node& Node::Fit(float smallest) const {
 
 const Node& Node::Key(const char* key) const {
   Add<LocalizedText>().key = key;
+  return *this;
+}
+
+const Node& Node::NoHits() const {
+  if (auto* image = object_->Get<engine::Image>()) image->raycastTarget = false;
   return *this;
 }
 

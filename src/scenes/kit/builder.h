@@ -91,6 +91,8 @@ class Node {
   const Node& Fit(float smallest) const;
   // Binds the label to a localisation key, so that it follows a change of language.
   const Node& Key(const char* key) const;
+  // Touches pass through the node's picture to what lies behind it.
+  const Node& NoHits() const;
 
   // ---- behaviour ----
   // A button that presses to the house scale; its target is the node's picture.
@@ -105,6 +107,17 @@ class Node {
  private:
   engine::Object* object_;
 };
+
+// ---- the house's window ----
+// The window on `root`: its canvas group, the dimmer over what lies behind, and the paper panel of
+// `size` at the centre moved by `offset`, with its stitch. Gives the panel.
+Node WindowPanel(const Node& root, UIWindow& window, glm::vec2 size, glm::vec2 offset = {0, 0});
+// The dashed stitch inside a panel's paper, as every panel of the house has.
+void PanelStitch(const Node& panel);
+// The panel's title at its top left, over the wavering underline.
+void PanelTitle(const Node& panel, const char* key);
+// The round close button on the panel's top right corner, outside its layout; it closes `window`.
+void CloseButton(const Node& panel, UIWindow& window);
 
 // The island's sky behind a screen, placed as the island's camera frames it: the picture
 // overflows the view with its glow, its pivot at the screen's centre, one art pixel per unit.

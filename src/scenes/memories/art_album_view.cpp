@@ -16,7 +16,6 @@ namespace {
 
 struct AlbumMetrics {
   static constexpr float panelWidth = 1640, panelHeight = 960;
-  static constexpr float stitchSide = 35, stitchTop = 22, stitchBottom = 48;
   // The page: a background picture in a rounded well, six thumbnails over it in two rows.
   static constexpr float pageWidth = 1460, pageHeight = 720, pageTop = 118;
   static constexpr int columns = 3, rows = 2;
@@ -28,16 +27,12 @@ struct AlbumMetrics {
 
 using M = AlbumMetrics;
 
-void NoHits(const Node& node) {
-  if (auto* image = node.Object().Get<engine::Image>()) image->raycastTarget = false;
-}
-
 engine::Weak<engine::Button> IconButton(const Node& parent, const char* name, glm::vec2 point,
                                         glm::vec2 offset, const char* icon) {
   engine::Weak<engine::Button> made;
   parent.Child(name, [&](Node button) {
     button.Pin(point, Metrics::iconButton, Metrics::iconButton, offset).Picture("button-icon").Button(&made);
-    button.Child("Icon", [&](Node n) { NoHits(n.Centre(40, 40).Picture(icon)); });
+    button.Child("Icon", [&](Node n) { n.Centre(40, 40).Picture(icon).NoHits(); });
   });
   return made;
 }
@@ -84,13 +79,7 @@ ArtAlbumWindow& BuildArtAlbumWindow(const Node& canvas, MainUI& hub) {
   album.albumPageActive = Kit::Picture("page-dot-active");
   album.albumPageInactive = Kit::Picture("page-dot");
 
-  root.Fill().Group(&album.windowCanvasGroup);
-  root.Child("Dimmer", [](Node dimmer) { dimmer.Fill().Flat(Palette::dimmer); });
-  Node frame = root.Child("Frame");
-  album.windowFrame = &frame.Centre(M::panelWidth, M::panelHeight).Picture("panel").Rect();
-  frame.Child("Stitch", [&](Node n) {
-    NoHits(n.Fill({M::stitchSide, M::stitchBottom, M::stitchSide, M::stitchTop}).Picture("panel-stitch"));
-  });
+  Node frame = WindowPanel(root.Fill(), album, {M::panelWidth, M::panelHeight});
   frame.Child("Title", [&](Node n) {
     n.Pin({0.5f, 1}, M::panelWidth - 2 * Metrics::padding, 80, {0, -28})
         .Label(Looks::Title(), &album.albumName);
@@ -104,7 +93,7 @@ ArtAlbumWindow& BuildArtAlbumWindow(const Node& canvas, MainUI& hub) {
     album.loadedGroup = &loaded.Object();
     loaded.Child("Page", [&](Node page) {
       page.Pin({0.5f, 1}, M::pageWidth, M::pageHeight, {0, -M::pageTop}).Picture("slot-night");
-      NoHits(page);
+      page.NoHits();
       page.Child("Background", [&](Node n) {
         n.Fill({8, 8, 8, 8});
         auto& image = n.Add<engine::Image>();
@@ -161,16 +150,10 @@ ArtAlbumWindow& BuildArtAlbumWindow(const Node& canvas, MainUI& hub) {
     Node dot(root.AddChild("Dot"));
     dot.Prefer(M::dotsHeight, M::dotsHeight).Flat({1, 1, 1, 0}).Button();
     // The button's own picture is the dot, drawn smaller than the touch it takes.
-    dot.Child("Look", [](Node n) { NoHits(n.Centre(M::dot, M::dot).Picture("page-dot")); });
+    dot.Child("Look", [](Node n) { n.Centre(M::dot, M::dot).Picture("page-dot").NoHits(); });
     return dot.Object();
   };
-  frame.Child("Close", [&](Node close) {
-    close.Pin({1, 1}, Metrics::iconButton, Metrics::iconButton, {25, 22}).Picture("button-icon");
-    engine::Weak<engine::Button> button;
-    close.Button(&button);
-    button->onClick.AddInScene(album, [&album] { album.CloseWindow(); });
-    close.Child("Icon", [](Node n) { n.Centre(40, 40).Picture("icon-close"); });
-  });
+  CloseButton(frame, album);
 
   album.galleryWindow = &BuildGalleryWindow(canvas);
   album.galleryWindow->albumWindow = &album;

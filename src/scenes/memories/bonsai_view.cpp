@@ -19,10 +19,6 @@ namespace {
 
 using M = BonsaiMetrics;
 
-void NoTouch(const Node& node) {
-  if (auto* image = node.Object().Get<engine::Image>()) image->raycastTarget = false;
-}
-
 // One entry of the puzzle page: the memory's seed glow with its small photo, its number below,
 // and the gold mark once its puzzle is done.
 MemoryPuzzleSeed& BuildEntry(engine::Object& parent, Bonsai& window, MemoryPuzzleWindow& puzzle) {
@@ -37,7 +33,7 @@ MemoryPuzzleSeed& BuildEntry(engine::Object& parent, Bonsai& window, MemoryPuzzl
     n.Child("Photo", [&](Node photo) {
       photo.Centre(M::photoWidth, M::photoHeight).Add<engine::Image>().preserveAspect = true;
       seed.memoryImage = photo.Object().Get<engine::Image>();
-      NoTouch(photo);
+      photo.NoHits();
     });
   });
   entry.Child("Id", [&](Node n) {
@@ -47,7 +43,7 @@ MemoryPuzzleSeed& BuildEntry(engine::Object& parent, Bonsai& window, MemoryPuzzl
   });
   entry.Child("Done", [&](Node n) {
     n.Pin({1, 1}, 44, 44, {-6, -6}).Picture("puzzle-done");
-    NoTouch(n);
+    n.NoHits();
     seed.finishedGO = &n.Object();
   });
   seed.normalSeedNormalSprite = Kit::Picture("seed-bg-n");
@@ -87,28 +83,8 @@ Bonsai& BuildBonsai(const Node& canvas, MainUI& hub, MemoryPuzzleWindow& puzzle)
   auto& window = root.Add<Bonsai>();
   HouseWindowMotion(window);
   window.onBackPressedCloseWindow = true;
-  root.Group(&window.windowCanvasGroup);
-  root.Child("Dimmer", [&](Node dimmer) { dimmer.Fill().Flat(Palette::dimmer); });
-
-  Node frame = root.Child("Frame");
-  window.windowFrame =
-      &frame.Pin({0.5f, 0.5f}, M::panelWidth, M::panelHeight, {0, M::panelRise}).Picture("panel").Rect();
-  frame.Child("Stitch", [&](Node n) {
-    using J = JourneyMetrics;
-    n.Fill({J::stitchSide, J::stitchBottom, J::stitchSide, J::stitchTop}).Picture("panel-stitch");
-    NoTouch(n);
-  });
-  frame.Child("Title", [&](Node title) {
-    title.Pin({0, 1}, 900, 80, {Metrics::padding + 16, -32})
-        .Label({Kit::Bold(), Type::title, Palette::ink, engine::HorizontalAlign::Left, false})
-        .Key("Bonsai_Title");
-  });
-  frame.Child("Title Line", [&](Node line) {
-    line.Pin({0, 1}, JourneyMetrics::underlineWidth, JourneyMetrics::underlineHeight,
-             {Metrics::padding + 16, -JourneyMetrics::underlineTop})
-        .Picture("title-underline");
-    NoTouch(line);
-  });
+  Node frame = WindowPanel(root, window, {M::panelWidth, M::panelHeight}, {0, M::panelRise});
+  PanelTitle(frame, "Bonsai_Title");
 
   // The base page: the puzzle on the left, the songs on the right under their cover.
   frame.Child("Base", [&](Node page) {
@@ -194,13 +170,7 @@ Bonsai& BuildBonsai(const Node& canvas, MainUI& hub, MemoryPuzzleWindow& puzzle)
       });
     }
   });
-  frame.Child("Close", [&](Node close) {
-    close.Pin({1, 1}, Metrics::iconButton, Metrics::iconButton, {25, 22}).Picture("button-icon");
-    engine::Weak<engine::Button> button;
-    close.Button(&button);
-    button->onClick.AddInScene(window, [&window] { window.CloseWindow(); });
-    close.Child("Icon", [](Node n) { n.Centre(40, 40).Picture("icon-close"); });
-  });
+  CloseButton(frame, window);
 
   window.puzzleEntryTemplate = [&window, &puzzle](engine::Object& parent) -> MemoryPuzzleSeed& {
     return BuildEntry(parent, window, puzzle);

@@ -32,10 +32,6 @@ using M = PhotoMetrics;
 // A locked photo keeps most of its light, greyed: a memory seen through mist, never black.
 constexpr float kLockedDarkness = 0.62f;
 
-void NoHits(const Node& node) {
-  if (auto* image = node.Object().Get<engine::Image>()) image->raycastTarget = false;
-}
-
 // A round icon button at a place of the card.
 engine::Weak<engine::Button> IconButton(const Node& parent, const char* name, glm::vec2 at,
                                         const char* icon) {
@@ -43,7 +39,7 @@ engine::Weak<engine::Button> IconButton(const Node& parent, const char* name, gl
   parent.Child(name, [&](Node button) {
     button.Centre(Metrics::iconButton, Metrics::iconButton).Picture("button-icon").Button(&made);
     button.Rect().SetAnchoredPosition(at);
-    button.Child("Icon", [&](Node n) { NoHits(n.Centre(44, 44).Picture(icon)); });
+    button.Child("Icon", [&](Node n) { n.Centre(44, 44).Picture(icon).NoHits(); });
   });
   return made;
 }
@@ -53,7 +49,7 @@ engine::Weak<engine::Button> IconButton(const Node& row, const char* name, const
   engine::Weak<engine::Button> made;
   row.Child(name, [&](Node button) {
     button.Prefer(Metrics::iconButton, Metrics::iconButton).Picture("button-icon").Button(&made);
-    button.Child("Icon", [&](Node n) { NoHits(n.Centre(44, 44).Picture(icon)); });
+    button.Child("Icon", [&](Node n) { n.Centre(44, 44).Picture(icon).NoHits(); });
   });
   return made;
 }
@@ -77,7 +73,7 @@ MemoryPhotoUI& BuildMemoryPhotoViewer(const Node& canvas, MemoryGridUI& grid) {
   card.Centre(M::cardWidth, M::cardHeight).Picture("photo-card").Group();
   Place(card, {M::cardX, M::cardY});
   // Behind the photo: an empty seed, which shows on the card of a memory not found yet.
-  card.Child("Not Yet", [](Node n) { NoHits(n.Centre(M::seedWidth, M::seedHeight).Picture("seed-empty")); });
+  card.Child("Not Yet", [](Node n) { n.Centre(M::seedWidth, M::seedHeight).Picture("seed-empty").NoHits(); });
   card.Child("Photo", [&](Node n) {
     n.Centre(M::photoWidth, M::photoHeight).Add<engine::Image>().preserveAspect = true;
     viewer.photoImage = n.Object().Get<engine::Image>();
@@ -85,7 +81,7 @@ MemoryPhotoUI& BuildMemoryPhotoViewer(const Node& canvas, MemoryGridUI& grid) {
   });
   card.Child("New", [&](Node n) {
     n.Pin({1, 1}, 40, 40, {8, 8}).Picture("badge-new");
-    NoHits(n);
+    n.NoHits();
     viewer.newMark = &n.Object();
   });
 
@@ -104,7 +100,7 @@ MemoryPhotoUI& BuildMemoryPhotoViewer(const Node& canvas, MemoryGridUI& grid) {
       (*slot)->onClick.AddInScene(viewer, [&viewer] { viewer.ClosePhotoUI(); });
       const bool night = face == std::string_view("button-icon-night");
       back.Child("Icon",
-                 [&](Node n) { NoHits(n.Centre(40, 40).Picture(night ? "icon-back-pale" : "icon-back")); });
+                 [&](Node n) { n.Centre(40, 40).Picture(night ? "icon-back-pale" : "icon-back").NoHits(); });
     });
   }
   const float edge = M::cardWidth / 2;
@@ -125,7 +121,7 @@ MemoryPhotoUI& BuildMemoryPhotoViewer(const Node& canvas, MemoryGridUI& grid) {
   });
   column.Child("Rarity", [&](Node n) {
     n.Pin({0.5f, 1}, M::badgeWidth, M::badgeHeight, {0, -84}).Picture("rarity-n", &viewer.rarityImage);
-    NoHits(n);
+    n.NoHits();
   });
   column.Child("Home", [&](Node home) {
     home.Pin({0.5f, 1}, M::columnWidth, Metrics::iconButton, {0, -164});
@@ -163,7 +159,7 @@ MemoryPhotoUI& BuildMemoryPhotoViewer(const Node& canvas, MemoryGridUI& grid) {
     Node(viewer.replayDialogButton->GetObject()).Child("Unread", [&](Node n) {
       n.Add<engine::LayoutElement>().ignoreLayout = true;
       n.Pin({1, 1}, 30, 30, {4, 4}).Picture("badge-new");
-      NoHits(n);
+      n.NoHits();
       viewer.unreadEarthDot = &n.Object();
     });
   });

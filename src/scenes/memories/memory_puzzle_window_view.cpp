@@ -31,10 +31,6 @@ void Veil(const Node& node) {
   paper->color = {1, 1, 1, 0.94f};
 }
 
-void NoTouch(const Node& node) {
-  if (auto* image = node.Object().Get<engine::Image>()) image->raycastTarget = false;
-}
-
 TextLook Left(const std::shared_ptr<const engine::Font>& font, float size, engine::Color colour) {
   return {font, size, colour, engine::HorizontalAlign::Left, false};
 }
@@ -75,13 +71,13 @@ PuzzlePieceController& BuildPiece(engine::Object& parent, MemoryPuzzleWindow& wi
   piece.window = &window;
   tile.Child("Ring", [&](Node n) {
     n.Fill({-8, -8, -8, -8}).Picture("puzzle-tile-ring", &piece.borderObject);
-    NoTouch(n);
+    n.NoHits();
     n.Object().SetActive(false);
   });
   tile.Child("In Place", [&](Node n) {
     n.Centre(50, 50).Picture("puzzle-in-place", &piece.finishedGO);
     n.Object().Get<engine::Image>()->preserveAspect = true;
-    NoTouch(n);
+    n.NoHits();
     n.Object().SetActive(false);
   });
   return piece;
@@ -103,7 +99,7 @@ void InfoRow(const Node& column, const char* name, const char* icon, const char*
         image.preserveAspect = true;
         if (picture) *picture = &image;
       }
-      NoTouch(n);
+      n.NoHits();
     });
     row.Child("Label", [&](Node n) {
       n.Pin({0, 0.5f}, 220, M::rowHeight, {M::icon + 16, 0})
@@ -137,7 +133,7 @@ void IconButton(const Node& parent, const char* name, glm::vec2 point, glm::vec2
     b.Pin(point, Metrics::iconButton, Metrics::iconButton, offset).Picture("button-icon").Button(out);
     b.Child("Icon", [&](Node n) {
       n.Centre(56, 56).Picture(icon);
-      NoTouch(n);
+      n.NoHits();
     });
   });
 }
@@ -148,26 +144,8 @@ MemoryPuzzleWindow& BuildMemoryPuzzleWindow(const Node& canvas) {
   Node root = canvas.Child("Memory Puzzle").Fill();
   auto& window = root.Add<MemoryPuzzleWindow>();
   HouseWindowMotion(window);
-  root.Group(&window.windowCanvasGroup);
-  root.Child("Dimmer", [&](Node dimmer) { dimmer.Fill().Flat(Palette::dimmer); });
-  Node frame = root.Child("Frame");
-  window.windowFrame = &frame.Centre(M::panelWidth, M::panelHeight).Picture("panel").Rect();
-  frame.Child("Stitch", [&](Node n) {
-    using J = JourneyMetrics;
-    n.Fill({J::stitchSide, J::stitchBottom, J::stitchSide, J::stitchTop}).Picture("panel-stitch");
-    NoTouch(n);
-  });
-  frame.Child("Title", [&](Node title) {
-    title.Pin({0, 1}, 900, 80, {Metrics::padding + 16, -32})
-        .Label(Left(Kit::Bold(), Type::title, Palette::ink))
-        .Key("MemoryPuzzle_Title");
-  });
-  frame.Child("Title Line", [&](Node line) {
-    line.Pin({0, 1}, JourneyMetrics::underlineWidth, JourneyMetrics::underlineHeight,
-             {Metrics::padding + 16, -JourneyMetrics::underlineTop})
-        .Picture("title-underline");
-    NoTouch(line);
-  });
+  Node frame = WindowPanel(root, window, {M::panelWidth, M::panelHeight});
+  PanelTitle(frame, "MemoryPuzzle_Title");
 
   // The board and, over it, the whole photo.
   frame.Child("Board", [&](Node board) {
@@ -175,14 +153,14 @@ MemoryPuzzleWindow& BuildMemoryPuzzleWindow(const Node& canvas) {
     window.puzzleRoot = &board.Object();
     board.Child("Tray", [&](Node n) {
       n.Fill({-16, -16, -16, -16}).Picture("puzzle-board");
-      NoTouch(n);
+      n.NoHits();
     });
   });
   window.margin = M::margin;
   frame.Child("Preview", [&](Node n) {
     n.Centre(kBoardWidth, kBoardHeight).Add<engine::Image>();
     window.preview = n.Object().Get<engine::Image>();
-    NoTouch(n);
+    n.NoHits();
     n.Child("Done Before", [&](Node mark) {
       mark.Pin({1, 1}, 64, 64, {16, 16}).Picture("puzzle-done");
       window.previewFinishedGO = &mark.Object();
@@ -206,7 +184,7 @@ MemoryPuzzleWindow& BuildMemoryPuzzleWindow(const Node& canvas) {
         best.Child("Card", [&](Node n) {
           n.Pin({0, 0.5f}, 96, 100).Add<engine::Image>().preserveAspect = true;
           window.memoryRarityBorder = n.Object().Get<engine::Image>();
-          NoTouch(n);
+          n.NoHits();
         });
         best.Child("Label", [&](Node n) {
           n.Pin({0, 0.5f}, 260, 48, {140, 26})
@@ -243,7 +221,7 @@ MemoryPuzzleWindow& BuildMemoryPuzzleWindow(const Node& canvas) {
           row.Prefer(M::sideWidth - 40, 72);
           row.Child("Icon", [&](Node n) {
             n.Pin({0, 0.5f}, M::icon, M::icon).Picture(icon);
-            NoTouch(n);
+            n.NoHits();
           });
           row.Child("Value", [&](Node n) {
             n.Pin({0, 0.5f}, 180, 72, {M::icon + 16, 0})
@@ -259,7 +237,7 @@ MemoryPuzzleWindow& BuildMemoryPuzzleWindow(const Node& canvas) {
       hold.window = &window;
       peek.Child("Icon", [](Node n) {
         n.Centre(56, 56).Picture("icon-peek");
-        NoTouch(n);
+        n.NoHits();
       });
     });
     IconButton(play, "Pause", {1, 0}, {-48, 72}, "icon-pause", &window.pauseButton);
@@ -285,19 +263,19 @@ MemoryPuzzleWindow& BuildMemoryPuzzleWindow(const Node& canvas) {
     window.completeGO = &result.Object();
     result.Child("Seed", [&](Node n) {
       n.Pin({0.5f, 0.5f}, 560, 560, {0, 40}).Picture("seed-bg-n", &window.completeSeed);
-      NoTouch(n);
+      n.NoHits();
     });
     result.Child("Card", [&](Node card) {
       card.Pin({0.5f, 0.5f}, M::frameWidth, M::frameHeight, {0, 40})
           .Picture("frame-memory-n", &window.completeBorder);
-      NoTouch(card);
+      card.NoHits();
     });
     // Beside the card rather than on it, so that a lost game, which shows no card, still shows
     // the memory on its glow.
     result.Child("Photo", [&](Node n) {
       n.Pin({0.5f, 0.5f}, 264, 148, {0, 60}).Add<engine::Image>().preserveAspect = true;
       window.completeMemoryPhoto = n.Object().Get<engine::Image>();
-      NoTouch(n);
+      n.NoHits();
     });
     result.Child("Complete", [&](Node n) {
       n.Pin({0.5f, 0}, 900, 80, {0, 90})
@@ -346,7 +324,7 @@ MemoryPuzzleWindow& BuildMemoryPuzzleWindow(const Node& canvas) {
         skip.Child("Item", [&](Node n) {
           n.Pin({0, 0.5f}, 80, 80).Add<engine::Image>().preserveAspect = true;
           window.recoverUseSkipItem = n.Object().Get<engine::Image>();
-          NoTouch(n);
+          n.NoHits();
         });
         skip.Child("Owned", [&](Node n) {
           n.Pin({0, 0.5f}, 160, 64, {96, 0})

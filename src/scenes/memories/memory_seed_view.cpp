@@ -27,10 +27,6 @@ constexpr engine::Color kDarkLockedInk{0xaa / 255.f, 0xa4 / 255.f, 0xd8 / 255.f,
 constexpr engine::Color kEarthOwnedInk{0x54 / 255.f, 0x44 / 255.f, 0x6a / 255.f, 1};
 constexpr engine::Color kEarthLockedInk{0x7d / 255.f, 0x58 / 255.f, 0x6c / 255.f, 0.6f};
 
-void NoHits(const Node& node) {
-  if (auto* image = node.Object().Get<engine::Image>()) image->raycastTarget = false;
-}
-
 // A touch screen shows no hover, and the press scale answers a press: one picture serves a
 // rarity's four looks.
 void Seed(const char* name, engine::SpriteRef& normal, engine::SpriteRef& highlighted,
@@ -55,17 +51,17 @@ void Build(Node cell) {
   });
   button.Child("New", [&](Node n) {
     n.Pin({1, 1}, 32, 32, {-22, -40}).Picture("badge-new");
-    NoHits(n);
+    n.NoHits();
     seed.newMark = &n.Object();
   });
   button.Child("Dispel", [&](Node mark) {
     mark.Pin({0, 0}, 68, 68, {0, 4}).Picture("seed-dispel-mark");
-    NoHits(mark);
+    mark.NoHits();
     seed.dispelMark = &mark.Object();
     mark.Child("Item", [&](Node n) {
       n.Centre(40, 40).Picture("seed-dispel-mark", &seed.dispelItem);
       seed.dispelItem->preserveAspect = true;
-      NoHits(n);
+      n.NoHits();
     });
   });
   const TextLook number{Kit::Bold(), Type::badge, kOwnedInk, engine::HorizontalAlign::Centre, false};

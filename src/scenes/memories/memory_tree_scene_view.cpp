@@ -18,6 +18,7 @@
 #include "scenes/memories/memory_photo_view.h"
 #include "scenes/memories/memory_seed_view.h"
 #include "scenes/story/dialog_box_view.h"
+#include "scenes/story/tutorial_trigger_view.h"
 #include "scenes/windows/confirmation_window_view.h"
 #include "ui/controls/scroll_pages.h"
 #include "ui/windows/confirmation_window.h"
@@ -53,10 +54,6 @@ constexpr engine::Color kLockedTab{0x9c / 255.f, 0x94 / 255.f, 0xc8 / 255.f, 1};
 
 constexpr int kBackdropOrder = -10, kSceneOrder = 0;
 
-void NoHits(const Node& node) {
-  if (auto* image = node.Object().Get<engine::Image>()) image->raycastTarget = false;
-}
-
 Node CanvasRoot(engine::Scene& scene, const char* name, int order) {
   auto& root = scene.AddRoot(name);
   root.Add<engine::Canvas>().sortOrder = order;
@@ -72,7 +69,7 @@ void BuildBackdrops(engine::Scene& scene, MemoryTreeScene& tree) {
   for (auto [group, picture] : panels) {
     canvas.Child(picture, [&](Node panel) {
       panel.Fill().Picture(picture).Group(group);
-      NoHits(panel);
+      panel.NoHits();
       // Only the first branch's panel shows until a tab asks for another.
       if (group != &tree.originalMemoryUI) panel.Hidden();
     });
@@ -87,7 +84,7 @@ void BuildTabs(const Node& canvas, MemoryTreeScene& tree) {
                             Kit::Picture("tab-strip-earth")};
     strip.Child("Marker", [&](Node n) {
       n.Centre(M::markerWidth, M::markerHeight).Picture("tab-marker", &tree.switchHighlighter);
-      NoHits(n);
+      n.NoHits();
     });
     const char* names[] = {"Origin", "Dark", "Earth"};
     engine::Weak<engine::Text>* counters[] = {&tree.originalCount, &tree.darkCount, &tree.earthCount};
@@ -122,14 +119,14 @@ void BuildTabs(const Node& canvas, MemoryTreeScene& tree) {
 
 engine::Object& BuildTopPanel(const Node& canvas, MemoryTreeScene& tree) {
   Node top = canvas.Child("Top Panel").Fill();
-  NoHits(top);
+  top.NoHits();
   top.Child("Back", [&](Node back) {
     engine::Weak<engine::Button> button;
     back.Pin({0, 1}, Metrics::iconButton, Metrics::iconButton, {Metrics::margin, -Metrics::margin})
         .Picture("button-icon")
         .Button(&button);
     button->onClick.AddInScene(tree, [&tree] { tree.OnBackClicked(); });
-    back.Child("Icon", [](Node n) { NoHits(n.Centre(40, 40).Picture("icon-back")); });
+    back.Child("Icon", [](Node n) { n.Centre(40, 40).Picture("icon-back").NoHits(); });
   });
   return top.Object();
 }
@@ -143,6 +140,8 @@ MemoryGridUI& BuildGrid(const Node& canvas, MemoryTreeScene& tree) {
     mask.Centre(M::maskWidth, M::maskHeight).Rect().SetAnchoredPosition({0, M::gridRise});
     mask.Add<engine::RectMask>();
     mask.Flat({1, 1, 1, 0});  // takes the drags between the seeds
+    // The first visit hides the pages until the guidance brings them in.
+    mask.Add<engine::CanvasGroup>();
     auto& pager = mask.Add<ScrollPages>();
     pager.pageMask = &mask.Rect();
     // A flick glides on for about a page; a drag past either end gives way by a third.
@@ -180,8 +179,8 @@ MemoryGridUI& BuildGrid(const Node& canvas, MemoryTreeScene& tree) {
     dots.prefabPageDot = [](engine::Object& parent) -> engine::Object& {
       Node dot(parent.AddChild("Dot"));
       dot.Prefer(M::dotsHeight, M::dotsHeight);
-      dot.Child("Highlight", [](Node n) { NoHits(n.Centre(M::dot, M::dot).Picture("page-dot-ring")); });
-      dot.Child("Dot", [](Node n) { NoHits(n.Centre(M::dot, M::dot).Picture("page-dot-plain")); });
+      dot.Child("Highlight", [](Node n) { n.Centre(M::dot, M::dot).Picture("page-dot-ring").NoHits(); });
+      dot.Child("Dot", [](Node n) { n.Centre(M::dot, M::dot).Picture("page-dot-plain").NoHits(); });
       return dot.Object();
     };
     grid.memoryScrollPages->refPageDots = &dots;
@@ -211,6 +210,7 @@ void BuildMemoryTreeScene(engine::Scene& scene) {
   // The dialog comes last, so that it opens over everything else.
   tree.confirmationWindow = &BuildConfirmationWindow(canvas);
   BuildDialogBox(root);
+  BuildTutorialTrigger(root);
 }
 
 }  // namespace scenes

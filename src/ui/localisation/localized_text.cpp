@@ -83,3 +83,9 @@ void LocalizedBinding<Target>::UpdateText() {
 
 template class LocalizedBinding<engine::Text>;
 template class LocalizedBinding<engine::TextMesh>;
+
+void SetLocalizedLabel(engine::Text* label, const std::string& text) {
+  if (!label) return;
+  if (auto* manager = LocalizationManager::Instance()) manager->ChangeFontAndLineSpacing(label);
+  label->text = text;
+}

@@ -36,3 +36,7 @@ class LocalizedBinding : public engine::Component {
 
 class LocalizedText : public LocalizedBinding<engine::Text> {};
 class LocalizedTextMesh : public LocalizedBinding<engine::TextMesh> {};
+
+// Sets a label's text in the language in force: its font and line spacing first, then the text.
+// Nothing for no label.
+void SetLocalizedLabel(engine::Text* label, const std::string& text);

@@ -40,6 +40,10 @@ class CountingGuidance final : public GuidanceLink {
     ++byPurchase;
     return false;
   }
+  bool ForceTravelReward(std::vector<Aerivale::ReceiveItem>&, std::string&) override { return false; }
+  bool Force016() override { return false; }
+  bool Force037() override { return false; }
+  bool StepRunning() const override { return false; }
   int byPurchase = 0;
 };
 

@@ -15,7 +15,7 @@
 #include "journeys/light_speed_window.h"
 #include "platform/bridge/local_publisher_host.h"
 #include "platform/desktop/video_overlay.h"
-#include "support/game/game_harness.h"
+#include "scenes/journeys/time_jump_fixture.h"
 
 #include <gmock/gmock.h>
 
@@ -23,35 +23,10 @@ namespace {
 
 using Aerivale::GameSave;
 
-class PublisherTimeJumpVideoTest : public testing_support::GameHarness {
+class PublisherTimeJumpVideoTest : public testing_support::TimeJumpFixture {
  protected:
-  PublisherTimeJumpVideoTest() {
-    config.forChina = true;
-    StartOnIsland("SC");
-    if (HasFatalFailure()) return;
-    // Past the first journeys' guidance, with more than 30 memories: the time jump is offered.
-    save().tutorialCheckpoints = {"001", "003", "007", "MemCount2", "MemCount3A"};
-    for (int i = 1; i <= 31; ++i) save().AddToMemoryList(engine::FormatOrPattern("Memory_{0:000}", i));
-    save().ownDandelion = 500;
-    hub().portalController->RequireTutorial();
-  }
-  GameSave& save() { return *GameSave::currentSave; }
-  MainUI& hub() { return *MainUI::Instance(); }
+  PublisherTimeJumpVideoTest() : TimeJumpFixture(true) {}
 
-  // On a journey, with the light-speed window open on its time-jump button.
-  engine::Button& OpenTimeJump() {
-    SetOffThroughThePortal();
-    // A long journey, so that the jump shortens it rather than bringing her home.
-    save().currentTravel->duration = 6;
-    TapPortal();
-    auto& lightSpeed = *hub().lightSpeedWindow;
-    EXPECT_TRUE(RunUntil([&] { return ReadDialogueToItsEnd() && Ready(lightSpeed); }));
-    RunFor(0.2);
-    auto& jump = *lightSpeed.jumpTimeButton;
-    EXPECT_TRUE(jump.GetObject().ActiveInHierarchy());
-    EXPECT_TRUE(jump.interactable);
-    return jump;
-  }
   // The video requests the publisher received so far.
   std::vector<platform::HostArguments> VideoRequests() {
     std::vector<platform::HostArguments> requests;

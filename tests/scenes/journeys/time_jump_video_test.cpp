@@ -14,7 +14,7 @@
 #include "journeys/preparation_window.h"
 #include "platform/desktop/desktop_videos.h"
 #include "platform/device/rewarded_videos.h"
-#include "support/game/game_harness.h"
+#include "scenes/journeys/time_jump_fixture.h"
 
 #include <gmock/gmock.h>
 
@@ -22,19 +22,8 @@ namespace {
 
 using Aerivale::GameSave;
 
-class TimeJumpVideoTest : public testing_support::GameHarness {
+class TimeJumpVideoTest : public testing_support::TimeJumpFixture {
  protected:
-  TimeJumpVideoTest() {
-    StartOnIsland("ENG");
-    if (HasFatalFailure()) return;
-    // Past the first journeys' guidance, with more than 30 memories: the time jump is offered.
-    save().tutorialCheckpoints = {"001", "003", "007", "MemCount2", "MemCount3A"};
-    for (int i = 1; i <= 31; ++i) save().AddToMemoryList(engine::FormatOrPattern("Memory_{0:000}", i));
-    save().ownDandelion = 500;
-    hub().portalController->RequireTutorial();
-  }
-  GameSave& save() { return *GameSave::currentSave; }
-  MainUI& hub() { return *MainUI::Instance(); }
   platform::desktop::DesktopRewardedVideos& Videos() {
     return dynamic_cast<platform::desktop::DesktopRewardedVideos&>(platform::RewardedVideos::Instance());
   }
@@ -42,16 +31,8 @@ class TimeJumpVideoTest : public testing_support::GameHarness {
 
 TEST_F(TimeJumpVideoTest, WatchingTheTimeJumpVideoSpendsAJumpAndShortensTheJourney) {
   ASSERT_NE(Aerivale::ADManager::Instance(), nullptr);
-  SetOffThroughThePortal();
-  // A long journey, so that the jump shortens it rather than bringing her home.
-  save().currentTravel->duration = 6;
-  TapPortal();
-  auto& lightSpeed = *hub().lightSpeedWindow;
-  ASSERT_TRUE(RunUntil([&] { return ReadDialogueToItsEnd() && Ready(lightSpeed); }));
-  RunFor(0.2);
-  auto& jump = *lightSpeed.jumpTimeButton;
-  ASSERT_TRUE(jump.GetObject().ActiveInHierarchy());
-  ASSERT_TRUE(jump.interactable);
+  auto& jump = OpenTimeJump();
+  ASSERT_FALSE(HasFailure());
   const int charges = save().jumpTimeCharges;
   ASSERT_GT(charges, 0);
   const auto leftBefore = LightSpeedWindow::TimeLeft();

@@ -104,26 +104,6 @@ class NoticeBannersTest : public testing_support::CanvasHarness {
     glm::vec2 screen = display().Size();
     return r.x >= -1 && r.y >= -1 && r.x + r.width <= screen.x + 1 && r.y + r.height <= screen.y + 1;
   }
-  // Characters of a label that no face of its font can draw.
-  static int MissingGlyphs(const engine::Text& label) {
-    int missing = 0;
-    const std::string& s = label.text;
-    for (size_t i = 0; i < s.size();) {
-      auto c = static_cast<unsigned char>(s[i]);
-      int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-      char32_t code = length == 1 ? c : c & (0xFF >> (length + 1));
-      for (int k = 1; k < length && i + static_cast<size_t>(k) < s.size(); ++k) {
-        code = (code << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3F);
-      }
-      i += static_cast<size_t>(length);
-      if (code == ' ') continue;
-      bool drawn = false;
-      for (const auto& face : label.font->Faces()) drawn = drawn || face->HasGlyph(code);
-      missing += drawn ? 0 : 1;
-    }
-    return missing;
-  }
-
   NotificationController* controller = nullptr;
   std::vector<engine::Object*> corners;
   StandInHome home;
@@ -162,24 +142,15 @@ TEST_F(NoticeBannersTest, TapsGoThroughABanner) {
   EXPECT_EQ(clicks, 1);
 }
 
-struct Shape {
-  const char* name;
-  int width, height;
-};
+using testing_support::ScreenShape;
 
-class NoticeShapeTest : public NoticeBannersTest, public testing::WithParamInterface<Shape> {
+class NoticeShapeTest : public NoticeBannersTest, public testing::WithParamInterface<ScreenShape> {
  protected:
   NoticeShapeTest() : NoticeBannersTest(GetParam().width, GetParam().height) {}
 };
 
-INSTANTIATE_TEST_SUITE_P(Screens, NoticeShapeTest,
-                         testing::Values(Shape{"16x9", 1280, 720}, Shape{"4x3", 960, 720},
-                                         Shape{"21x9", 1680, 720}),
-                         [](const auto& info) {
-                           return std::string(info.param.name[0] == '4'   ? "FourByThree"
-                                              : info.param.name[0] == '1' ? "SixteenByNine"
-                                                                          : "TwentyOneByNine");
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, NoticeShapeTest, testing_support::ScreenShapes(),
+                         testing_support::ScreenShapeName);
 
 // Both banners at rest, each language's longest achievement stage and the journey's notice.
 TEST_P(NoticeShapeTest, BothBannersShowWholeClearOfTheCorners) {
@@ -206,7 +177,7 @@ TEST_P(NoticeShapeTest, BothBannersShowWholeClearOfTheCorners) {
     }
     for (auto* label : {controller->content.Get(), controller->achievementContent.Get()}) {
       EXPECT_TRUE(label->CurrentLayout().fits) << label->text;
-      EXPECT_EQ(MissingGlyphs(*label), 0) << label->text;
+      EXPECT_EQ(testing_support::MissingGlyphs(*label), 0) << label->text;
     }
     RunFor(4);  // both gone
     EXPECT_FALSE(controller->notification->ActiveSelf());

@@ -25,26 +25,6 @@ class ConfirmationWindowViewTest : public testing_support::CanvasHarness {
   ConfirmationWindow* dialog = nullptr;
   std::vector<std::string> answers;
 
-  // Characters of a label that no face of its font can draw.
-  static int MissingGlyphs(const engine::Text& label) {
-    int missing = 0;
-    const std::string& s = label.text;
-    for (size_t i = 0; i < s.size();) {
-      auto c = static_cast<unsigned char>(s[i]);
-      int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-      char32_t code = length == 1 ? c : c & (0xFF >> (length + 1));
-      for (int k = 1; k < length && i + static_cast<size_t>(k) < s.size(); ++k) {
-        code = (code << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3F);
-      }
-      i += static_cast<size_t>(length);
-      if (code == ' ') continue;
-      bool drawn = false;
-      for (const auto& face : label.font->Faces()) drawn = drawn || face->HasGlyph(code);
-      missing += drawn ? 0 : 1;
-    }
-    return missing;
-  }
-
   void Ask(const std::string& yes, const std::string& no) {
     dialog->SetCloseButton(true);
     dialog->SetButtonName(yes, no);
@@ -99,24 +79,16 @@ TEST_F(ConfirmationWindowViewTest, EmptyCaptionsHideTheirButtonsAndCodeActionsAr
 
 namespace {
 
-struct Shape {
-  const char* name;
-  int width, height;
-};
+using testing_support::ScreenShape;
 
-class ConfirmationShapeTest : public ConfirmationWindowViewTest, public testing::WithParamInterface<Shape> {
+class ConfirmationShapeTest : public ConfirmationWindowViewTest,
+                              public testing::WithParamInterface<ScreenShape> {
  protected:
   ConfirmationShapeTest() : ConfirmationWindowViewTest(GetParam().width, GetParam().height) {}
 };
 
-INSTANTIATE_TEST_SUITE_P(Screens, ConfirmationShapeTest,
-                         testing::Values(Shape{"4x3", 960, 720}, Shape{"16x9", 1280, 720},
-                                         Shape{"21x9", 1680, 720}),
-                         [](const auto& info) {
-                           return std::string(info.param.name[0] == '4'   ? "FourByThree"
-                                              : info.param.name[0] == '1' ? "SixteenByNine"
-                                                                          : "TwentyOneByNine");
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, ConfirmationShapeTest, testing_support::ScreenShapes(),
+                         testing_support::ScreenShapeName);
 
 // Short and long questions in three scripts, at each shape of screen the game supports.
 TEST_P(ConfirmationShapeTest, TextsFitInEveryLanguage) {
@@ -172,7 +144,7 @@ TEST_P(ConfirmationShapeTest, TextsFitInEveryLanguage) {
            {dialog->title.Get(), dialog->content.Get(), dialog->yesName.Get(), dialog->noName.Get()}) {
         SCOPED_TRACE(std::string(t.name) + " at " + shape + ": " + label->text);
         EXPECT_TRUE(label->CurrentLayout().fits);
-        EXPECT_EQ(MissingGlyphs(*label), 0);
+        EXPECT_EQ(testing_support::MissingGlyphs(*label), 0);
       }
       Screenshot(std::string("confirmation-") + t.name + "-" + shape);
       dialog->CloseWindow();
