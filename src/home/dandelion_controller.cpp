@@ -13,6 +13,7 @@
 #include "engine/graphics/renderable.h"
 #include "engine/input/input.h"
 #include "engine/scene/object.h"
+#include "engine/widgets/event_system.h"
 #include "home/main_ui.h"
 #include "ui/windows/ui_window.h"
 #include "ui/windows/window_gates.h"
@@ -123,6 +124,8 @@ void DandelionHarvest::Update() {
   if (engine::Input::TouchCount() == 0) return;
   const engine::Touch& touch = engine::Input::Touches().front();
   if (touch.phase != engine::TouchPhase::Began && touch.phase != engine::TouchPhase::Moved) return;
+  // A finger on a widget (a panel over the island, a button) gathers nothing behind it.
+  if (auto* events = engine::EventSystem::Current(); events && events->PointerBlocked(touch.id)) return;
   auto* camera = engine::Camera::Main();
   if (!camera || !dandelionHitBox) return;
   const float z = dandelionHitBox->GetTransform().Position().z;

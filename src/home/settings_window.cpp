@@ -349,6 +349,24 @@ void SettingsWindow::OpenCVWindow() {
   RefreshCVWindow();
 }
 
+void SettingsWindow::ReviewTutorial() {
+  auto* manager = GlobalManager::Instance();
+  engine::Weak<UIWindow> review = tutorialReviewWindow;
+  if (!review) return;
+  if (!manager) {
+    review->OpenWindow();
+    return;
+  }
+  const engine::Color colour = manager->colorToFade;
+  manager->ScreenFadeInColor(
+      colour, 1,
+      [review, colour] {
+        if (review) review->OpenWindow();
+        if (auto* again = GlobalManager::Instance()) again->ScreenFadeOutColor(colour, 1, nullptr, false);
+      },
+      false);
+}
+
 void SettingsWindow::RefreshCVWindow() {
   auto picture = [](const engine::Weak<engine::Button>& button) {
     return button ? button->GetObject().Get<engine::Image>() : nullptr;

@@ -59,6 +59,8 @@ class SettingsWindow final : public UIWindow {
   engine::Weak<engine::Text> versionText;
   engine::Weak<engine::Button> zendoLgOutButton, logOutButton;
   engine::Weak<UIWindow> moreLanguageWindow;
+  // The lessons' dialogues again, opened behind a screen fade.
+  engine::Weak<UIWindow> tutorialReviewWindow;
   engine::Weak<engine::Object> privacyPolicyParent, userAgreementParent;
   // The two texts by their names in the language package: the default and the simplified-Chinese
   // versions.
@@ -79,6 +81,7 @@ class SettingsWindow final : public UIWindow {
   void ChangeAndSetLanguage(const std::string& languageCode);
   void ChangeCV(const std::string& onOffState);
   void OpenCVWindow();
+  void ReviewTutorial();
   void TryLogOut();
   // The publisher's user centre, while logged in to it.
   void ZendoCenter();

@@ -164,11 +164,14 @@ void ZoomControl::HandleTouches(engine::Camera& camera) {
     return !area || !area->ContainsXY(world);
   };
   switch (touch.phase) {
-    case TouchPhase::Began:
+    case TouchPhase::Began: {
       lastMousePos = eventWorld(touch);
       downPos = glm::vec3(touch.position, 0);
-      everDown = mayPan();
+      // A drag that begins on a widget (a panel over the island, a button) moves no camera.
+      auto* system = engine::EventSystem::Current();
+      everDown = mayPan() && !(system && system->PointerBlocked(touch.id));
       break;
+    }
     case TouchPhase::Moved:
       if (!everDown) break;
       {
