@@ -187,10 +187,16 @@ Manifest LoadManifest(const fs::path& content, const fs::path& composed) {
             std::none_of(download.begin(), download.end(), [](const fs::path& p) { return p == ".."; });
         if (!inside || download.extension() != ".zip")
           reader.Fail(node, "download must be a path to a .zip inside the downloads folder");
+      } else if (option == "download_as") {
+        plan.downloadAs = reader.String(node, "download_as");
+        if (!std::regex_match(plan.downloadAs, kName))
+          reader.Fail(node, "download_as may hold only letters, digits, - and _");
       } else {
         reader.Fail(node, fmt::format("unknown key '{}' in package '{}'", option.str(), plan.name));
       }
     }
+    if (!plan.downloadAs.empty() && plan.download.empty())
+      reader.Fail(value, fmt::format("package '{}' names download_as but is no download", plan.name));
     manifest.packages.push_back(std::move(plan));
   }
   return manifest;

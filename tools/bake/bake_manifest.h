@@ -53,6 +53,9 @@ struct PackagePlan {
   // Where an optional download goes instead, below <out>/downloads: a zip that holds the package
   // as one file named after it, as the game unpacks it. Empty for a package that ships.
   std::string download;
+  // The name of the package's file inside the download; empty for the package's own name. Two
+  // downloads the game unpacks into folders of their own may so hold files of one name.
+  std::string downloadAs;
   int line = 0;
 };
 

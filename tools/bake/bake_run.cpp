@@ -552,6 +552,8 @@ void Baker::WritePackages() {
   for (auto& package : packages_) {
     KeyBuilder key;
     key.Add(kBakerVersion).Add(package.plan->name).Add(package.plan->download);
+    // Only where it is set, so that the packages baked before it existed stay up to date.
+    if (!package.plan->downloadAs.empty()) key.Add(package.plan->downloadAs);
     for (const Source& source : package.sources) {
       key.Add(source.entry).Add(source.key).Add(static_cast<double>(source.include->format));
     }
@@ -673,7 +675,8 @@ void Baker::WritePackage(Package& package) {
   if (!sprites.empty()) addEntry("sprites.json", SpriteManifest(sprites), true, manifest_.file.string());
   WriteZip(zip, entries);
   if (download) {
-    WriteZip(final, {{name, ReadFile(zip), false}});
+    const std::string& file = package.plan->downloadAs.empty() ? name : package.plan->downloadAs;
+    WriteZip(final, {{file, ReadFile(zip), false}});
     fs::remove(zip, ec);
   }
   WriteFile(stamp, package.key);

@@ -150,7 +150,7 @@ constexpr std::array<const char*, 128> kPrograms = {"acoustic_grand_piano",
 constexpr int kMaxInstrumentTracks = 15;  // MIDI's sixteen channels without the drum channel
 
 const std::set<std::string, std::less<>> kDirectives = {"tempo", "meter", "key",  "track", "section",
-                                                        "form",  "loop",  "tail", "level"};
+                                                        "form",  "loop",  "tail", "level", "quality"};
 
 // Sharps (positive) or flats (negative) of each key.
 const std::map<std::string, int, std::less<>> kKeys = {
@@ -336,7 +336,7 @@ void Parser::Directive(const std::vector<std::string_view>& words) {
   std::string_view word = words[0];
   bool header = word == "tempo" || word == "meter" || word == "key";
   if (header && !sections_.empty()) Fail(fmt::format("'{}' belongs before the first section", word));
-  if (header || word == "tail" || word == "level") {
+  if (header || word == "tail" || word == "level" || word == "quality") {
     auto [it, fresh] = seen_.emplace(std::string(word), line_);
     if (!fresh) Fail(fmt::format("'{}' is given twice (first on line {})", word, it->second));
     if (words.size() != 2) Fail(fmt::format("'{}' takes one value", word));
@@ -367,6 +367,10 @@ void Parser::Directive(const std::vector<std::string_view>& words) {
     auto level = ToNumber(words[1]);
     if (!level || *level < -24 || *level > 6) Fail("level must lie from -24 to 6 dB");
     score_.level = *level;
+  } else if (word == "quality") {
+    auto quality = ToNumber(words[1]);
+    if (!quality || *quality < 0 || *quality > 1) Fail("quality must lie from 0 to 1");
+    score_.quality = *quality;
   } else if (word == "track") {
     if (!sections_.empty()) Fail("tracks are declared before the first section");
     Track(words);

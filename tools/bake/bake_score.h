@@ -36,9 +36,10 @@ struct Score {
   std::string file;
   double tempo = 90;  // quarter notes per minute
   int meterBeats = 4, meterUnit = 4;
-  bool loop = false;  // the whole form repeats without a seam
-  double tail = 4;    // seconds a non-looping sound may ring on after its last note
-  double level = 0;   // dB relative to the common loudness target
+  bool loop = false;    // the whole form repeats without a seam
+  double tail = 4;      // seconds a non-looping sound may ring on after its last note
+  double level = 0;     // dB relative to the common loudness target
+  double quality = -1;  // the Ogg Vorbis quality 0..1; below 0, the default of music or effects
   std::vector<ScoreTrack> tracks;
   std::vector<ScoreNote> notes;  // sorted by start, then track, then key
   int64_t length = 0;            // ticks of the whole form

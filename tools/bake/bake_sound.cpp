@@ -236,7 +236,7 @@ BakedSound BakeScoreFile(const std::filesystem::path& file, const std::filesyste
   baked.loop = score.loop;
   baked.seconds = static_cast<double>(samples.size() / 2) / kSoundRate;
   baked.gain = Normalise(samples, score.level, !score.loop);
-  double quality = score.loop ? kMusicQuality : kEffectQuality;
+  double quality = score.quality >= 0 ? score.quality : score.loop ? kMusicQuality : kEffectQuality;
   // The encoder may overshoot the peak a little; check what a player will decode.
   for (int attempt = 0;; ++attempt) {
     baked.ogg = EncodeOgg(samples, quality);

@@ -218,6 +218,21 @@ for f in friends:
     for clip in ('Touch_1', 'Happy_1'):
         if not os.path.exists(os.path.join(ROOT, f'content/audio/voices/{f}/{f}_{clip}.score')):
             fault(f'{f}: no voice audio/voices/{f}/{f}_{clip}.score')
+# every guidance line with a speaker names its sung voice, the same in each Tutorial_ file, and
+# both voice packs hold it (tools/content/sing_voices.py writes them)
+import csv as _csv
+voices = {}
+for path in sorted(glob.glob(os.path.join(ROOT, 'content/text/Tutorial_*.csv'))):
+    name = os.path.basename(path)
+    with open(path, encoding='utf-8', newline='') as f:
+        for r in _csv.DictReader(f):
+            if not r['Speaker'].strip(): continue
+            if not r.get('cv'): fault(f'{name}: {r["ID"]} has no voice (run tools/content/sing_voices.py)'); continue
+            if voices.setdefault(r['ID'], r['cv']) != r['cv']: fault(f'{name}: {r["ID"]} sings {r["cv"]}, not {voices[r["ID"]]}')
+for v in sorted(set(voices.values())):
+    for pack in ('jp', 'sc'):
+        if not os.path.exists(os.path.join(ROOT, f'content/audio/cv/{pack}/{v}.score')):
+            fault(f'voice {v}: no audio/cv/{pack}/{v}.score (run tools/content/sing_voices.py)')
 for f, r in friends.items():
     key(r['Name'], f)
     for c in ('Souvenir Receive A', 'Souvenir Receive B'):

@@ -1,9 +1,11 @@
-// The voice packs in the running game: a new player's voice offer, a pack downloaded from the
-// bucket through the download window with its progress, chosen, and heard in a tutorial line;
-// and every way a download can fail ending in the choice to try again, with nothing left on disk.
+// The voice packs in the running game: a new player's voice offer, the game's own "jp" pack
+// downloaded from the bucket through the download window with its progress, chosen, and heard in
+// the first guidance line; and every way a download can fail ending in the choice to try again,
+// with nothing left on disk.
 #include "app/save/game_save.h"
 #include "app/shell/global_manager.h"
-#include "data/csv/csv_factory.h"
+#include "engine/assets/asset_package.h"
+#include "engine/assets/assets.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/mixer.h"
@@ -80,6 +82,23 @@ std::string VoiceArchive() {
   return Zip("cv-archive", {{"cv", package}});
 }
 
+// A voice pack as the game's content bakes and the bucket serves it.
+std::string BakedVoiceArchive(const std::string& locale) {
+  return ReadFile((fs::path(engine::Assets::Instance().PackageFolder()) / "downloads" / "buckets" / "mvrq" /
+                   "cv" / "Android" / locale / "cv.zip")
+                      .string());
+}
+
+// The clip of a voice in the package of a voice pack's archive.
+std::shared_ptr<engine::AudioClip> VoiceInArchive(const std::string& archive, const std::string& voice) {
+  auto zip = engine::AssetPackage::OpenBytes("archive", std::vector<uint8_t>(archive.begin(), archive.end()));
+  if (!zip || zip->Entries().size() != 1 || zip->Entries()[0].path != "cv") return nullptr;
+  auto inner = zip->LoadEntry(zip->Entries()[0]);
+  auto package = inner ? engine::AssetPackage::OpenBytes("cv", inner->bytes) : nullptr;
+  auto clip = package ? package->LoadAddress("assets/cv/" + voice, engine::AssetType::Sound) : nullptr;
+  return clip ? engine::AudioClip::Decode(clip->bytes, voice) : nullptr;
+}
+
 std::string Text(const char* key) { return LocalizationManager::GetValue(key); }
 
 class VoicePacksTest : public testing_support::GameHarness, public testing::WithParamInterface<const char*> {
@@ -138,7 +157,9 @@ INSTANTIATE_TEST_SUITE_P(Languages, VoicePacksTest, testing::Values("ENG", "SC")
                          [](const auto& info) { return std::string(info.param); });
 
 TEST_P(VoicePacksTest, ANewPlayerDownloadsAVoiceChoosesItAndHearsItInATutorialLine) {
-  ServeVoice("jp", VoiceArchive());
+  const std::string archive = BakedVoiceArchive("jp");
+  ASSERT_FALSE(archive.empty()) << "the content is baked, with the voice packs among the downloads";
+  ServeVoice("jp", archive);
   ASSERT_NO_FATAL_FAILURE(StartAsANewPlayer());
   auto& manager = Manager();
   EXPECT_EQ(Caption(manager.predownloadCVJPText), "下载");
@@ -186,13 +207,10 @@ TEST_P(VoicePacksTest, ANewPlayerDownloadsAVoiceChoosesItAndHearsItInATutorialLi
 
   ASSERT_TRUE(RunUntilIsland());
   ASSERT_TRUE(ReadDialogueToItsEnd());
-  // A tutorial line with its voice. What the mixer makes of the dialogue's voice source is
-  // measured on its own strip, apart from the island's music and effects.
-  Tabra::CSVFactory factory;
-  DialogData::LoadTutorialDialogCSV(
-      "ID,Next Dialog,Speaker,Content,BGM,CG,Position Left,Position Right,localized,Focus Items,cv\n"
-      "VoiceTest,,,Hello,,,,,false,,Hello\n",
-      factory);
+  // The first guidance line, sung in the downloaded pack's voice. What the mixer makes of the
+  // dialogue's voice source is measured on its own strip, apart from the island's music and
+  // effects, over the line's first second.
+  constexpr const char* kLine = "T054_D_01";
   float peak = 0;
   DialogControl::Instance()->cvPlayer->SetFilter([&peak](engine::AudioBuffer& buffer) {
     for (int i = 0; i < buffer.frames * buffer.channels; ++i)
@@ -201,22 +219,29 @@ TEST_P(VoicePacksTest, ANewPlayerDownloadsAVoiceChoosesItAndHearsItInATutorialLi
   std::vector<float> mix(2 * 4800);
   auto loudness = [&] {
     peak = 0;
-    engine::Mixer::Instance().Pull(mix.data(), 4800);
+    for (int pull = 0; pull < 10; ++pull) engine::Mixer::Instance().Pull(mix.data(), 4800);
     return peak;
   };
   RunFor(0.2);
   const float before = loudness();
-  DialogControl::Instance()->StartDialog("VoiceTest");
+  DialogControl::Instance()->StartDialog(kLine);
   RunFor(0.1);
   const float during = loudness();
   EXPECT_LT(before, 0.01f);
   EXPECT_GT(during, 0.1f) << "the pack's voice plays for the line";
+  const auto heard = DialogControl::Instance()->preloadedCV.find(kLine);
+  ASSERT_NE(heard, DialogControl::Instance()->preloadedCV.end());
+  const auto jp = VoiceInArchive(archive, kLine);
+  const auto sc = VoiceInArchive(BakedVoiceArchive("sc"), kLine);
+  ASSERT_TRUE(jp && sc);
+  EXPECT_EQ(heard->second->Frames(), jp->Frames()) << "the chosen pack sings, not the built-in one";
+  EXPECT_NE(jp->Frames(), sc->Frames());
 
   platform::SettingsStore::Instance().SetString("CV", "OFF");
   ASSERT_TRUE(ReadDialogueToItsEnd());
   RunFor(0.6);
   loudness();
-  DialogControl::Instance()->StartDialog("VoiceTest");
+  DialogControl::Instance()->StartDialog(kLine);
   RunFor(0.1);
   EXPECT_LT(loudness(), 0.01f) << "with voices off the line is silent";
   DialogControl::Instance()->cvPlayer->SetFilter(nullptr);

@@ -2,6 +2,7 @@
 // atlas packing, derived languages, the cache that skips unchanged work, and faults named by file
 // and line.
 #include "bake_atlas.h"
+#include "bake_fixture.h"
 #include "bake_hash.h"
 #include "bake_image.h"
 #include "bake_manifest.h"
@@ -26,32 +27,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing::HasSubstr;
 
-class BakeTest : public testing::Test {
+class BakeTest : public bake_test::BakeFixture {
  protected:
-  BakeTest() {
-    root = fs::temp_directory_path() / ("aerivale-bake-" + std::to_string(::getpid()) + "-" +
-                                        testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root / "content");
-  }
-  ~BakeTest() override { fs::remove_all(root); }
-
-  fs::path Write(const std::string& relative, const std::string& text) {
-    fs::path file = root / "content" / relative;
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-    return file;
-  }
-
-  bake::BakeReport Run() {
-    bake::BakeOptions options;
-    options.content = root / "content";
-    options.out = root / "out";
-    options.threads = 4;
-    return bake::Bake(options);
-  }
-
-  fs::path root;
+  BakeTest() : BakeFixture("aerivale-bake-") {}
 };
 
 // Two sprites: a 30x40 rect with its pivot at its bottom-left corner, and a 50x10 rect moved by
@@ -341,6 +319,32 @@ TEST_F(BakeTest, ADownloadWrapsThePackageAsItsOneFile) {
   EXPECT_EQ(third.packagesWritten, 1);
 }
 
+// Two downloads that the game unpacks into folders of their own hold their packages under one
+// file name, each with its own content.
+TEST_F(BakeTest, DownloadsMayHoldTheirPackageUnderAnotherName) {
+  Write("packages.toml",
+        "[voice_a]\ninclude = [{ path = \"a\", into = \"assets/cv\" }]\n"
+        "download = \"cv/a/cv.zip\"\ndownload_as = \"cv\"\n"
+        "[voice_b]\ninclude = [{ path = \"b\", into = \"assets/cv\" }]\n"
+        "download = \"cv/b/cv.zip\"\ndownload_as = \"cv\"\n");
+  Write("a/Line.txt", "first");
+  Write("b/Line.txt", "second");
+  auto report = Run();
+  ASSERT_TRUE(report.Ok()) << report.problems[0].Text();
+  for (auto [folder, text] : {std::pair{"a", "first"}, std::pair{"b", "second"}}) {
+    SCOPED_TRACE(folder);
+    auto entries = ZipEntries(root / "out" / "downloads" / "cv" / folder / "cv.zip");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].first, "cv");
+    std::vector<uint8_t> bytes(entries[0].second.begin(), entries[0].second.end());
+    auto package = engine::AssetPackage::OpenBytes("cv", std::move(bytes));
+    ASSERT_NE(package, nullptr);
+    auto line = package->LoadAddress("assets/cv/Line", engine::AssetType::Text);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->Text(), text);
+  }
+}
+
 // One picture can go into two packages under the names each wants, at two sizes: the sprite
 // takes the given name, and a text keeps its extension under its new name.
 TEST_F(BakeTest, ANamedFileTakesItsNameInEachPackage) {
@@ -422,6 +426,12 @@ TEST_F(BakeTest, BrokenSourcesAndMissingReferencesFailNamingFileAndLine) {
        {{"pictures/x.txt", "x"}},
        "packages.toml",
        3},
+      {"a download's file name for a package that ships",
+       "[art]\ninclude = [\"pictures\"]\ndownload_as = \"cv\"\n",
+       {{"pictures/x.txt", "x"}},
+       "packages.toml",
+       1,
+       "no download"},
       {"a name given to a folder",
        "[art]\ninclude = [{ path = \"pictures\", name = \"x\" }]\n",
        {{"pictures/x.txt", "x"}},

@@ -165,6 +165,7 @@ TEST(ScoreTest, ABrokenScoreNamesFileLineAndFault) {
       {"track lead flute\nsection A\nlead: c4\ntempo 90\n",
        "song.score:4: 'tempo' belongs before the first section"},
       {"key H\n", "song.score:1: unknown key 'H' (write F, Bb, F#m, Dm, ...)"},
+      {"quality 2\n", "song.score:1: quality must lie from 0 to 1"},
       {"meter 4/5\n", "song.score:1: '4/5' is not a meter such as 4/4, 3/4 or 6/8"},
       {"tempo 90\nsolo c4\n",
        "song.score:2: 'solo' is neither a directive nor a track's music (NAME: notes)"},

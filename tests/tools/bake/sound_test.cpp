@@ -1,5 +1,6 @@
 // The score step: loops that wrap without a jump, loudness and peaks after normalising, the Ogg
 // writer's chunks, and scores baked into packages that the engine can decode.
+#include "bake_fixture.h"
 #include "bake_render.h"
 #include "bake_run.h"
 #include "bake_score.h"
@@ -175,32 +176,11 @@ TEST(SoundTest, OggWrittenInChunksRoundTrips) {
   EXPECT_NEAR(bake::MeasureLevels(decoded).peak, bake::MeasureLevels(music).peak, 0.2);
 }
 
-class SoundBakeTest : public testing::Test {
+class SoundBakeTest : public bake_test::BakeFixture {
  protected:
-  SoundBakeTest() {
-    root = fs::temp_directory_path() / ("aerivale-sound-" + std::to_string(::getpid()) + "-" +
-                                        testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
+  SoundBakeTest() : BakeFixture("aerivale-sound-") {
     Write("packages.toml", "[audio]\ninclude = [\"fx\"]\n");
   }
-  ~SoundBakeTest() override { fs::remove_all(root); }
-
-  fs::path Write(const std::string& relative, const std::string& text) {
-    fs::path file = root / "content" / relative;
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-    return file;
-  }
-
-  bake::BakeReport Run() {
-    bake::BakeOptions options;
-    options.content = root / "content";
-    options.out = root / "out";
-    options.threads = 4;
-    return bake::Bake(options);
-  }
-
-  fs::path root;
 };
 
 TEST_F(SoundBakeTest, ScoresBecomeClipsTheEngineDecodesAndAreRenderedOnce) {
@@ -231,6 +211,28 @@ TEST_F(SoundBakeTest, ScoresBecomeClipsTheEngineDecodesAndAreRenderedOnce) {
   EXPECT_EQ(Run().soundsRendered, 0);
   Write("fx/Chime.score", "tempo 120\ntail 1\ntrack bell celesta\nsection A\nbell: c6/8 e6 g6/2\nform A\n");
   EXPECT_EQ(Run().soundsRendered, 1);
+}
+
+// A score may ask for a lower encoding quality: a smaller clip at the same loudness.
+TEST_F(SoundBakeTest, TheQualityLineTradesSizeForFidelity) {
+  const std::string music =
+      "track voice choir_aahs\ntrack air noise vol 40\nsection A\n"
+      "voice: c5/8 e5 g5 e5 d5/2\nair: c8/8 r c8 r c8/2\nform A\n";
+  Write("fx/Fine.score", "tempo 120\ntail 1\nquality 0.9\n" + music);
+  Write("fx/Small.score", "tempo 120\ntail 1\nquality 0.1\n" + music);
+  bake::BakeReport report = Run();
+  ASSERT_TRUE(report.Ok()) << report.problems[0].Text();
+  auto package = engine::AssetPackage::Open((root / "out" / "audio.zip").string());
+  ASSERT_TRUE(package);
+  auto fine = package->Load("Fine", engine::AssetType::Sound);
+  auto small = package->Load("Small", engine::AssetType::Sound);
+  ASSERT_TRUE(fine && small);
+  EXPECT_LT(small->bytes.size() * 2, fine->bytes.size());
+  auto clip = engine::AudioClip::Decode(small->bytes, "Small");
+  ASSERT_TRUE(clip);
+  bake::SoundLevels levels = bake::MeasureLevels(clip->Samples());
+  EXPECT_LT(levels.peak, bake::kPeakCeiling);
+  EXPECT_NEAR(levels.loudness, bake::kLoudnessTarget, 1.0);
 }
 
 TEST_F(SoundBakeTest, ABrokenScoreFailsTheBakeNamingFileAndLine) {
