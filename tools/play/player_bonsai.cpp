@@ -38,6 +38,18 @@ std::pair<PuzzlePieceController*, PuzzlePieceController*> NextSwap(const MemoryP
 
 }  // namespace
 
+// The island is wider than the screen: a point off it is brought in by dragging the island the
+// other way, half a screen at a time.
+bool Player::PanTowards(glm::vec2 screen) {
+  const float width = static_cast<float>(options_.width), height = static_cast<float>(options_.height);
+  const float margin = width * 0.1f;
+  if (screen.x >= margin && screen.x <= width - margin) return false;
+  const float reach = (screen.x > width - margin ? -1.0f : 1.0f) * width * 0.4f;
+  waitingFor_ = "the island to scroll";
+  Swipe({{width / 2 - reach / 2, height * 0.55f}, {width / 2 + reach / 2, height * 0.55f}});
+  return true;
+}
+
 bool Player::VisitBonsai() {
   auto* hub = MainUI::Instance();
   const auto save = GameSave::currentSave;
@@ -46,6 +58,7 @@ bool Player::VisitBonsai() {
   if (!save || !tree || !tree->hitBox || save->TotalMemoryCount() < BonsaiController::kRequiredMemories)
     return false;
   if (bonsaiVisit_ == save->TotalTravelCount()) return false;
+  if (PanTowards(ScreenOfBox(*tree->hitBox))) return true;
   bonsaiVisit_ = save->TotalTravelCount();
   puzzlePlayed_ = false;
   waitingFor_ = "the bonsai to open its window";
@@ -61,6 +74,11 @@ Player::Outcome Player::ActOnBonsai() {
   const auto save = GameSave::currentSave;
   if (Shown(window->baseSelect.Get())) {
     SeeScreen("bonsai");
+    if (PlayingSongs() && NextChart() && Usable(window->musicGameButton.Get())) {
+      waitingFor_ = "the song menu to open";
+      TapWidget(window->musicGameButton->GetObject());
+      return Outcome::Acted;
+    }
     waitingFor_ = "the bonsai's puzzle page";
     if (puzzlePlayed_ || !Usable(window->memoryPuzzleGameButton.Get())) {
       PressBack();

@@ -17,10 +17,6 @@ namespace {
 
 using M = SongMenuMetrics;
 
-void NoTouch(const Node& node) {
-  if (auto* image = node.Object().Get<engine::Image>()) image->raycastTarget = false;
-}
-
 TextLook Left(float size, engine::Color color, bool bold = true) {
   return {bold ? Kit::Bold() : Kit::Medium(), size, color, engine::HorizontalAlign::Left, false};
 }
@@ -43,7 +39,7 @@ void IconButton(const Node& node, const char* icon, engine::Weak<engine::Button>
   node.Picture("button-icon").Button(button);
   node.Child("Icon", [&](Node n) {
     n.Centre(40, 40).Picture(icon);
-    NoTouch(n);
+    n.NoHits();
   });
 }
 
@@ -55,7 +51,7 @@ engine::Slider& BuildSlider(const Node& node) {
     area.Fill({12, 0, 12, 0});
     area.Child("Fill", [&](Node fill) {
       fill.Fill().Picture("slider-fill");
-      NoTouch(fill);
+      fill.NoHits();
       slider.fillRect = &fill.Object();
     });
   });
@@ -83,11 +79,11 @@ MusicGameItem& BuildEntry(const Node& list, int index, MusicGameWindow& window) 
   row.Child("Cover", [&](Node n) {
     n.Pin({0, 0.5f}, M::cover, M::cover, {M::rowInset, 0}).Add<engine::Image>().preserveAspect = true;
     item.icon = n.Object().Get<engine::Image>();
-    NoTouch(n);
+    n.NoHits();
   });
   row.Child("Lock", [&](Node n) {
     n.Pin({0, 0.5f}, 48, 48, {M::rowInset + M::cover - 40, -24}).Picture("icon-lock");
-    NoTouch(n);
+    n.NoHits();
     item.lockedImage = &n.Object();
   });
   const float textLeft = M::rowInset + M::cover + Metrics::gap;
@@ -102,7 +98,7 @@ MusicGameItem& BuildEntry(const Node& list, int index, MusicGameWindow& window) 
   });
   row.Child("New", [&](Node n) {
     n.Pin({0, 1}, 28, 28, {M::rowInset + M::cover - 20, -6}).Picture("badge-new");
-    NoTouch(n);
+    n.NoHits();
     item.newTag = &n.Object();
   });
   row.Child("Star", [&](Node n) {
@@ -110,7 +106,7 @@ MusicGameItem& BuildEntry(const Node& list, int index, MusicGameWindow& window) 
         .Add<engine::Image>()
         .preserveAspect = true;
     item.difficultyStar = n.Object().Get<engine::Image>();
-    NoTouch(n);
+    n.NoHits();
   });
   row.Child("Difficulty", [&](Node n) {
     n.Pin({0, 0.5f}, 64, 48, {textLeft + M::nameWidth + Metrics::gap + 48, 0})
@@ -125,7 +121,7 @@ MusicGameItem& BuildEntry(const Node& list, int index, MusicGameWindow& window) 
     price.Pin({1, 0.5f}, 160, 48, {right, 0}).Label(Right(Type::label, Palette::ink), &item.requireDandelion);
     price.Child("Dandelion", [&](Node n) {
       n.Pin({0, 0.5f}, 40, 40, {-16, 0}).Picture("icon-dandelion");
-      NoTouch(n);
+      n.NoHits();
     });
   });
   row.Child("Listen", [&](Node n) {
@@ -134,7 +130,7 @@ MusicGameItem& BuildEntry(const Node& list, int index, MusicGameWindow& window) 
   });
   row.Child("Playing", [&](Node n) {
     n.Pin({0, 0.5f}, M::cover + 16, M::cover + 16, {M::rowInset - 8, 0}).Picture("slot-ring");
-    NoTouch(n);
+    n.NoHits();
     item.playIcon = &n.Object();
   });
   row.Child("Action", [&](Node n) {
@@ -163,7 +159,7 @@ void BuildDetail(const Node& frame, MusicGameWindow& window) {
     n.Child("Image", [&](Node image) {
       image.Fill({10, 10, 10, 10}).Add<engine::Image>().preserveAspect = true;
       window.detailIcon = image.Object().Get<engine::Image>();
-      NoTouch(image);
+      image.NoHits();
     });
   });
   const float left = Metrics::padding + 16 + M::picture + Metrics::padding;
@@ -232,17 +228,7 @@ MusicGameWindow& BuildMusicGameWindow(const Node& canvas) {
   window.onBackPressedCloseWindow = true;
   window.audioSource = &root.Add<engine::AudioSource>();
   window.commentAddress = GlobalManager::Configuration().makerMail;
-  root.Group(&window.windowCanvasGroup);
-  root.Child("Dimmer", [&](Node dimmer) { dimmer.Fill().Flat(Palette::dimmer); });
-
-  Node frame = root.Child("Frame");
-  window.windowFrame =
-      &frame.Pin({0.5f, 0.5f}, M::panelWidth, M::panelHeight, M::panelOffset).Picture("panel").Rect();
-  frame.Child("Stitch", [&](Node n) {
-    using J = JourneyMetrics;
-    n.Fill({J::stitchSide, J::stitchBottom, J::stitchSide, J::stitchTop}).Picture("panel-stitch");
-    NoTouch(n);
-  });
+  Node frame = WindowPanel(root, window, {M::panelWidth, M::panelHeight}, M::panelOffset);
 
   Node base = frame.Child("List");
   base.Fill();
@@ -256,7 +242,7 @@ MusicGameWindow& BuildMusicGameWindow(const Node& canvas) {
     line.Pin({0, 1}, JourneyMetrics::underlineWidth * 0.7f, JourneyMetrics::underlineHeight,
              {Metrics::padding + 16, -JourneyMetrics::underlineTop})
         .Picture("title-underline");
-    NoTouch(line);
+    line.NoHits();
   });
   // The controls along the top: the sorting key, its direction and the chart's difficulty.
   const float top = -44;
@@ -272,7 +258,7 @@ MusicGameWindow& BuildMusicGameWindow(const Node& canvas) {
     n.Picture("button-icon").Button(&button);
     n.Child("Arrow", [&](Node arrow) {
       arrow.Centre(36, 36).Picture("icon-dropdown");
-      NoTouch(arrow);
+      arrow.NoHits();
       window.orderUpImage = &arrow.Object();
     });
     button->onClick.AddInScene(window, [&window] { window.ChangeOrder(); });
@@ -284,7 +270,7 @@ MusicGameWindow& BuildMusicGameWindow(const Node& canvas) {
     n.Child("Knob", [&](Node knob) {
       knob.Pin({0.5f, 0.5f}, M::switchHeight, M::switchHeight)
           .Picture("slider-knob", &window.difficultySwitchButton);
-      NoTouch(knob);
+      knob.NoHits();
     });
     button->onClick.AddInScene(window, [&window] { window.SwitchDifficulty(); });
   });

@@ -510,38 +510,114 @@ INSTANTIATE_TEST_SUITE_P(
                     BadChart{"HoldWithoutPoints", HoldWithoutPoints()}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The lane, a touch's offset from the note and the latency, against what the judgement gives;
-// the windows at 120 bpm are 62.5 ms (Perfect), 125 ms (Normal) and 250 ms (hit).
+// A table of timed touches on lane 1, each against a note of its own, played at three latency
+// settings: both edges of the Perfect, Normal and hit windows (62.5 ms, 125 ms and 250 ms at
+// 120 bpm) for a tap, swipes the right and the wrong way and late, a tap on a swipe note, and a
+// hold that moves from lane 1 to lane 2, followed or left behind. The offsets are from the
+// note's time shifted by the latency; the touch goes down at the first moment of play at or after
+// it, which the frames near it reach to a millisecond.
 struct TimedTouch {
+  enum Kind { Tap, SwipeRight, SwipeLeft, HoldFollowed, HoldLeft } kind;
   float offset;  // seconds after the note; NAN for no touch
   const char* expected;
 };
 
 TEST_F(RhythmPlayTest, TimedTouchesMeetTheWindowsShiftedByTheLatency) {
+  using T = TimedTouch;
   const std::vector<TimedTouch> touches = {
-      {-0.03f, "Perfect"}, {0.03f, "Perfect"}, {-0.1f, "Normal"}, {0.1f, "Normal"},
-      {-0.2f, "Poor"},     {NAN, "Miss"},      {0.0f, "Perfect"},
+      {T::Tap, 0, "Perfect"},
+      {T::Tap, -0.0605f, "Perfect"},
+      {T::Tap, 0.0605f, "Perfect"},
+      {T::Tap, -0.0645f, "Normal"},
+      {T::Tap, 0.0645f, "Normal"},
+      {T::Tap, -0.1235f, "Normal"},
+      {T::Tap, 0.1235f, "Normal"},
+      {T::Tap, -0.1265f, "Poor"},  // early, in the hit window: the note is lost
+      {T::Tap, 0.1265f, "Miss"},   // the note was missed a moment before
+      {T::Tap, -0.2485f, "Poor"},
+      {T::Tap, -0.2515f, "Miss"},  // outside the hit window: the tap judges nothing
+      {T::Tap, NAN, "Miss"},
+      {T::SwipeRight, 0, "Perfect"},
+      {T::SwipeRight, 0.1f, "Normal"},
+      {T::SwipeLeft, 0, "Miss"},  // the wrong way judges nothing
+      {T::Tap, 0, "Miss"},        // on a swipe note: nothing
+      {T::HoldFollowed, 0, "Perfect"},
+      {T::HoldLeft, 0, "Poor"},
   };
-  for (float latency : {0.0f, 150.0f}) {
-    std::string chart = "chart\nbpm 120\nmusic \"music\"\nlane 0\nlane 1\n";
-    for (size_t i = 0; i < touches.size(); ++i) chart += "  tap " + std::to_string(1 + i) + " \"\"\n";
-    OpenSong("Timed", Chart(chart, 10), false, latency);
+  const auto gap = [](size_t i) { return 2.0f + 1.25f * static_cast<float>(i); };
+  // A hard chart: a hold's path is followed within 0.35 of a lane.
+  std::string chart = "chart\nbpm 120\ndifficulty 3\nmusic \"music\"\nlane 0\nlane 1\n";
+  for (size_t i = 0; i < touches.size(); ++i) {
+    const auto kind = touches[i].kind;
+    const bool swipeNote =
+        kind == T::SwipeRight || kind == T::SwipeLeft || (i > 0 && touches[i - 1].kind == T::SwipeLeft);
+    if (kind == T::HoldFollowed || kind == T::HoldLeft) {
+      chart += "  hold " + std::to_string(gap(i)) + " \"\"\n    to 0.6 2 steps 2\n";
+    } else {
+      chart += std::string(swipeNote ? "  swipe " : "  tap ") + std::to_string(gap(i)) +
+               (swipeNote ? " right" : "") + " \"\"\n";
+    }
+  }
+  chart += "lane 2\nlane 3\n";
+
+  for (float latency : {0.0f, 150.0f, -100.0f}) {
+    OpenSong("Timed", Chart(chart, gap(touches.size()) + 2), false, latency);
     RGPlayer& player = Player();
+    ASSERT_EQ(player.allNotes.size(), touches.size());
+    const float shift = latency / 1000.0f;
     for (size_t i = 0; i < touches.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "row " << i << " at latency " << latency);
       const TimedTouch& touch = touches[i];
-      const float due =
-          1.0f + static_cast<float>(i) + latency / 1000.0f + (std::isnan(touch.offset) ? 0 : touch.offset);
+      RuntimeNote& note = *player.allNotes[i];
+      const float t = note.Timing();
+      const float due = t + shift + (std::isnan(touch.offset) ? 0 : touch.offset);
+      const bool swipe = touch.kind == T::SwipeRight || touch.kind == T::SwipeLeft;
+      const float lead = swipe ? static_cast<float>(kFrame) : 0;  // a swipe's finger is down a frame early
       const int perfect = player.perfectCount, normal = player.normalCount;
-      ASSERT_TRUE(RunUntil([&] { return SongTime() >= due - static_cast<float>(kFrame) / 2; }, 20));
-      if (!std::isnan(touch.offset)) Tap(LaneOnLine(1));
-      // A touch is judged at once; a note left alone is missed once its Normal window has gone.
-      const char* seen = player.perfectCount > perfect ? "Perfect"
-                         : player.normalCount > normal ? "Normal"
-                         : player.allNotes[i]->done    ? "Poor"
-                                                       : "open";
+      ASSERT_TRUE(RunUntil([&] { return SongTime() >= due - lead - 0.03f; }, 20));
+      ASSERT_TRUE(RunUntil([&] { return SongTime() >= due - lead; }, 1, 0.001));
+      // A note missed before its touch stays a miss; one lost by the touch is a Poor.
+      const bool missed = note.done;
+      const char* seen = "open";
+      const auto judged = [&] {
+        return player.perfectCount > perfect ? "Perfect"
+               : player.normalCount > normal ? "Normal"
+               : missed                      ? "open"
+               : note.done                   ? "Poor"
+                                             : "open";
+      };
+      if (touch.kind == T::Tap && !std::isnan(touch.offset)) {
+        Tap(LaneOnLine(1));
+        seen = judged();
+      } else if (swipe) {
+        Press(LaneOnLine(1));
+        ASSERT_TRUE(RunUntil([&] { return SongTime() >= due; }, 1, 0.001));
+        Drag(LaneOnLine(1) + glm::vec2(touch.kind == T::SwipeRight ? 30.0f : -30.0f, 0), 0, 1);
+        seen = judged();
+        Release();
+      } else if (touch.kind == T::HoldFollowed || touch.kind == T::HoldLeft) {
+        Press(LaneOnLine(1));
+        const float length = note.Hold()->GetTotalLength();
+        ASSERT_TRUE(RunUntil(
+            [&] {
+              const float u = SongTime() - shift - t;
+              if (u > length + 2 * static_cast<float>(kFrame)) return true;
+              Drag(LaneOnLine(touch.kind == T::HoldFollowed ? note.EvaluateCurrentTrack(u) : 1), 0, 1);
+              return false;
+            },
+            3));
+        Release();
+        const int good = player.perfectCount - perfect;
+        seen = good == static_cast<int>(note.longHoldData.size()) + 1 ? "Perfect"
+               : note.AllDone()                                       ? "Poor"
+                                                                      : "open";
+      }
       RunFor(0.4);
-      if (std::string(seen) == "open" && player.allNotes[i]->done) seen = "Miss";
-      EXPECT_STREQ(seen, touch.expected) << "note " << i << " at latency " << latency;
+      // A note left alone is missed once its Normal window has gone.
+      if (std::string(seen) == "open" && note.done && player.perfectCount == perfect &&
+          player.normalCount == normal)
+        seen = "Miss";
+      EXPECT_STREQ(seen, touch.expected);
     }
     TapWidget(player.playPauseStateBtn->GetObject());
     TapWidget(player.leaveButton->GetObject());
