@@ -5,7 +5,9 @@
 #include "app/save/game_save.h"
 #include "app/save/home_screen_link.h"
 #include "app/shell/global_manager.h"
+#include "engine/animation/skeleton_renderer.h"
 #include "engine/core/time.h"
+#include "engine/graphics/camera.h"
 #include "engine/graphics/particle_system.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/input/input.h"
@@ -20,6 +22,7 @@
 #include "home/settings_window.h"
 #include "home/trade_square.h"
 #include "home/veyla_ai_controller.h"
+#include "home/zoom_control.h"
 #include "memories/memory_puzzle_window.h"
 #include "memories/puzzle_piece_controller.h"
 #include "ui/windows/confirmation_window.h"
@@ -157,4 +160,26 @@ void MainUI::Update() {
     inputTimer += engine::Time::DeltaTime();
     if (inputTimer > HideUIThreshold) HideUI();
   }
+}
+
+void MainUI::ChannelAtThePortal() {
+  auto* manager = GlobalManager::Instance();
+  if (auto* veyla = VEYLAAIController::Instance()) {
+    if (portalController) veyla->Look(portalController->GetTransform());
+    veyla->Channel();
+    auto* zoom = ZoomControl::Instance();
+    auto* camera = engine::Camera::Main();
+    if (zoom && camera && manager) {
+      const glm::vec3 at = veyla->GetTransform().Position();
+      const glm::vec3 target = zoom->ClampCameraPosition({at.x, at.y, ZoomControl::kCameraZ},
+                                                         zoom->minCameraSize, camera->Aspect());
+      manager->LerpCameraPosition(target, 1, nullptr);
+      manager->LerpCameraSize(zoom->minCameraSize, 1, nullptr);
+    }
+  }
+  if (auto* effect = circleEffect.Get()) effect->Play();
+  if (auto* animal = currentAnimal.Get()) {
+    if (auto* state = animal->State()) state->SetAnimation(0, "out", false);
+  }
+  PlayAudio("Transfer");
 }

@@ -54,6 +54,7 @@ class RockStorage;
 class ArtAlbumWindow;
 class Bonsai;
 class MemoryTree;
+class UIWindow;
 
 class MainUI final : public engine::Component, public HomeLink, public Aerivale::HomeScreenLink {
  public:
@@ -110,6 +111,18 @@ class MainUI final : public engine::Component, public HomeLink, public Aerivale:
   engine::Weak<engine::Object> tutoial001Group;
   engine::Weak<engine::Object> animationPoint;
   engine::Weak<engine::ParticleSystem> onStartMaskEffect, circleEffect;
+  // The finale's stage: the card of the days after, the spot where Veyla says her second goodbye,
+  // the two people who were waiting, the full-screen picture and the pictures it shows, the
+  // thanks window with its button, and the logo card (the logo under a white cover).
+  engine::Weak<UIWindow> daysAfterWindow;
+  engine::Weak<engine::Object> endingPos;
+  engine::Weak<engine::SkeletonRenderer> yangFigure, shinFigure;
+  engine::Weak<engine::Image> cgImage;
+  std::string endingCG1 = "endingCG1", endingCG2 = "endingCG2";
+  engine::Weak<UIWindow> thanksForPlayingWindow;
+  engine::Weak<engine::Button> thanksForPlayingButton;
+  engine::Weak<engine::Object> iconShow;
+  engine::Weak<engine::Image> iconShowWhiteFade, iconShowWhiteFadeGame;
 
   // ---- state ----
   bool ready = false;
@@ -133,6 +146,10 @@ class MainUI final : public engine::Component, public HomeLink, public Aerivale:
   void HideUI();
   void DarkWorldToggle(bool show);
   void PlayAudio(const std::string& name);
+  // The moment of a departure, for a journey and for the finale alike: Veyla turns to the portal
+  // and channels, the camera closes in on her over a second, the companion leaves, the portal's
+  // light circle plays and the transfer sounds.
+  void ChannelAtThePortal();
   // Bound to buttons: ask the rewarded videos for the light-speed and the time-jump video.
   void ShowAvailableADLightSpeed();
   void ShowAvailableADJumpTime();
@@ -140,6 +157,8 @@ class MainUI final : public engine::Component, public HomeLink, public Aerivale:
   // Opens the credits with their first group; "\n" written out in a name breaks its line.
   void ShowCreditWindow(const std::string& bigTitle, const std::string& title1, const std::string& title2,
                         const std::string& name1, const std::string& name2);
+  // The full-screen picture of that name over the island; "" takes it away (main_ui_ending.cpp).
+  void ShowCG(const std::string& picture);
   // The guide buttons are there for every player.
   void UpdateChinaHint();
   // Bound to the guide buttons: the storehouse's guide on the planets' or the visitors' page.

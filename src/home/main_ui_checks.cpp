@@ -4,6 +4,7 @@
 #include "app/save/game_save.h"
 #include "app/save/receive_item.h"
 #include "app/shell/global_manager.h"
+#include "app/shell/scene_links.h"
 #include "data/records/friend_data.h"
 #include "data/records/memory_data.h"
 #include "engine/core/date_time.h"
@@ -25,10 +26,11 @@ namespace {
 
 constexpr const char* kVideoVisitor = "F9";
 
-// A window is open, input is blocked or a dialogue plays: nothing on the island may start.
+// A window is open, input is blocked, a dialogue plays or a lesson runs: nothing on the island
+// may start.
 bool Busy() {
   return !UIWindow::allWindowInstances.empty() || WindowGates::InputBlocked() ||
-         WindowGates::DialoguePlaying();
+         WindowGates::DialoguePlaying() || (GuidanceLink::current && GuidanceLink::current->StepRunning());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app/notices/notification_controller.h"
 #include "app/save/game_save.h"
 #include "app/shell/global_manager.h"
+#include "app/shell/scene_links.h"
 #include "engine/animation/skeleton_renderer.h"
 #include "engine/graphics/camera.h"
 #include "engine/scene/object.h"
@@ -30,7 +31,9 @@ bool MainUI::CheckJourneyDue() {
           Aerivale::Notification("TravelBack", LocalizationManager::GetValue("Back_Desc"), 1));
     manager->travelBackReminded = true;
   }
-  if (!UIWindow::allWindowInstances.empty() || WindowGates::InputBlocked() || WindowGates::DialoguePlaying())
+  // A lesson running is not interrupted by the return either.
+  if (!UIWindow::allWindowInstances.empty() || WindowGates::InputBlocked() ||
+      WindowGates::DialoguePlaying() || (GuidanceLink::current && GuidanceLink::current->StepRunning()))
     return false;
   OnTravelBack();
   return true;

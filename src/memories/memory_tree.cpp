@@ -2,6 +2,7 @@
 
 #include "app/save/game_save.h"
 #include "app/shell/global_manager.h"
+#include "app/shell/scene_links.h"
 #include "engine/graphics/collider.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/text.h"
@@ -66,8 +67,19 @@ void MemoryTree::ToTree() {
         m->LoadScene(MemoryTreeScene::kSceneName, nullptr, [weak] {
           auto* again = weak.Get();
           if (!again) return;
-          // The fade holds input until the cover has gone and then gives it back.
-          again->ScreenFadeOutColor(again->colorToFade, 1, nullptr, true);
+          // Once the cover has gone the guidance may take over; otherwise input is free.
+          again->ScreenFadeOutColor(
+              again->colorToFade, 1,
+              [weak] {
+                auto* arrived = weak.Get();
+                if (!arrived) return;
+                arrived->BlockInput();
+                auto* guidance = GuidanceLink::current;
+                const bool started =
+                    guidance && (guidance->Force016() || guidance->Force037() || guidance->Trigger());
+                if (!started) arrived->UnblockInput();
+              },
+              true);
         });
       },
       true);

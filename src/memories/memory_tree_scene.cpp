@@ -56,10 +56,17 @@ engine::Routine MemoryTreeScene::StartUp() {
   co_await engine::Until([this] { return originalGridUI && originalGridUI->seedViewReady; });
   // One finger at a time among the seeds: a second one would drag the grid against the first.
   engine::Input::SetMultiTouch(false);
+  // On the first visit the pages wait for the photo step of the guidance to bring them in.
+  auto save = GameSave::currentSave;
+  if (save && save->RequireTutorial("012") && !save->RequireTutorial("016"))
+    if (auto* pages = originalGridUI->memoryScrollPages.Get())
+      if (auto* group = pages->GetObject().Get<engine::CanvasGroup>()) {
+        group->alpha = 0;
+        group->blocksRaycasts = false;
+      }
   InvokeRepeating(kTravelCheck, 0, 1, [this] { CheckReturnOfTravel(); });
   currentUI = originalMemoryUI;
 
-  auto save = GameSave::currentSave;
   const auto saved = save ? save->lastSavedMemoryType : MemoryData::Type::Origin;
   switch (saved) {
     case MemoryData::Type::Earth: ToEarthMemories(); break;

@@ -76,14 +76,15 @@ bool TutorialTrigger::Trigger() {
   auto* manager = GlobalManager::Instance();
   const auto save = GameSave::currentSave;
   if (!manager || !save) return false;
-  // The ending comes first once its lessons exist; the lite edition's end prompt is all that is
-  // left to a lite player past 250 memories.
+  if (EndingTrigger()) return true;
+  // The lite edition's end prompt is all that is left to a lite player past 250 memories.
   if (manager->liteVersion && save->TotalMemoryCount() >= 250)
     return MainUI::Instance() ? TriggerByMemoryCount() : false;
-  if (!MainUI::Instance()) return false;
+  // Outside the island the tree scene's lessons are the only ones.
+  if (!MainUI::Instance()) return TreeChain();
   PreTrigger();
   if (HomeChain()) return true;
-  return TriggerByMemoryCount();
+  return TriggerByDispelUnlock() || TriggerByMemoryCount();
 }
 
 // ---- the building blocks of a lesson -------------------------------------------------------------

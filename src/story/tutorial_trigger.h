@@ -10,7 +10,10 @@
 //
 // One header over files by concern: tutorial_trigger.cpp (the forced tap, the entry points and
 // the lessons' building blocks), tutorial_trigger_home.cpp (the island's first checkpoints),
-// tutorial_trigger_milestones.cpp (the memory-count milestones and the two prompts).
+// tutorial_trigger_milestones.cpp (the memory-count milestones and the two prompts),
+// tutorial_trigger_dispel.cpp (the key memories' scenes and Puff's collar),
+// tutorial_trigger_ending.cpp (the finale) and tutorial_trigger_tree.cpp (the memory tree
+// scene's lessons, the restart of the first dark memory and the first journeys' fixed rewards).
 //
 //   if (auto* guide = TutorialTrigger::Instance()) guide->Trigger();
 #pragma once
@@ -38,6 +41,9 @@ class Transform;
 struct Rect;
 }  // namespace engine
 class UIWindow;
+namespace Aerivale {
+class ReceiveItem;
+}
 
 class TutorialTrigger final : public engine::Component, public GuidanceLink {
  public:
@@ -74,12 +80,46 @@ class TutorialTrigger final : public engine::Component, public GuidanceLink {
 
   // ---- GuidanceLink ----
   void PreTrigger() override;
-  // Tree-scene steps and the dark-memory restart come with the tree's lessons.
-  bool RestoreDarkMemoryTutorial() override { return false; }
+  // A game closed while the first dark memory was being revealed shows it again.
+  bool RestoreDarkMemoryTutorial() override;
   bool Trigger() override;
   bool TriggerByMemoryCount() override;
-  // The item lesson comes with the key-memory lessons.
-  bool TriggerByPurchase() override { return false; }
+  // Puff's collar, once it is owned: put on for the next journey, then Puff says hello.
+  bool TriggerByPurchase() override;
+  // A key memory faced in the photo viewer: the camera flies to the corner of the island it
+  // changed and its story plays, once per key memory.
+  bool TriggerByDispelUnlock();
+  // The finale, once the tree's prompt has started the ending flow; asked before anything else.
+  bool EndingTrigger();
+
+  // ---- the finale's steps, each a timed call by its name (tutorial_trigger_ending.cpp) ----
+  void EndingInvoke1();
+  void EndingInvoke2();
+  void EndingInvoke3();
+  void EndingInvoke3B();
+  void EndingInvoke3C();
+  void EndingInvoke3D();
+  void EndingInvoke3E();
+  void EndingInvoke3F();
+  void EndingInvoke3G();
+  void EndingInvoke3H();
+  void EndingInvoke4();
+  void EndingInvoke4B();
+  void EndingInvoke5();
+  void EndingInvoke6();
+  void EndingInvoke6B();
+  void EndingInvoke6C();
+  void EndingInvoke7();
+  void EndingInvoke8();
+  void EndingInvoke8B();
+  void EndingInvoke8C();
+  void EndingInvoke9();
+  void EndingInvoke10();
+  bool ForceTravelReward(std::vector<Aerivale::ReceiveItem>& reward, std::string& targetPlanet) override;
+  // The first visit to the tree: its first memory's photo.
+  bool Force016() override;
+  // A hook that has no lesson: it reports itself when due and leaves input free.
+  bool Force037() override;
 
   // The first light-speed return, called by the preparation window once Veyla has left on her
   // first journey.
@@ -92,7 +132,7 @@ class TutorialTrigger final : public engine::Component, public GuidanceLink {
   void ForceUIControl(engine::Object& target, engine::Action invokeAction, glm::vec2 scaleFactor = {1, 1});
   void UnleashControl();
   // A lesson is running: the others wait for it.
-  bool StepRunning() const { return stepRunning_; }
+  bool StepRunning() const override { return stepRunning_; }
 
   // Clears the instance; part of the engine's shutdown.
   static void ResetAll() { instance_ = {}; }
@@ -154,6 +194,35 @@ class TutorialTrigger final : public engine::Component, public GuidanceLink {
   engine::Routine MemoryPuzzle();
   bool RatingPrompt();
   bool LiteEndPrompt();
+
+  // ---- the key memories and the collar (tutorial_trigger_dispel.cpp) ----
+  engine::Routine KeyMemoryArrival(std::string checkpoint, std::string dialogue, float size,
+                                   glm::vec2 position);
+  engine::Routine CollarLesson(bool alreadyEquipped);
+  engine::Routine PuffComesAlong();
+
+  // ---- the finale (tutorial_trigger_ending.cpp) ----
+  // Schedules the named step.
+  void EndingNext(const char* step, double delay);
+  // Plays a dialogue and then `then`; a dialogue missing from the tables goes straight on.
+  void EndingSay(const char* id, engine::Action then);
+  // A white fade in, `between` under the full cover, then the fade out, then `then`.
+  void EndingCrossFade(float in, engine::Action between, float out, engine::Action then);
+  // Veyla looks at the portal and channels, the camera closes in on her, the light circle.
+  void DepartureMove();
+  // Veyla walks to the portal; on arrival the departure move and `step` after 3.6 s.
+  void EndingDeparture(const char* step);
+  // One credit card: the first group, and the second where it has one.
+  void ShowCreditCard(size_t card);
+  void EndingCard(size_t card, const char* next, double wait);
+  // ---- the memory tree scene (tutorial_trigger_tree.cpp) ----
+  bool TreeChain();
+  engine::Routine PhotoStep();
+  engine::Routine DarkMemoryStep();
+  engine::Routine PhotoViewerStep();
+  engine::Routine MemoryReplayStep();
+  // Presses a tab of the tree scene and waits until its branch's seeds stand.
+  engine::Routine ToTreeTab(int tab);
 
   // ---- the forced tap's per-frame work ----
   // The target's rectangle on the screen, in pixels; none while it is missing or hidden.

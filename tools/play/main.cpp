@@ -2,8 +2,12 @@
 // clock and without a window of its own. Its last line is the outcome as JSON; when it stops
 // making progress it saves a picture, says what it was waiting for and exits with status 1.
 //
-//   aerivale-play --until home|journeys=N|memories=N|ending [--seed N] [--edition E]
-//                 [--language CODE] [--data-dir DIR] [--size WxH] [--shots DIR]
+//   aerivale-play --until home|journeys=N|memories=N|ending|songs [--idle-songs] [--charts N]
+//                 [--audio-device] [--seed N] [--edition E] [--language CODE] [--data-dir DIR]
+//                 [--size WxH] [--shots DIR]
+//
+// With the songs as the goal it plays on to the rhythm game and then plays every chart of every
+// song once, reporting each score; with --idle-songs it starts each chart and touches nothing.
 #include "player.h"
 
 #include "engine/core/heap.h"
@@ -24,6 +28,7 @@ std::optional<play::Goal> ParseGoal(const std::string& text) {
   std::smatch match;
   if (text == "home") return play::Goal{play::Goal::Kind::Home, 0};
   if (text == "ending") return play::Goal{play::Goal::Kind::Ending, 0};
+  if (text == "songs") return play::Goal{play::Goal::Kind::Songs, 0};
   if (std::regex_match(text, match, kCounted))
     return play::Goal{match[1] == "journeys" ? play::Goal::Kind::Journeys : play::Goal::Kind::Memories,
                       std::stoi(match[2])};
@@ -37,7 +42,11 @@ int main(int argc, char** argv) {
   CLI::App app{"Plays the game as a person would, on a virtual clock"};
   play::PlayOptions options;
   std::string until = "home", size;
-  app.add_option("--until", until, "home, journeys=N, memories=N or ending");
+  app.add_option("--until", until, "home, journeys=N, memories=N, ending or songs");
+  app.add_flag("--idle-songs", options.idleSongs, "with --until songs: start every chart and touch nothing");
+  app.add_option("--charts", options.charts, "with --until songs: play this many charts (all by default)");
+  app.add_flag("--audio-device", options.audioDevice,
+               "mix on the sound device's own thread and keep the frames to real time");
   app.add_option("--seed", options.seed, "the random seed");
   app.add_option("--edition", options.edition, "store, china or lite")
       ->check(CLI::IsMember({"store", "china", "lite"}));
@@ -49,7 +58,8 @@ int main(int argc, char** argv) {
 
   auto goal = ParseGoal(until);
   if (!goal) {
-    std::fprintf(stderr, "--until: \"%s\" is none of home, journeys=N, memories=N, ending\n", until.c_str());
+    std::fprintf(stderr, "--until: \"%s\" is none of home, journeys=N, memories=N, ending, songs\n",
+                 until.c_str());
     return 2;
   }
   options.until = *goal;

@@ -32,6 +32,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 namespace play {
 namespace {
@@ -48,7 +49,7 @@ constexpr double kPace = 0.35;
 }  // namespace
 
 std::string PlayResult::Json(const PlayOptions& options) const {
-  static const char* kGoals[] = {"home", "journeys", "memories", "ending"};
+  static const char* kGoals[] = {"home", "journeys", "memories", "ending", "songs"};
   nlohmann::json json = {
       {"reached", reached},
       {"until", kGoals[static_cast<int>(options.until.kind)]},
@@ -63,13 +64,30 @@ std::string PlayResult::Json(const PlayOptions& options) const {
       {"gifts", gifts},
       {"puzzles", puzzles},
   };
+  if (options.until.kind == Goal::Kind::Songs) {
+    nlohmann::json charts = nlohmann::json::array();
+    int full = 0;
+    for (const SongScore& song : songs) {
+      charts.push_back({{"song", song.song},
+                        {"difficulty", song.difficulty},
+                        {"score", song.shown},
+                        {"rate", song.rate},
+                        {"perfect", song.perfect},
+                        {"normal", song.normal},
+                        {"judgements", song.judgements}});
+      if (song.rate >= 1) ++full;
+    }
+    json["songs"] = charts;
+    json["songsAtFullScore"] = full;
+  }
   if (!waitingFor.empty()) json["waitingFor"] = waitingFor;
   return json.dump();
 }
 
 Player::Player(PlayOptions options) : options_(std::move(options)), wallClock_(kStartTicks) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  engine::Log::SetEchoToStandardError(false);
+  // AERIVALE_PLAY_LOG=1 shows the game's whole log, to follow what it did before it stalled.
+  engine::Log::SetEchoToStandardError(std::getenv("AERIVALE_PLAY_LOG") != nullptr);
   logSink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view line) {
     if (level != engine::LogLevel::Error) return;
     ++result_.errors;
@@ -78,6 +96,11 @@ Player::Player(PlayOptions options) : options_(std::move(options)), wallClock_(k
   engine::Clocks::Install(&frameClock_, &wallClock_);
   engine::Random::Seed(options_.seed);
   platform::Paths::Configure(options_.dataDir);
+  std::string serviceError;
+  services_ = platform::desktop::LocalServices::StartFor(
+      GlobalManager::Configuration(),
+      platform::Paths::Join({engine::Assets::DefaultPackageFolder(), "downloads"}), &serviceError);
+  if (!serviceError.empty()) throw std::runtime_error("the local services did not start: " + serviceError);
   engine::DisplayOptions window;
   window.width = options_.width;
   window.height = options_.height;
@@ -97,8 +120,12 @@ Player::~Player() {
 }
 
 void Player::StartGame() {
-  // No sound card: the mix is pulled at the pace of the frames.
-  engine::Mixer::Instance().OpenManual();
+  if (options_.audioDevice) {
+    engine::Mixer::Instance().Open();
+  } else {
+    // No sound card: the mix is pulled at the pace of the frames.
+    engine::Mixer::Instance().OpenManual();
+  }
   // The schedule of notifications is the game's own; falling due, they go to the log and not to
   // the desktop of the machine that plays.
   platform::desktop::DesktopNotificationSettings notifications;
@@ -140,6 +167,16 @@ void Player::Step(double seconds) {
   frameClock_.Advance(seconds);
   wallClock_.AdvanceSeconds(seconds);
   engine::World::Instance().Frame();
+  if (options_.audioDevice) {
+    // The device mixes in real time: the frames wait for it when they are ahead.
+    const auto now = std::chrono::steady_clock::now();
+    if (!framesBegan_) framesBegan_ = now;
+    framesCovered_ += seconds;
+    const auto due = *framesBegan_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                         std::chrono::duration<double>(framesCovered_));
+    if (due > now) std::this_thread::sleep_until(due);
+    return;
+  }
   // No sound card: the mix is pulled at the pace of the frames.
   static std::vector<float> sink;
   const int frames = static_cast<int>(seconds * engine::AudioClip::kRate);
@@ -260,7 +297,14 @@ bool Player::Reached() const {
              IslandFree();
     case Goal::Kind::Memories:
       return save && save->TotalMemoryCount() >= options_.until.count && IslandFree();
-    case Goal::Kind::Ending: return false;  // the ending is taught with the story
+    case Goal::Kind::Ending: {
+      auto* manager = GlobalManager::Instance();
+      return endingSeen_ && save && save->RequireTutorial("Ending_Watched") && manager &&
+             manager->endingFlow == GlobalManager::EndingFlow::Unavailable && IslandFree();
+    }
+    case Goal::Kind::Songs:
+      return ChartsToPlay() > 0 && static_cast<int>(chartsPlayed_.size()) >= ChartsToPlay() && !songEnding_ &&
+             IslandFree();
   }
   return false;
 }
@@ -276,6 +320,7 @@ PlayResult Player::Run() {
     // Sounds decode on a worker; the player's frames are far quicker than a person's.
     engine::AudioClip::WaitForDecodes();
     CountReturns();
+    CountSongs();
     if (std::string now = Progress(); now != progress) {
       progress = std::move(now);
       lastProgress = engine::Time::Now();
@@ -292,6 +337,7 @@ PlayResult Player::Run() {
   }
   result_.reached = Reached();
   if (result_.reached) SeeScreen(options_.until.kind == Goal::Kind::Home ? "home" : "goal");
+  CountSongs();
   if (auto save = Aerivale::GameSave::currentSave) {
     result_.memories = save->TotalMemoryCount();
     result_.journeys = save->TotalTravelCount();

@@ -6,11 +6,15 @@
 #pragma once
 
 #include "engine/core/clock.h"
+#include "engine/core/weak.h"
 #include "engine/graphics/display.h"
 #include "platform/bridge/local_publisher_host.h"
+#include "platform/desktop/local_services.h"
+#include "rhythm/difficulty.h"
 
 #include <glm/glm.hpp>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,11 +27,18 @@ class Object;
 class BoxCollider2D;
 }  // namespace engine
 class PreparationWindow;
+namespace Aerivale {
+class MusicGameHeader;
+}
+namespace Tavrin::Rhythm {
+class RGPlayer;
+class RGPlayerNoteController;
+}  // namespace Tavrin::Rhythm
 
 namespace play {
 
 struct Goal {
-  enum class Kind { Home, Journeys, Memories, Ending } kind = Kind::Home;
+  enum class Kind { Home, Journeys, Memories, Ending, Songs } kind = Kind::Home;
   int count = 0;
 };
 
@@ -39,6 +50,22 @@ struct PlayOptions {
   std::string dataDir;
   int width = 1280, height = 720;
   std::string shotsDir;
+  // With the songs as the goal: every chart is started and left alone, to see that it scores nothing.
+  bool idleSongs = false;
+  // With the songs as the goal: at most this many charts (0: every one).
+  int charts = 0;
+  // The sound device (or the driver SDL is told to use) mixes on its own thread, and the frames
+  // keep to real time, instead of the mix being pulled a frame at a time.
+  bool audioDevice = false;
+};
+
+// How one chart was played: the score the ending showed, and the judgements behind it.
+struct SongScore {
+  std::string song;
+  std::string difficulty;
+  std::string shown;
+  float rate = 0;
+  int perfect = 0, normal = 0, judgements = 0;
 };
 
 struct PlayResult {
@@ -56,6 +83,8 @@ struct PlayResult {
   int gifts = 0;
   // Memory puzzles completed at the bonsai.
   int puzzles = 0;
+  // The charts played, in the order they were played.
+  std::vector<SongScore> songs;
   std::string waitingFor;  // when no progress was made
   std::string Json(const PlayOptions& options) const;
 };
@@ -110,13 +139,44 @@ class Player {
   Outcome ActOnTradeSquare();
   // The memory tree's scene: every tab paged through, new memories read, keys dispelled.
   Outcome ActOnTree();
+  // The finale: watched to its end, its thanks button pressed (player_ending.cpp).
+  Outcome ActOnEnding();
   // Walks to the tree when its step is done and it has something new; false when not.
   bool VisitTree();
   // The bonsai's window and its memory puzzle (player_bonsai.cpp).
   Outcome ActOnBonsai();
   Outcome ActOnPuzzle();
+  // Drags the island so that a point off the screen comes onto it; false when it is on it.
+  bool PanTowards(glm::vec2 screen);
   // Taps the bonsai once between journeys once it opens; false when it does not.
   bool VisitBonsai();
+  // The rhythm game (player_songs.cpp): the song menu, and play read off the screen.
+  using Chart = std::pair<std::string, Tavrin::Rhythm::Difficulty>;
+  struct Finger {
+    bool down = false;
+    bool swipe = false, left = false;  // moving sideways through a swipe note as it arrives
+    bool hold = false;                 // following a hold's line
+    engine::Weak<Tavrin::Rhythm::RGPlayerNoteController> holding, swiping;
+    glm::vec2 at{0, 0};
+    float direction = 1;  // +1 when the notes move down the screen
+  };
+  using SeenNotes = std::map<std::pair<const void*, const void*>, glm::vec2>;
+  Outcome ActOnSongMenu();
+  Outcome ActOnRhythm();
+  void PlayNotes(Tavrin::Rhythm::RGPlayer& player);
+  void Touch(Tavrin::Rhythm::RGPlayer& player, Finger& finger, SeenNotes& lastSeen);
+  // Opens the bonsai for the songs when a chart is waiting to be played; false when none is.
+  bool VisitSongs();
+  const std::vector<Aerivale::MusicGameHeader>* SongList() const;
+  // The charts of the song list, or fewer when the options say so.
+  int ChartsToPlay() const;
+  std::optional<Chart> NextChart() const;
+  // The goal is the songs and the bonsai's way to them is open.
+  bool PlayingSongs() const;
+  // Charts are left, but every one of them is of a song the dandelions cannot unlock yet.
+  bool SavingForASong() const;
+  // Takes down the score of a chart whose ending has gone back to the island.
+  void CountSongs();
   Outcome ActOnIsland();
   // Says what the player is waiting for.
   Outcome Wait(std::string what);
@@ -153,12 +213,20 @@ class Player {
   engine::ManualWallClock wallClock_;
   // The publisher's platform of the China edition, kept across restarts as a phone keeps it.
   std::unique_ptr<platform::LocalPublisherHost> publisher_;
+  // The store the songs are downloaded from, served on a loopback port as the program serves it.
+  std::unique_ptr<platform::desktop::LocalServices> services_;
   std::set<std::string> seen_;
   int logSink_ = -1;
   std::string waitingFor_;
   // The journey whose return has been planned, and whether its restart has happened.
   int plannedJourney_ = 0;
   bool restartDone_ = false;
+  // The finale has started in this run; the goal "ending" is reached once it is over.
+  bool endingSeen_ = false;
+  // The thanks button was pressed: the finale was watched to its end.
+  bool endingThanked_ = false;
+  // The goal is the ending, the last memory is owned and the finale has yet to be watched.
+  bool WantsEnding() const;
   bool lightSpeedAsked_ = false;
   // When each friend was last tapped for a gift, in the game's days: a tap that opened nothing
   // (another figure stood in front) is not tried again for a while.
@@ -179,6 +247,16 @@ class Player {
   // The journeys counted so far (-1 before the save is read) and the time the one under way had left.
   int countedJourneys_ = -1;
   double timeLeft_ = 0;
+  // The charts whose ending has been seen, the one started from the menu, its ending as seen,
+  // the song whose entry was chosen last, and the lesson's retries so far.
+  std::set<Chart> chartsPlayed_;
+  std::optional<Chart> chartStarted_;
+  std::optional<SongScore> songEnding_;
+  std::string menuChosen_;
+  int lessonRetries_ = 0;
+  // With the sound device: the virtual seconds the frames have covered, and when they began.
+  double framesCovered_ = 0;
+  std::optional<std::chrono::steady_clock::time_point> framesBegan_;
 };
 
 }  // namespace play

@@ -170,10 +170,11 @@ Player::Outcome Player::Act() {
   if (!manager->loadCompleted || !manager->sceneInitialized) return ActOnStartUp();
   if (manager->fading || (manager->fullScreenCoverCG && manager->fullScreenCoverCG->alpha > 0))
     return Wait("a fade to end");
-  for (auto step : {&Player::ActOnDialogue, &Player::ActOnGuidance, &Player::ActOnTree, &Player::ActOnReveal,
-                    &Player::ActOnConfirmation, &Player::ActOnPreparation, &Player::ActOnLightSpeed,
-                    &Player::ActOnFriendWindow, &Player::ActOnAchievements, &Player::ActOnTradeSquare,
-                    &Player::ActOnPuzzle, &Player::ActOnBonsai}) {
+  for (auto step :
+       {&Player::ActOnDialogue, &Player::ActOnEnding, &Player::ActOnRhythm, &Player::ActOnGuidance,
+        &Player::ActOnTree, &Player::ActOnReveal, &Player::ActOnConfirmation, &Player::ActOnPreparation,
+        &Player::ActOnLightSpeed, &Player::ActOnFriendWindow, &Player::ActOnAchievements,
+        &Player::ActOnTradeSquare, &Player::ActOnPuzzle, &Player::ActOnSongMenu, &Player::ActOnBonsai}) {
     if (const Outcome outcome = (this->*step)(); outcome != Outcome::NotMine) return outcome;
   }
   return ActOnIsland();
@@ -289,6 +290,14 @@ Player::Outcome Player::ActOnPreparation() {
   }
   if (const Outcome outcome = ActOnPickers(*window); outcome != Outcome::NotMine) return outcome;
   if (!Ready(window)) return Wait("the preparation window to open");
+  // A lesson may open the window before the down for a journey is gathered: the player goes
+  // back to the field rather than asking the picker again and again.
+  if (const auto save = GameSave::currentSave;
+      !window->usingDandelion && save && save->ownDandelion < FirstJourneyPrice()) {
+    waitingFor_ = "the preparation window to close for want of dandelions";
+    PressBack();
+    return Outcome::Acted;
+  }
   SeeScreen("preparation");
   waitingFor_ = "the preparation window to take a tap";
   if (window->usingDandelion && Pack(*window)) return Outcome::Acted;
@@ -403,10 +412,12 @@ bool Player::BringIntoView(const engine::Object& view, const engine::Object& wid
   const engine::Rect target = canvas->ScreenRect(widget.transform);
   const float middle = shown.y + shown.height / 2;
   const float reach = shown.width * 0.4f;
-  // Drag the row the other way than the widget lies, by part of the view's width each time.
-  if (target.x + target.width > shown.x + shown.width) {
+  // Drag the row the other way than the widget lies, by part of the view's width each time, until
+  // its middle is in view: the row's last tile never comes out whole from under the frame.
+  const float centre = target.x + target.width / 2;
+  if (centre > shown.x + shown.width) {
     Swipe({{shown.x + shown.width - 40, middle}, {shown.x + shown.width - 40 - reach, middle}});
-  } else if (target.x < shown.x) {
+  } else if (centre < shown.x) {
     Swipe({{shown.x + 40, middle}, {shown.x + 40 + reach, middle}});
   } else {
     return false;
@@ -485,7 +496,14 @@ Player::Outcome Player::ActOnIsland() {
 
   if (Harvest()) return Outcome::Acted;
   if (VisitTree()) return Outcome::Acted;
+  if (VisitSongs()) return Outcome::Acted;
   if (VisitBonsai()) return Outcome::Acted;
+  if (SavingForASong()) {
+    // Every song left is priced beyond the dandelions: the field grows them while the game is away.
+    waitingFor_ = "the dandelions for a song to grow";
+    LetTimePass(3600);
+    return Outcome::Acted;
+  }
   // Shopping once between journeys, whenever something is affordable.
   TradeSquareController* stall = hub->tradeSquare ? hub->tradeSquare->controller.Get() : nullptr;
   if (stall && stall->active && stall->hitBox && tradeVisit_ != save->TotalTravelCount() &&

@@ -73,7 +73,8 @@ bool Player::VisitTree() {
   if (!save || !tree || !tree->active || !tree->hitBox || !save->RequireTutorial("012")) return false;
   // One visit each time the collection has grown, and whenever a key can be faced.
   const int owned = save->TotalMemoryCount();
-  if (owned == treeVisitAt_ || !TreeHasSomething(*save)) return false;
+  // The finale is asked for at the tree, for as long as it has not been watched.
+  if ((owned == treeVisitAt_ || !TreeHasSomething(*save)) && !WantsEnding()) return false;
   treeVisitAt_ = owned;
   treeTabsPaged_.clear();
   waitingFor_ = "the memory tree to open its scene";
@@ -91,13 +92,18 @@ Player::Outcome Player::ActOnTree() {
   if (manager->blockInput) return Wait("the tree's panels to cross-fade");
   SeeScreen("tree");
 
-  // The scene's own dialog: notices are answered, the ending's prompt is left for later.
+  // The scene's own dialog: notices are answered, and the ending's prompt is taken when the
+  // ending is the goal (else left for later).
   if (auto* dialog = tree->confirmationWindow.Get(); dialog && dialog->open) {
     if (!Ready(dialog)) return Wait("the tree's dialog to open");
     SeeScreen("tree-dialog");
     const bool ending =
         dialog->content && dialog->content->text == LocalizationManager::GetValue("PromptWatchEnding");
-    if (ending && Usable(dialog->closeButton.Get()))
+    if (ending) SeeScreen("tree-ending-prompt");
+    if (ending && options_.until.kind == Goal::Kind::Ending && Usable(dialog->yesButton.Get())) {
+      waitingFor_ = "the finale to start on the island";
+      TapWidget(dialog->yesButton->GetObject());
+    } else if (ending && Usable(dialog->closeButton.Get()))
       TapWidget(dialog->closeButton->GetObject());
     else if (Usable(dialog->yesButton.Get()))
       TapWidget(dialog->yesButton->GetObject());
@@ -128,7 +134,8 @@ Player::Outcome Player::ActOnTree() {
       TapWidget(viewer->startDialogButton->GetObject());
       return Outcome::Acted;
     }
-    if (viewer->unreadEarthDot && Shown(viewer->unreadEarthDot.Get()) &&
+    const bool endingHere = WantsEnding() && data.memoryID == "Memory_829";
+    if (((viewer->unreadEarthDot && Shown(viewer->unreadEarthDot.Get())) || endingHere) &&
         Usable(viewer->replayDialogButton.Get())) {
       TapWidget(viewer->replayDialogButton->GetObject());
       return Outcome::Acted;
@@ -162,7 +169,8 @@ Player::Outcome Player::ActOnTree() {
     auto* seed = weak.Get();
     if (!seed || !seed->attachedMemoryData->data) continue;
     const MemoryData& data = *seed->attachedMemoryData->data;
-    if (!CanDispel(*save, data) && !(Record(*save, data) && Unread(*save, data))) continue;
+    const bool endingSeed = WantsEnding() && data.memoryID == "Memory_829";
+    if (!endingSeed && !CanDispel(*save, data) && !(Record(*save, data) && Unread(*save, data))) continue;
     // Its page first, so that the seed is in view; the last page shows the end of the grid.
     const int page = std::min(grid->GetPageOfSeedID(data.memoryID), pages.TotalPages() - 1);
     if (page != pages.pageIndex && page >= 0 && page < dots->DotsCount()) {
@@ -172,6 +180,14 @@ Player::Outcome Player::ActOnTree() {
     if (!Usable(seed->seedButton.Get())) continue;
     TapWidget(seed->seedButton->GetObject());
     return Outcome::Acted;
+  }
+  // For the finale, the Earth tab, where the last memory is.
+  if (WantsEnding() && tree->currentType != MemoryData::Type::Earth) {
+    auto* earth = tree->switchButtons[static_cast<size_t>(MemoryData::Type::Earth)].Get();
+    if (Usable(earth)) {
+      TapWidget(earth->GetObject());
+      return Outcome::Acted;
+    }
   }
   for (int other = 0; other < MemoryTreeScene::kTabs; ++other) {
     auto* button = tree->switchButtons[static_cast<size_t>(other)].Get();

@@ -248,8 +248,9 @@ class Travel {
   bool ShouldReturn() const;
   // Draws what the journey brings home: memory seeds (a dandelion refund for a memory drawn
   // again), souvenirs and visiting friends, in that order. Writes nothing into the save.
-  // tutorialEverTriggered tells whether the first journeys' fixed rewards replaced the draws.
-  std::vector<ReceiveItem> EndTravelReward(bool& tutorialEverTriggered) const;
+  // tutorialEverTriggered tells whether the first journeys' fixed rewards replaced the draws;
+  // they may also change the target planet.
+  std::vector<ReceiveItem> EndTravelReward(bool& tutorialEverTriggered);
 
   // A key by the weights, walking the table in its order; the type's default when the weights
   // add up to 0 or less.

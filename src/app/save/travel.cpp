@@ -4,6 +4,7 @@
 #include "app/save/save_records.h"
 #include "app/save/time_manager.h"
 #include "app/shell/global_manager.h"
+#include "app/shell/scene_links.h"
 #include "data/records/item_data.h"
 #include "data/records/preparation_data.h"
 #include "engine/core/log.h"
@@ -167,9 +168,15 @@ bool Travel::ShouldReturn() const {
   return elapsed > EstimatedTimeNeeded();
 }
 
-std::vector<ReceiveItem> Travel::EndTravelReward(bool& tutorialEverTriggered) const {
+std::vector<ReceiveItem> Travel::EndTravelReward(bool& tutorialEverTriggered) {
   std::vector<ReceiveItem> rewards;
   tutorialEverTriggered = false;
+  // The first journeys' fixed path comes before any draw.
+  if (auto* guidance = GuidanceLink::current;
+      guidance && guidance->ForceTravelReward(rewards, targetPlanet)) {
+    tutorialEverTriggered = true;
+    return rewards;
+  }
   const auto save = GameSave::currentSave;
   const auto planetIt = PlanetData::planetList.find(targetPlanet);
   const PreparationData::Ref slot = SlotRow(dandelionSlotUsed);

@@ -5,6 +5,12 @@
 
 #include "engine/core/callback.h"
 
+#include <string>
+#include <vector>
+
+namespace Aerivale {
+class ReceiveItem;
+}
 class ConfirmationWindow;
 class DownloadWindow;
 
@@ -42,6 +48,16 @@ class GuidanceLink {
   virtual bool Trigger() = 0;
   virtual bool TriggerByMemoryCount() = 0;
   virtual bool TriggerByPurchase() = 0;
+  // The first journeys bring fixed rewards from a fixed planet, so the early story follows one
+  // path: when one is due it replaces both and reports true; otherwise both stay untouched.
+  virtual bool ForceTravelReward(std::vector<Aerivale::ReceiveItem>& reward, std::string& targetPlanet) = 0;
+  // The memory tree's arrival asks these before `Trigger`; one that reports true has started a
+  // lesson and gives input back itself.
+  virtual bool Force016() = 0;
+  virtual bool Force037() = 0;
+  // A lesson is running: what would start on its own (a journey's return, the hourly memory, a
+  // reminder) waits for it, so that nothing covers its next forced tap.
+  virtual bool StepRunning() const = 0;
 
   static inline GuidanceLink* current = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "scenes/home/home_scene.h"
 
+#include "app/shell/global_manager.h"
 #include "engine/graphics/particle_system.h"
 #include "engine/scene/scene.h"
 #include "engine/widgets/canvas.h"
@@ -13,6 +14,7 @@
 #include "scenes/home/credit_window_view.h"
 #include "scenes/home/friend_window_view.h"
 #include "scenes/home/gain_item_window_view.h"
+#include "scenes/home/gm_tool_view.h"
 #include "scenes/home/home_hud_view.h"
 #include "scenes/home/island_figures_view.h"
 #include "scenes/home/island_objects_view.h"
@@ -35,6 +37,7 @@
 #include "scenes/shell/cloud_save_view.h"
 #include "scenes/shell/shell_view.h"
 #include "scenes/story/dialog_box_view.h"
+#include "scenes/story/ending_view.h"
 #include "scenes/story/tutorial_trigger_view.h"
 #include "scenes/windows/confirmation_window_view.h"
 #include "scenes/windows/download_window_view.h"
@@ -114,12 +117,15 @@ void BuildHomeScene(engine::Scene& scene) {
   BuildStartEffects(hub, root);
   BuildDialogBox(root, hub);
   BuildTutorialTrigger(root);
+  // Its own canvas over the windows; none unless the configuration's developer switch is on.
+  BuildGmTool(scene, GlobalManager::Configuration());
   BuildDandelionField(hub, island);
   BuildPortal(hub, island);
   BuildTradeSquareStall(hub, island);
   BuildDispelProps(island);
   BuildStorehouse(storage, island);
   BuildIslandFigures(island);
+  BuildEndingStage(root, island, hub);
   BuildBonsaiTree(hub, island);
   BuildMemoryTree(hub, island);
 }

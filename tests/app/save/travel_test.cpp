@@ -240,7 +240,7 @@ TEST_F(TravelTest, RewardDrawsMatchTheTablesWithAndWithoutCrystalsAndEquipment) 
   };
   const int draws = 4000;
   for (const Case& c : cases) {
-    const Travel travel = Journey(c.slot, c.crystal, c.equipment, c.planet);
+    Travel travel = Journey(c.slot, c.crystal, c.equipment, c.planet);
     std::map<std::string, int> counts;
     for (int i = 0; i < draws; ++i) {
       bool tutorial = true;
@@ -373,7 +373,7 @@ TEST_F(TravelTest, NothingDrawableStartsNoJourneyAndDropsTheMemorySlot) {
   EXPECT_TRUE(log.Contains("no planet can be drawn", engine::LogLevel::Warning));
 
   // Planet_04 has N and SSR, but only an N memory: SSR is drawn again, never left empty.
-  const Travel toFour = Journey("Dandelion_03", "", {}, "Planet_04");
+  Travel toFour = Journey("Dandelion_03", "", {}, "Planet_04");
   for (int i = 0; i < 200; ++i) {
     bool tutorial = false;
     const auto rewards = toFour.EndTravelReward(tutorial);
@@ -381,7 +381,7 @@ TEST_F(TravelTest, NothingDrawableStartsNoJourneyAndDropsTheMemorySlot) {
     EXPECT_EQ(rewards.front().itemID, "Memory_006");
   }
   // Planet_07 has no memory at all: the slot is dropped and the rest of the rewards remain.
-  const Travel toSeven = Journey("Dandelion_03", "", {}, "Planet_07");
+  Travel toSeven = Journey("Dandelion_03", "", {}, "Planet_07");
   bool tutorial = false;
   const auto rewards = toSeven.EndTravelReward(tutorial);
   EXPECT_TRUE(
@@ -398,7 +398,7 @@ TEST_F(TravelTest, RepeatsRefundsAndMerging) {
   for (const Case& c : {Case{"two owned", 2}, Case{"six owned", 6}}) {
     save().ownMemoryList.clear();
     for (int i = 1; i <= c.owned; ++i) save().AddToMemoryList("Memory_00" + std::to_string(i));
-    const Travel travel = Journey("Dandelion_02", "Item_01", {"Item_11"});
+    Travel travel = Journey("Dandelion_02", "Item_01", {"Item_11"});
     for (int i = 0; i < 100; ++i) {
       bool tutorial = false;
       const auto rewards = travel.EndTravelReward(tutorial);
@@ -413,7 +413,7 @@ TEST_F(TravelTest, RepeatsRefundsAndMerging) {
   // Three memories owned, two drawn: an owned memory drawn twice gives a seed, then its refund.
   save().ownMemoryList.clear();
   for (const char* id : {"Memory_001", "Memory_002", "Memory_003"}) save().AddToMemoryList(id);
-  const Travel travel = Journey("Dandelion_02", "", {});
+  Travel travel = Journey("Dandelion_02", "", {});
   bool sawRefund = false;
   for (int i = 0; i < 2000 && !sawRefund; ++i) {
     bool tutorial = false;

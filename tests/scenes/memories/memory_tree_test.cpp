@@ -38,6 +38,7 @@
 
 #include <fmt/format.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -79,7 +80,7 @@ std::string FileBytes(const fs::path& path) {
 }
 
 // Past the tutorial up to the tree's own step.
-const std::vector<std::string> kTreeOpen = {"001", "003", "007", "012"};
+const std::vector<std::string> kTreeOpen = {"001", "003", "007", "012", "016"};
 
 class MemoryTreeTest : public testing_support::GameHarness, public testing::WithParamInterface<const char*> {
  protected:
@@ -104,6 +105,7 @@ class MemoryTreeTest : public testing_support::GameHarness, public testing::With
   ScrollPages& pages() { return *grid().memoryScrollPages; }
   MemoryPhotoUI& viewer() { return *grid().photoUI; }
   std::string Shot(const std::string& name) { return Screenshot("tree-" + name + "-" + GetParam()); }
+  void FewOfEachBranchFitTheScreen(const std::string& size);
 
   void Own(std::initializer_list<const char*> ids) {
     for (const char* id : ids) save().AddToMemoryList(id);
@@ -172,10 +174,12 @@ class MemoryTreeTest : public testing_support::GameHarness, public testing::With
   }
   // The seed's page in view, as a player flicks to it, then a tap on it.
   void TapSeed(const char* id) {
+    auto* seed = grid().FindSeedUIByID(id);
+    ASSERT_TRUE(seed) << id << " is not on the branch shown";
     const int page = grid().GetPageOfSeedID(id);
     TapWidget(*pages().refPageDots->pageDots[static_cast<size_t>(std::min(page, pages().TotalPages() - 1))]);
     RunFor(0.5);
-    TapWidget(Seed(id).seedButton->GetObject());
+    TapWidget(seed->seedButton->GetObject());
     ASSERT_TRUE(RunUntil([&] { return viewer().GetObject().ActiveInHierarchy(); }, 2));
     RunFor(0.4);
   }
@@ -563,55 +567,82 @@ TEST_P(MemoryTreeTest, AJourneyThatEndsInTheTreeIsToldOnce) {
   EXPECT_TRUE(save().IsTravelling()) << "the journey ends on the island, not here";
 }
 
-TEST_P(MemoryTreeTest, TwentyTripsBetweenIslandAndTreeRunClean) {
-  Own({"Memory_001", "Memory_501"});
-  for (int trip = 0; trip < 20; ++trip) {
-    ASSERT_NO_FATAL_FAILURE(EnterTree()) << "trip " << trip;
-    if (trip % 2 == 1) ASSERT_NO_FATAL_FAILURE(TapTab(trip % 4 == 1 ? 1 : 0));
-    ASSERT_NO_FATAL_FAILURE(BackToIsland()) << "trip " << trip;
-  }
-  auto* pools = Tavrin::ObjectPoolManager::Instance();
-  auto pool = pools->GetObjectPool(ScrollPages::kSeedPool, true);
-  ASSERT_TRUE(pool);
-  EXPECT_EQ(pool->Size(), 250) << "the seeds are lent and given back, never made anew";
-  EXPECT_TRUE(std::ranges::none_of(pool->busyPool, [](bool busy) { return busy; }));
-}
-
-// The same scene on a 4:3 screen, where the canvas is narrower and taller.
-class MemoryTreeNarrowTest : public MemoryTreeTest {
+// Walks between the island and the tree as a player makes them over months, each changing tab or
+// reading a photo. Under the sanitizers they show that nothing leaks or is used once gone; the
+// benchmark measures the memory held over them (tools/bench/memory_tree.cpp). The number of
+// walks is AERIVALE_TREE_TRIPS, ten unless set; continuous integration walks fifty under the
+// sanitizers.
+class MemoryTreeTripsTest : public MemoryTreeTest {
  protected:
-  MemoryTreeNarrowTest() : MemoryTreeTest(1024, 768) {}
+  static int Trips() {
+    const char* set = std::getenv("AERIVALE_TREE_TRIPS");
+    return set && std::atoi(set) > 0 ? std::atoi(set) : 10;
+  }
 };
 
-INSTANTIATE_TEST_SUITE_P(Languages, MemoryTreeNarrowTest, testing::Values("ENG", "SC"),
+INSTANTIATE_TEST_SUITE_P(Languages, MemoryTreeTripsTest, testing::Values("ENG"),
                          [](const auto& info) { return std::string(info.param); });
 
-TEST_P(MemoryTreeNarrowTest, TheGridAndTheViewerFitAFourByThreeScreen) {
+TEST_P(MemoryTreeTripsTest, TripsBetweenIslandAndTreeRunCleanAndGiveBackWhatTheyTook) {
+  Own({"Memory_001", "Memory_002", "Memory_501"});
+  auto pool = Tavrin::ObjectPoolManager::Instance()->GetObjectPool(ScrollPages::kSeedPool, true);
+  ASSERT_TRUE(pool);
+  const int trips = Trips();
+  for (int trip = 0; trip < trips; ++trip) {
+    SCOPED_TRACE(fmt::format("trip {}", trip + 1));
+    ASSERT_NO_FATAL_FAILURE(EnterTree());
+    if (trip % 3 == 1) ASSERT_NO_FATAL_FAILURE(TapTab(trip % 2 == 1 ? 1 : 0));
+    if (trip % 3 == 2) {
+      // A photo is decoded when shown and let go with its view.
+      if (tree().currentType != MemoryData::Type::Origin) ASSERT_NO_FATAL_FAILURE(TapTab(0));
+      ASSERT_NO_FATAL_FAILURE(TapSeed(trip % 2 == 0 ? "Memory_001" : "Memory_002"));
+      std::weak_ptr<const engine::Sprite> photo = viewer().photoImage->sprite;
+      ASSERT_FALSE(photo.expired());
+      Key(engine::Key::Escape);
+      RunFor(0.3);
+      EXPECT_TRUE(photo.expired()) << "the photo is still held after its view closed";
+    }
+    ASSERT_NO_FATAL_FAILURE(BackToIsland());
+    EXPECT_EQ(pool->Size(), 250) << "the seeds are lent and given back, never made anew";
+    EXPECT_TRUE(std::ranges::none_of(pool->busyPool, [](bool busy) { return busy; }));
+  }
+}
+
+// A few memories of each branch, on the screen's whole width: every seed of the first page and
+// the viewer's buttons lie on the screen, and an Earth memory not found yet shows nothing it
+// would give away. Shots are named by `size`.
+void MemoryTreeTest::FewOfEachBranchFitTheScreen(const std::string& size) {
   OwnRange("Memory_{:03}", 1, 12);
   Own({"Memory_501", "Memory_801"});
   for (const auto& [id, row] : MemoryData::memoryList)
     if (!row->keyUnlockRequirements.IsEmpty()) save().dispeledKeyMemories.push_back(id);
   ASSERT_NO_FATAL_FAILURE(EnterTree());
-  Shot("narrow-origin");
-  // Every seed of the page and both ends of the strip lie on the screen.
+  Shot(size + "-origin");
   const glm::vec2 screen = engine::Input::ScreenSize();
-  for (const auto& weak : grid().memorySeedUIs) {
-    auto* seed = weak.Get();
-    const glm::vec2 at = CentreOf(seed->seedButton->GetObject());
-    if (grid().GetPageOfSeedID(seed->attachedMemoryData->data->memoryID) != 0) continue;
-    EXPECT_GT(at.x, 0);
-    EXPECT_LT(at.x, screen.x);
-  }
+  auto firstPageOnScreen = [&] {
+    for (const auto& weak : grid().memorySeedUIs) {
+      auto* seed = weak.Get();
+      if (grid().GetPageOfSeedID(seed->attachedMemoryData->data->memoryID) != 0) continue;
+      const glm::vec2 at = CentreOf(seed->seedButton->GetObject());
+      EXPECT_GT(at.x, 0) << seed->attachedMemoryData->data->memoryID;
+      EXPECT_LT(at.x, screen.x) << seed->attachedMemoryData->data->memoryID;
+    }
+  };
+  firstPageOnScreen();
   ASSERT_NO_FATAL_FAILURE(TapSeed("Memory_002"));
-  Shot("narrow-viewer");
+  Shot(size + "-viewer");
   EXPECT_LT(CentreOf(viewer().shareButton->GetObject()).x, screen.x - 40);
   EXPECT_GT(CentreOf(viewer().lastButton->GetObject()).x, 40);
   Key(engine::Key::Escape);
   RunFor(0.3);
+  ASSERT_NO_FATAL_FAILURE(TapTab(1));
+  firstPageOnScreen();
+  Shot(size + "-dark");
   ASSERT_NO_FATAL_FAILURE(TapTab(2));
-  Shot("narrow-earth");
+  firstPageOnScreen();
+  Shot(size + "-earth");
   ASSERT_NO_FATAL_FAILURE(TapSeed("Memory_801"));
-  Shot("narrow-viewer-earth");
+  Shot(size + "-viewer-earth");
   Key(engine::Key::Escape);
   RunFor(0.3);
   // An Earth memory not found yet: no photo, no rarity, no planet, nothing to play or keep.
@@ -625,7 +656,20 @@ TEST_P(MemoryTreeNarrowTest, TheGridAndTheViewerFitAFourByThreeScreen) {
   EXPECT_FALSE(Shown(viewer().saveButton));
   EXPECT_FALSE(Shown(viewer().shareButton));
   EXPECT_EQ(viewer().collectHint->text, LocalizationManager::FormatValues("Collect_Hint", 62));
-  Shot("narrow-viewer-earth-locked");
+  Shot(size + "-viewer-earth-locked");
 }
+
+TEST_P(MemoryTreeTest, FewOfEachBranchFitAWideScreen) { FewOfEachBranchFitTheScreen("wide"); }
+
+// The same scene on a 4:3 screen, where the canvas is narrower and taller.
+class MemoryTreeNarrowTest : public MemoryTreeTest {
+ protected:
+  MemoryTreeNarrowTest() : MemoryTreeTest(1024, 768) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Languages, MemoryTreeNarrowTest, testing::Values("ENG", "SC"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST_P(MemoryTreeNarrowTest, FewOfEachBranchFitAFourByThreeScreen) { FewOfEachBranchFitTheScreen("narrow"); }
 
 }  // namespace

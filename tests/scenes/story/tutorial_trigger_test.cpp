@@ -8,15 +8,20 @@
 #include "app/save/save_time.h"
 #include "app/save/time_manager.h"
 #include "app/shell/global_manager.h"
+#include "data/records/memory_data.h"
 #include "engine/animation/skeleton_renderer.h"
+#include "engine/core/time_span.h"
+#include "engine/dialogue/say_box.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/collider.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas.h"
+#include "engine/widgets/canvas_group.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
 #include "home/dandelion_controller.h"
+#include "home/gain_item_window.h"
 #include "home/main_ui.h"
 #include "home/portal_controller.h"
 #include "home/trade_square.h"
@@ -24,12 +29,18 @@
 #include "journeys/preparation_pickers.h"
 #include "journeys/preparation_window.h"
 #include "memories/bonsai.h"
+#include "memories/memory_grid_ui.h"
+#include "memories/memory_photo_ui.h"
 #include "memories/memory_puzzle_window.h"
+#include "memories/memory_seed_ui.h"
+#include "memories/memory_tree.h"
+#include "memories/memory_tree_scene.h"
 #include "memories/puzzle_piece_controller.h"
 #include "story/dialog_control.h"
 #include "support/game/game_harness.h"
 #include "ui/localisation/localization_manager.h"
 #include "ui/windows/confirmation_window.h"
+#include "ui/windows/ui_window.h"
 
 #include <fmt/format.h>
 
@@ -52,6 +63,16 @@ class TutorialTriggerTest : public testing_support::GameHarness {
   MainUI& Hub() { return *MainUI::Instance(); }
   TutorialTrigger& Guide() { return *TutorialTrigger::Instance(); }
   bool Done(const char* checkpoint) { return Save().RequireTutorial(checkpoint); }
+  // The island as these checkpoints and the first `memories` memories leave it, with whatever
+  // `more` adds, written to disk and the game started on it.
+  void StartOn(std::vector<std::string> checkpoints, int memories, const std::function<void()>& more = {}) {
+    StartOnIsland("ENG");
+    Save().tutorialCheckpoints = std::move(checkpoints);
+    for (int i = 1; i <= memories; ++i) Save().AddToMemoryList(fmt::format("Memory_{:03}", i));
+    if (more) more();
+    GameSave::Save(Save());
+    ASSERT_NO_FATAL_FAILURE(Restart());
+  }
 
   // The ring is up, placed, and its finger with it.
   static bool Pointing() {
@@ -377,12 +398,8 @@ TEST_F(TutorialTriggerTest, EachStartPlaysTheFirstMilestoneThatIsDue) {
 namespace {
 
 TEST_F(TutorialTriggerTest, TheFingerShowsATradeNoveltyAndThenALargerDandelionSlot) {
-  StartOnIsland("ENG");
-  Save().tutorialCheckpoints = With({"MemCount2", "MemCount3A", "MemCount3B"});
-  for (int i = 1; i <= 4; ++i) Save().AddToMemoryList(fmt::format("Memory_{:03}", i));
-  Save().ownDandelion = 500;
-  GameSave::Save(Save());
-  ASSERT_NO_FATAL_FAILURE(Restart());
+  ASSERT_NO_FATAL_FAILURE(
+      StartOn(With({"MemCount2", "MemCount3A", "MemCount3B"}), 4, [&] { Save().ownDandelion = 500; }));
 
   // Four memories: the stall, and the trade square opened on its novelties.
   ReadTheLesson();
@@ -413,6 +430,50 @@ TEST_F(TutorialTriggerTest, TheFingerShowsATradeNoveltyAndThenALargerDandelionSl
   RunFor(0.5);
   EXPECT_EQ(Guide().forcingControl, Mode::None);
   EXPECT_FALSE(Manager().InputIsBlocked());
+}
+
+// A player who keeps sending Veyla on one slot gets the same-slot hint when the preparation
+// opens. When a lesson opens it instead, the hint's line could not be tapped on under the
+// lesson's hold, so it waits for the player's own next opening.
+TEST_F(TutorialTriggerTest, TheSameSlotHintWaitsForAnOpeningThatNoLessonHolds) {
+  ASSERT_NO_FATAL_FAILURE(StartOn(UpTo({}), 30, [&] {
+    Save().ownDandelion = 2000;
+    Save().consecutiveDandelionPreparation = 6;
+  }));
+
+  // Thirty memories: the lesson of the next dandelion slot opens the preparation.
+  ReadTheLesson();
+  auto& window = *Hub().preparationWindow;
+  FollowTheFinger([&] { return RectOf(*Hub().portalController->hitBox); }, "");
+  ASSERT_TRUE(RunUntilReady(window));
+  EXPECT_FALSE(window.dandelionPointer->ActiveSelf());
+  EXPECT_EQ(Save().consecutiveDandelionHintCount, 0);
+  FollowTheFinger([&] { return RectOf(window.chooseDandelionButton->GetObject()); }, "");
+  auto& picker = *window.chooseDandelionWindow;
+  ASSERT_TRUE(RunUntilReady(picker));
+  FollowTheFinger([&] { return RectOf(picker.dandelionChoices[3]->dandelionButton->GetObject()); }, "");
+  EXPECT_TRUE(Done("MemCount30"));
+  ReadTheLesson();
+  ASSERT_TRUE(RunUntil([&] { return !Guide().StepRunning() && !Manager().InputIsBlocked(); }, 5));
+
+  // The player's own opening: the hint plays, its line goes on with a tap, and the hint is spent.
+  if (picker.open) {
+    Key(engine::Key::Escape);
+    ASSERT_TRUE(RunUntil([&] { return !picker.open && !picker.animating; }));
+  }
+  RunFor(0.5);
+  TapWidget(window.backButton->GetObject());
+  ASSERT_TRUE(RunUntil([&] { return !window.open && !window.animating; }));
+  ASSERT_TRUE(RunUntil([&] { return !Manager().InputIsBlocked(); }, 3));
+  TapPortal();
+  ASSERT_TRUE(RunUntilReady(window));
+  EXPECT_TRUE(window.dandelionPointer->ActiveSelf());
+  EXPECT_EQ(Save().consecutiveDandelionHintCount, 1);
+  EXPECT_EQ(Save().consecutiveDandelionPreparation, 0);
+  ASSERT_TRUE(RunUntil([&] { return DialogControl::Instance()->playing; }, 2));
+  ReadTheLesson();
+  EXPECT_TRUE(RunUntil([&] { return !DialogControl::Instance()->playing; }, 5));
+  EXPECT_FALSE(window.dandelionPointer->ActiveSelf());
 }
 
 }  // namespace
@@ -490,6 +551,348 @@ TEST_F(TutorialTriggerTest, TwelveMemoriesOpenTheBonsaiAndTheFingerPlaysThePuzzl
   FollowTheFinger([&] { return RectOf(puzzle.previewButton->GetObject()); }, "milestone-puzzle-preview");
   ASSERT_TRUE(RunUntil([&] { return !Guide().StepRunning(); }));
   EXPECT_FALSE(Manager().InputIsBlocked());
+}
+
+}  // namespace
+
+namespace {
+
+using Aerivale::MemoryData;
+using Aerivale::ReceiveItem;
+using Gain = Aerivale::ReceiveItem::GainType;
+
+// The memory tree's lessons and the first journeys' fixed path, played where the finger points.
+class TreeStepsTest : public TutorialTriggerTest, public testing::WithParamInterface<std::pair<int, int>> {
+ protected:
+  TreeStepsTest() : TutorialTriggerTest(GetParam().first, GetParam().second) {}
+
+  std::string Shot(const std::string& name) {
+    return name + "-" + std::to_string(GetParam().first) + "x" + std::to_string(GetParam().second);
+  }
+  MemoryGridUI& Grid() { return *MemoryGridUI::Instance(); }
+  MemoryPhotoUI& Viewer() { return *Grid().photoUI; }
+  engine::CanvasGroup& Pages() { return *Grid().memoryScrollPages->GetObject().Get<engine::CanvasGroup>(); }
+  std::string Line() {
+    auto& player = *DialogControl::Instance();
+    return player.playing && player.currentDialog ? player.currentDialog->ID : "";
+  }
+
+  engine::Rect TreeRect() { return RectOf(*Hub().memoryTree->hitBox); }
+  // Taps where the finger points at the tree and waits for its scene to stand, uncovered.
+  void FollowTheFingerToTheTree(const std::string& shot) {
+    FollowTheFinger([&] { return TreeRect(); }, shot);
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          return MemoryTreeScene::Instance() && Manager().sceneInitialized && !Manager().fading &&
+                 Manager().fullScreenCoverCG->alpha <= 0;
+        },
+        15))
+        << "the tree's scene";
+  }
+  // The dialogue that plays now, once it has started; it must be `id`.
+  void Hear(const std::string& id) {
+    ASSERT_TRUE(RunUntil([] { return DialogControl::Instance()->playing; }, 15)) << id;
+    EXPECT_EQ(Line(), id);
+  }
+  // Reads on, through whatever chains play, until the line `id` is shown.
+  void ReadOnTo(const std::string& id) {
+    auto& player = *DialogControl::Instance();
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          if (Line() == id) return true;
+          if (player.playing && player.sayDialog->StoryText()->GetObject().ActiveInHierarchy()) {
+            TapDialogueBox();
+            RunFor(0.3);
+          }
+          return false;
+        },
+        30))
+        << id;
+  }
+  // Receives every gain of the reward reveal as a player does; gives the gains it showed.
+  std::vector<std::string> ReceiveTheReveal() {
+    auto& reveal = *Hub().gainItemWindow;
+    std::vector<std::string> shown;
+    for (int guard = 0; guard < 40; ++guard) {
+      if (!RunUntil([&] { return Ready(reveal) || (!reveal.open && !shown.empty()); }, 15) || !reveal.open)
+        break;
+      RunFor(2.6);  // every button is usable by then
+      if (reveal.currentView && (shown.empty() || shown.back() != reveal.currentView->itemID))
+        shown.push_back(reveal.currentView->itemID);
+      if (reveal.showPhoto && reveal.showPhoto->interactable) {
+        TapWidget(reveal.showPhoto->GetObject());
+      } else {
+        for (auto& button : reveal.receiveButtons)
+          if (button && button->GetObject().ActiveInHierarchy() && button->interactable) {
+            TapWidget(button->GetObject());
+            break;
+          }
+      }
+      RunFor(1.2);
+      if (reveal.open && reveal.photo && reveal.photo->color.a > 0.99f) {
+        TapWidget(reveal.showPhoto->GetObject());
+        RunFor(0.5);
+      }
+    }
+    return shown;
+  }
+  void Own(int first, int last) {
+    for (int i = first; i <= last; ++i) Save().AddToMemoryList(fmt::format("Memory_{:03}", i));
+  }
+};
+
+TEST_P(TreeStepsTest, TheFirstJourneyBringsTheFirstMemoryAndTheTreeShowsItsPhoto) {
+  StartOnIsland("ENG");
+  ThroughTheOpening();
+  ThroughTheFirstJourney("");
+  FollowTheFinger([&] { return RectOf(*Hub().portalController->hitBox); }, "");
+  auto& window = *Hub().lightSpeedWindow;
+  ASSERT_TRUE(RunUntilReady(window));
+  ReadTheLesson();
+  FollowTheFinger([&] { return RectOf(window.returnButton->GetObject()); }, "");
+  ASSERT_TRUE(RunUntilReady(*window.confirmation));
+  FollowTheFinger([&] { return RectOf(window.confirmation->yesButton->GetObject()); }, "");
+
+  // Whatever the journey drew, she brings the first memory home from Fluffwood.
+  ASSERT_TRUE(RunUntil([&] { return Hub().gainItemWindow->open; }, 25));
+  EXPECT_TRUE(Done("012"));
+  const auto log = std::ranges::find(Save().travelLogs, std::string("TravelLog_OnTravelBackResult"),
+                                     &Aerivale::TravelLog::keyForLog);
+  ASSERT_NE(log, Save().travelLogs.end());
+  EXPECT_EQ(log->planetID.value_or(""), "Planet_01");
+  EXPECT_THAT(ReceiveTheReveal(), testing::ElementsAre("Memory_034"));
+  EXPECT_EQ(Save().TotalMemoryCount(), 1);
+
+  // The way to the tree, and its first visit: the pages hidden while the crystal speaks.
+  ReadTheLesson();
+  FollowTheFingerToTheTree(Shot("tree-walk"));
+  Hear("T003_D_01");
+  EXPECT_EQ(Pages().alpha, 0);
+  RunFor(2.5);
+  Screenshot("guide-" + Shot("tree-welcome"));
+  ASSERT_TRUE(ReadDialogueToItsEnd());
+
+  // The pages come in and take touches again.
+  Hear("T004_D_01");
+  EXPECT_EQ(Pages().alpha, 1);
+  EXPECT_TRUE(Pages().blocksRaycasts);
+  RunFor(2.5);
+  Screenshot("guide-" + Shot("tree-pages"));
+  ASSERT_TRUE(ReadDialogueToItsEnd());
+
+  // The first memory's photo, without its controls while Veyla looks at it.
+  Hear("T005_D_01");
+  ASSERT_TRUE(Viewer().GetObject().ActiveInHierarchy());
+  ASSERT_TRUE(Viewer().setMemory && Viewer().setMemory->data);
+  EXPECT_EQ(Viewer().setMemory->data->memoryID, "Memory_034");
+  EXPECT_EQ(Viewer().willHidePhotoUI->alpha, 0);
+  RunFor(2.5);
+  Screenshot("guide-" + Shot("tree-first-photo"));
+  ASSERT_TRUE(ReadDialogueToItsEnd());
+  ASSERT_TRUE(RunUntil([&] { return Viewer().willHidePhotoUI->alpha >= 1; }, 3)) << "the controls come back";
+  EXPECT_TRUE(Done("016"));
+  EXPECT_TRUE(RunUntil([&] { return !Manager().InputIsBlocked() && !Guide().StepRunning(); }, 3));
+  Screenshot("guide-" + Shot("tree-photo-controls"));
+}
+
+TEST_P(TreeStepsTest, TheFirstDarkMemoryIsShownAgainAfterARestartAndLeadsToTheDarkBranch) {
+  StartOnIsland("ENG");
+  // Closed while the first dark memory was being revealed.
+  Save().tutorialCheckpoints = With({"012", "016", "018", "023", "029", "030", "MemCount2"});
+  for (const char* memory : {"Memory_034", "Memory_049", "Memory_515"}) Save().AddToMemoryList(memory);
+  GameSave::Save(Save());
+  ASSERT_NO_FATAL_FAILURE(Restart());
+  ASSERT_TRUE(RunUntil([&] { return Hub().gainItemWindow->open; }, 10)) << "the reveal comes back";
+  EXPECT_THAT(ReceiveTheReveal(), testing::ElementsAre("Memory_515"));
+
+  // The dark world ends, then the tree is shown where the cold seed hangs.
+  Hear("T010_D_01");
+  ASSERT_TRUE(ReadDialogueToItsEnd());
+  ASSERT_TRUE(RunUntil([&] { return Done("MemCount3A"); }, 10));
+  Hear("T011_D_01");
+  ASSERT_TRUE(ReadDialogueToItsEnd());
+  FollowTheFingerToTheTree("");
+  auto& scene = *MemoryTreeScene::Instance();
+  FollowTheFinger([&] { return RectOf(scene.switchButtons[1]->GetObject()); }, Shot("tree-dark-tab"));
+  Hear("T012_D_01");
+  ASSERT_TRUE(ReadDialogueToItsEnd());
+  EXPECT_EQ(scene.currentType, MemoryData::Type::Dark);
+  auto& seed = *Grid().FindSeedUIByID("Memory_515");
+  FollowTheFinger([&] { return RectOf(seed.seedButton->GetObject()); }, Shot("tree-dark-seed"));
+  Hear("T013_D_01");
+  EXPECT_EQ(Viewer().setMemory->data->memoryID, "Memory_515");
+  ASSERT_TRUE(ReadDialogueToItsEnd());
+  EXPECT_TRUE(Done("MemCount3B"));
+  EXPECT_TRUE(RunUntil([&] { return !Manager().InputIsBlocked() && !Guide().StepRunning(); }, 3));
+}
+
+TEST_P(TreeStepsTest, FortyMemoriesShowAPhotosPlanetAndFiftyFiveAnEarthMemorysReplay) {
+  StartOnIsland("ENG");
+  Save().tutorialCheckpoints =
+      UpTo({"012", "016", "018", "023", "029", "030", "MemCount30", "MemCount31", "MemCount32"});
+  Own(1, 40);
+  GameSave::Save(Save());
+  ASSERT_NO_FATAL_FAILURE(Restart());
+
+  // The trade square's novelties first, then the tree, and in it Memory 031's planet.
+  ReadTheLesson();
+  auto& square = *Hub().tradeSquare;
+  FollowTheFinger([&] { return RectOf(*square.controller->hitBox); }, "");
+  ASSERT_TRUE(RunUntilReady(square));
+  ReadTheLesson();
+  FollowTheFingerToTheTree("");
+  auto& seed = *Grid().FindSeedUIByID("Memory_031");
+  FollowTheFinger([&] { return RectOf(seed.seedButton->GetObject()); }, Shot("tree-planet-seed"));
+  ASSERT_TRUE(RunUntil([&] { return Viewer().GetObject().ActiveInHierarchy(); }));
+  FollowTheFinger([&] { return RectOf(Viewer().homeButton->GetObject()); }, Shot("tree-planet-button"));
+  Hear("NOTICE_003");
+  EXPECT_THAT(DialogControl::Instance()->sayDialog->StoryText()->text, testing::HasSubstr("Fluffwood"));
+  ReadOnTo("T031_D_01");
+  ASSERT_TRUE(ReadDialogueToItsEnd());
+  EXPECT_TRUE(Done("MemCount40"));
+  EXPECT_TRUE(RunUntil([&] { return !Manager().InputIsBlocked() && !Guide().StepRunning(); }, 3));
+
+  // Fifty-five, with the first Earth memory come by itself: its replay from the Earth tab.
+  Save().tutorialCheckpoints.insert(Save().tutorialCheckpoints.end(), {"MemCount50", "MemCount51"});
+  Own(41, 54);
+  Save().AddToMemoryList("Memory_801");
+  GameSave::Save(Save());
+  ASSERT_NO_FATAL_FAILURE(Restart());
+  ReadTheLesson();
+  FollowTheFingerToTheTree("");
+  EXPECT_TRUE(Done("MemCount55")) << "marked as soon as it starts";
+  auto& scene = *MemoryTreeScene::Instance();
+  FollowTheFinger([&] { return RectOf(scene.switchButtons[2]->GetObject()); }, "");
+  auto& earth = *Grid().FindSeedUIByID("Memory_801");
+  FollowTheFinger([&] { return RectOf(earth.seedButton->GetObject()); }, "");
+  FollowTheFinger([&] { return RectOf(Viewer().replayDialogButton->GetObject()); }, Shot("tree-replay"));
+  Hear("Memory_801_Replay");
+  ReadOnTo("T037_D_01");
+  ASSERT_TRUE(ReadDialogueToItsEnd());
+  EXPECT_TRUE(RunUntil([&] { return !Manager().InputIsBlocked() && !Guide().StepRunning(); }, 3));
+  EXPECT_EQ(Viewer().willHidePhotoUI->alpha, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TreeStepsTest, testing::Values(std::pair{1280, 720}, std::pair{1024, 768}));
+
+// Which journeys' rewards are fixed, from the checkpoints and the count alone.
+TEST_F(TutorialTriggerTest, TheFirstJourneysBringFixedRewardsFromAFixedPlanet) {
+  StartOnIsland("ENG");
+  struct Case {
+    std::vector<std::string> done;
+    int memories;
+    std::vector<std::string> gains;  // "" for a drawn Fluffwood memory; none: the journey draws
+    const char* planet;
+    const char* marks;
+  };
+  const std::vector<Case> cases = {
+      {{"001", "003", "007"}, 0, {"Memory_034"}, "Planet_01", "012"},
+      // Before the first journey's lesson is done, the second's rewards come first.
+      {{"001", "003"}, 0, {"Souvenirs_06", "Souvenirs_10", "F1"}, "Planet_01", "018"},
+      {{"007", "012", "018", "029"}, 1, {"Memory_049", "Souvenirs_06"}, "Planet_01", "030"},
+      {{"007", "012", "018", "030", "MemCount2"}, 2, {"Memory_515"}, "Planet_07", ""},
+      {{"007", "012", "018", "030", "MemCount2", "MemCount3A", "MemCount3B"}, 3, {""}, "Planet_07", ""},
+      {{"007", "012", "018", "030", "MemCount2", "MemCount3A", "MemCount3B", "MemCount4"},
+       4,
+       {""},
+       "Planet_07",
+       ""},
+      {{"007", "012", "018", "030", "MemCount2", "MemCount3A", "MemCount3B", "MemCount4", "MemCount5"},
+       5,
+       {},
+       "",
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.memories << " memories, " << c.planet);
+    Save().tutorialCheckpoints = c.done;
+    Save().RemoveAllMemory();
+    for (int i = 0; i < c.memories; ++i) Save().AddToMemoryList(fmt::format("Memory_{:03}", 100 + i));
+    std::vector<ReceiveItem> reward;
+    std::string planet = "Planet_05";
+    const bool fixed = Guide().ForceTravelReward(reward, planet);
+    EXPECT_EQ(fixed, !c.gains.empty());
+    EXPECT_EQ(planet, fixed ? c.planet : "Planet_05");
+    ASSERT_EQ(reward.size(), c.gains.size());
+    for (size_t i = 0; i < reward.size(); ++i) {
+      EXPECT_EQ(reward[i].amount, 1);
+      if (!c.gains[i].empty()) {
+        EXPECT_EQ(reward[i].itemID, c.gains[i]);
+        continue;
+      }
+      // A memory of Fluffwood's origin branch that the island does not have yet.
+      MemoryData::Ref data;
+      ASSERT_TRUE(MemoryData::TryGetMemoryData(reward[i].itemID, data) && data) << reward[i].itemID;
+      EXPECT_EQ(reward[i].type, Gain::MemorySeed);
+      EXPECT_EQ(data->fromPlanet, "Planet_01");
+      EXPECT_EQ(data->type, MemoryData::Type::Origin);
+      EXPECT_EQ(Save().FindMemory(data->memoryID), Aerivale::Memory::Empty());
+    }
+    if (*c.marks) EXPECT_TRUE(Done(c.marks));
+  }
+
+  // With every Fluffwood memory owned, the fifth journey draws as any other.
+  Save().tutorialCheckpoints = {"007", "012", "018", "030", "MemCount2", "MemCount3A", "MemCount3B"};
+  for (const auto& row : MemoryData::GetMemoryDataByType(MemoryData::Type::Origin))
+    if (row->fromPlanet == "Planet_01") Save().AddToMemoryList(row->memoryID);
+  std::vector<ReceiveItem> reward;
+  std::string planet = "Planet_05";
+  EXPECT_FALSE(Guide().ForceTravelReward(reward, planet));
+  EXPECT_TRUE(reward.empty());
+  EXPECT_EQ(planet, "Planet_05");
+}
+
+// The hook without a lesson, and a first visit that is asked again, leave the tree usable.
+TEST_F(TutorialTriggerTest, TheTreesArrivalNeverLeavesInputBlocked) {
+  ASSERT_NO_FATAL_FAILURE(StartOn(With({"MemCount2", "MemCount3A", "MemCount3B", "MemCount4", "MemCount5",
+                                        "012", "016", "018", "023", "029", "030", "037-1"}),
+                                  6));
+  RunFor(0.5);
+  ASSERT_FALSE(Guide().StepRunning()) << "nothing is due on the island";
+  // The week's reminder to keep a copy in the cloud is answered first.
+  auto& reminder = *Hub().lightSpeedWindow->confirmation;
+  RunFor(1);
+  if (reminder.open) {
+    ASSERT_TRUE(RunUntilReady(reminder));
+    TapWidget(reminder.closeButton->GetObject());
+    ASSERT_TRUE(RunUntil([&] { return !reminder.open && UIWindow::allWindowInstances.empty(); }));
+  }
+  Tap(ScreenOfBox(*Hub().memoryTree->hitBox));
+  ASSERT_TRUE(RunUntil([&] { return MemoryTreeScene::Instance() && !Manager().fading; }, 15));
+  RunFor(1.5);
+  EXPECT_FALSE(Manager().InputIsBlocked());
+  EXPECT_FALSE(Guide().StepRunning());
+
+  // Asked again in the tree before its photo step, the guidance only hides the pages.
+  std::erase(Save().tutorialCheckpoints, "016");
+  EXPECT_TRUE(Guide().Trigger());
+  EXPECT_EQ(MemoryGridUI::Instance()->memoryScrollPages->GetObject().Get<engine::CanvasGroup>()->alpha, 0);
+  EXPECT_FALSE(Guide().StepRunning());
+}
+
+}  // namespace
+
+namespace {
+
+// What comes on its own (here the hourly memory) waits while a lesson flies the camera to its
+// next target, and comes once the lesson is over.
+TEST_F(TutorialTriggerTest, TheHourlyMemoryWaitsForTheLessonThatRuns) {
+  ASSERT_NO_FATAL_FAILURE(StartOn(With({"MemCount2", "MemCount3A", "MemCount3B"}), 4));
+  ReadTheLesson();
+  // An hour and more since the last home memory, while the camera goes to the stall.
+  Save().lastTimeReceiveHomeMemory =
+      Aerivale::ToStreamTime(Aerivale::TimeManager::NowUTC() - engine::TimeSpan::FromHours(2));
+  auto& reveal = *Hub().gainItemWindow;
+  auto& square = *Hub().tradeSquare;
+  ASSERT_TRUE(RunUntil(Pointing, 15));
+  EXPECT_FALSE(reveal.open) << "nothing covers the stall";
+  FollowTheFinger([&] { return RectOf(*square.controller->hitBox); }, "");
+  ASSERT_TRUE(RunUntilReady(square));
+  ReadTheLesson();
+  EXPECT_FALSE(reveal.open);
+  Key(engine::Key::Escape);
+  ASSERT_TRUE(RunUntil([&] { return !square.open; }));
+  EXPECT_TRUE(RunUntil([&] { return reveal.open; }, 5)) << "the memory comes after the lesson";
 }
 
 }  // namespace

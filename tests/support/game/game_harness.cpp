@@ -5,6 +5,7 @@
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/mixer.h"
+#include "engine/core/heap.h"
 #include "engine/dialogue/say_box.h"
 #include "engine/graphics/collider.h"
 #include "engine/scene/object.h"
@@ -33,6 +34,8 @@
 namespace testing_support {
 
 GameHarness::GameHarness(int width, int height) : SceneHarness(width, height) {
+  // The heap as the program sets it up, so that pictures let go give their memory back.
+  engine::ReturnLargeBlocksToSystem();
   std::random_device seed;
   folder_ = (std::filesystem::path(OutputFolder()) / ("game-" + std::to_string(seed()))).string();
   std::filesystem::remove_all(folder_);
@@ -69,7 +72,12 @@ void GameHarness::Start() {
       for (const auto& root : scene.Roots())
         if (auto* canvas = root->Find("Guidance Canvas")) canvas->SetActive(false);
   });
-  world().RegisterScene("MemoryTreeScene", scenes::BuildMemoryTreeScene);
+  world().RegisterScene("MemoryTreeScene", [this](engine::Scene& scene) {
+    scenes::BuildMemoryTreeScene(scene);
+    if (!guidance)
+      for (const auto& root : scene.Roots())
+        if (auto* canvas = root->Find("Guidance Canvas")) canvas->SetActive(false);
+  });
   world().RegisterScene(std::string(Tavrin::Rhythm::RGPlayer::kSceneName), scenes::BuildRhythmScene);
   world().LoadScene("MainScene");
   Step();
