@@ -239,6 +239,9 @@ void GlobalManager::ShowLanguageChooser() {
     button->onClick.RemoveAllListeners();
     button->onClick.Add(*this, [code] {
       if (auto* localization = LocalizationManager::Instance()) localization->SetLang(code);
+      // The choice is written at once: a game that ends without its quit path (a crash, a
+      // killed process) would otherwise ask again at the next start.
+      platform::SettingsStore::Instance().Save();
     });
   }
   chooseLanguage->SetActive(true);

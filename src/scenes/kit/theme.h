@@ -193,10 +193,12 @@ struct DialogueMetrics {
   static constexpr float portrait = 248;  // the ring's outer size; the picture fills it
   static constexpr float portraitCentre = -520, portraitMiddle = 164;
   static constexpr float tagWidth = 206, tagHeight = 56, tagCentre = -273, tagMiddle = 234;
-  static constexpr float textLeft = -356, textWidth = 880, textBottom = 66, textHeight = 120;
-  static constexpr float lineSpacing = 50.0f / 34.0f;  // two lines of the dialogue size
-  static constexpr float mark = 36, markCentre = 572, markMiddle = 94;
-  static constexpr float focus = 220, focusMiddle = 420;  // focus pictures above the box
+  // The line keeps the same 40 clear of both portraits' rings, so a right-hand speaker's words
+  // never run under her picture.
+  static constexpr float textLeft = -356, textWidth = 786, textBottom = 66, textHeight = 120;
+  static constexpr float lineSpacing = 50.0f / 34.0f;                   // two lines of the dialogue size
+  static constexpr float mark = 36, markCentre = 450, markMiddle = 94;  // between the line and the right ring
+  static constexpr float focus = 220, focusMiddle = 420;                // focus pictures above the box
   static constexpr float skipWidth = 220;
 };
 

@@ -56,6 +56,9 @@ TEST_F(StartUpTest, ANewPlayerChoosesALanguageAndReachesTheIsland) {
   EXPECT_FALSE(Shown(Manager().chooseLanguage));
   EXPECT_EQ(Settings().GetString("Language"), "ENG");
   EXPECT_EQ(Manager().currentLanguage, "ENG");
+  platform::SettingsStore onDisk;  // the choice is kept even if the game never quits cleanly
+  onDisk.Open(Settings().Path());
+  EXPECT_EQ(onDisk.GetString("Language"), "ENG");
   Screenshot("start-title");
 
   TapWidget(*Manager().titlePage);
