@@ -499,7 +499,9 @@ class Photo:
         self.backdrop()
         self.ground()
         if self.silhouette:
-            self.add('<g filter="url(#silhouette)">')
+            # The landmark stands further back than the figures: its shade is lighter, so that
+            # its colours and shapes still show against the light.
+            self.add('<g filter="url(#silhouette-far)">')
         self.landmark()
         if self.silhouette:
             self.add("</g>")
