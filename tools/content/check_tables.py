@@ -16,6 +16,7 @@ faults = []
 def fault(msg): faults.append(msg)
 
 def split_line(line):
+    if '"' not in line: return line.split(',')  # most lines quote nothing: split them at once
     cells, cur, quoted, prev = [], [], False, None
     for ch in line:
         if ch == '"':

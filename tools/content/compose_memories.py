@@ -406,6 +406,11 @@ class Photo:
         if row["pose"] == "swimming":
             self.add(f'<ellipse cx="{f(x)}" cy="{f(y - 10)}" rx="{f(130 * s)}" ry="{f(18 * s)}" fill="#d9fff6" opacity=".45"/>')
         self.add(f'<ellipse cx="{f(x)}" cy="{f(y + 2)}" rx="{f(70 * s)}" ry="{f(12 * s)}" fill="url(#shadow)"/>')
+        if self.silhouette and (self.dark or self.time == "night"):
+            # A dark shape is lost against the night or the mist of a memory let go: a pale break
+            # in the fog, or the moonlit haze, behind her keeps her outline readable.
+            for rx, ry in ((260, 200), (170, 150), (110, 120)):
+                self.add(f'<ellipse cx="{f(x)}" cy="{f(y - 95 * s)}" rx="{f(rx * s)}" ry="{f(ry * s)}" fill="url(#glow-pale)"/>')
         self.veyla_at = (x, y, s, face)
         companion = []
         for file in COMPANIONS.get(row["companion"], []):
@@ -494,7 +499,9 @@ class Photo:
         self.backdrop()
         self.ground()
         if self.silhouette:
-            self.add('<g filter="url(#silhouette)">')
+            # The landmark stands further back than the figures: its shade is lighter, so that
+            # its colours and shapes still show against the light.
+            self.add('<g filter="url(#silhouette-far)">')
         self.landmark()
         if self.silhouette:
             self.add("</g>")

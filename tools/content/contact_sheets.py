@@ -54,9 +54,17 @@ SPRITE_SETS = {
 }
 ALL_SETS = ["photos", "icons", *SPRITE_SETS, "friends", "veyla-clips"]
 
-# The friends in id order, by the key of their art (art/README.md).
-FRIENDS = ["mossa", "pip", "dabble", "pebble", "kindle", "echo", "umbra", "parcel", "bun", "puff", "origami", "nova"]
-FLYING_FRIENDS = {"echo", "origami", "nova"}
+
+
+def friends_of(content):
+    """The friends in id order, by the key of their art, and which of them fly: the friend table
+    of art/README.md (| F1 | `mossa` | who, "(flies" for a flyer | parts |)."""
+    table = (content / "art" / "README.md").read_text(encoding="utf-8")
+    rows = re.findall(r"^\| F(\d+) \| `([a-z-]+)` \| ([^|]*)\|", table, re.M)
+    if not rows:
+        raise SystemExit("art/README.md has no friend table")
+    rows.sort(key=lambda row: int(row[0]))
+    return [(f"F{n}", key, "flies" in who) for n, key, who in rows]
 
 
 def data_uri(name, data):
@@ -166,15 +174,15 @@ def friend_sheets(content, out):
     # skeletons/README.md), so these are the sizes the island shows them at.
     scale, veyla_scale, ground_y = 1.0, 0.5867, 206
     defs, cells = [veyla], []
-    for n, key in enumerate(FRIENDS, 1):
+    for friend, key, flies in friends_of(content):
         friend_defs, figure = figure_of(content / "art" / "friends" / f"{key}.svg", f"s-{key}")
         defs.append(friend_defs)
-        standing = ground_y - (60 if key in FLYING_FRIENDS else 0)
+        standing = ground_y - (60 if flies else 0)
         picture = (f'<svg width="240" height="240"><rect width="240" height="240" rx="12" fill="#b0e0ec"/>'
                    f'<path d="M0 {ground_y}H240V228Q240 240 228 240H12Q0 240 0 228Z" fill="#8cc774"/>'
-                   f'<g opacity=".45"><use href="#pose-standing" transform="translate(44 {ground_y})scale({veyla_scale})"/></g>'
-                   f'<g transform="translate(140 {standing})scale({scale})">{figure}</g></svg>')
-        cells.append((f"F{n} {key}", picture))
+                   f'<g opacity=".45"><use href="#pose-standing" transform="translate(68 {ground_y})scale({veyla_scale})"/></g>'
+                   f'<g transform="translate(150 {standing})scale({scale})">{figure}</g></svg>')
+        cells.append((f"{friend} {key}", picture))
     return write_sheets(cells, "friends", out, lambda part: "".join(defs), 6, 2, (240, 240))
 
 
