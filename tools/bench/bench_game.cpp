@@ -9,6 +9,8 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/graphics/display.h"
+#include "engine/scene/object.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas_group.h"
@@ -40,8 +42,17 @@ bool HomeIsland::Start() {
   settings.SetString("Language", "ENG");
   for (const char* package : {"home", "characters", "ui", "fonts", "tables", "music", "resources"})
     engine::Assets::Instance().Mount(package);
-  world.RegisterScene("MainScene", scenes::BuildHomeScene);
-  world.RegisterScene("MemoryTreeScene", scenes::BuildMemoryTreeScene);
+  // The benchmarks measure the island and the tree, not the lessons: with the guidance's canvas
+  // left inactive no lesson starts, and nothing holds the input or the camera.
+  auto withoutGuidance = [](void (*build)(engine::Scene&)) {
+    return [build](engine::Scene& scene) {
+      build(scene);
+      for (const auto& root : scene.Roots())
+        if (auto* canvas = root->Find("Guidance Canvas")) canvas->SetActive(false);
+    };
+  };
+  world.RegisterScene("MainScene", withoutGuidance(scenes::BuildHomeScene));
+  world.RegisterScene("MemoryTreeScene", withoutGuidance(scenes::BuildMemoryTreeScene));
   world.LoadScene("MainScene");
   bool tapped = false;
   for (int frame = 0; frame < 45 * 120; ++frame) {
