@@ -938,13 +938,20 @@ TEST_F(TutorialTriggerTest, TwentyThreeMemoriesLeadThroughTheBonsaiToTheFirstSon
   FollowTheFinger([&] { return RectOf(first.openMusicButton->GetObject()); }, "milestone-song-entry");
   EXPECT_FALSE(Done("MemCount23")) << "marked by the start alone";
   FollowTheFinger([&] { return RectOf(menu.detailStartButton->GetObject()); }, "milestone-song-start");
-  EXPECT_TRUE(Done("MemCount23"));
+  // Marked once the screen has faded and the song is handed to the player.
+  EXPECT_TRUE(RunUntil([&] { return Done("MemCount23"); }, 5));
 
   // The song opens with its lesson, and the island leaves input free behind it.
   using Tavrin::Rhythm::RGPlayer;
-  ASSERT_TRUE(RunUntil([] { return RGPlayer::Instance() && RGPlayer::Instance()->active; }, 20));
+  ASSERT_TRUE(RunUntil([] { return RGPlayer::Instance() && RGPlayer::tutorialEnd; }, 20));
   EXPECT_TRUE(RGPlayer::tutorialMode);
-  EXPECT_TRUE(RGPlayer::tutorialEnd);
+  EXPECT_TRUE(RunUntil(
+      [] {
+        auto* dialog = DialogControl::Instance();
+        return dialog && dialog->playing && dialog->currentDialog && dialog->currentDialog->ID == "T086_D_01";
+      },
+      10))
+      << "the lesson's first line";
   if (auto* guide = TutorialTrigger::Instance()) EXPECT_EQ(guide->forcingControl, Mode::None);
 }
 
