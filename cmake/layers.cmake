@@ -3,8 +3,22 @@
 set(AERIVALE_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
     -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough -Werror)
 
+# A ThreadSanitizer build (the "tsan" preset) gives every program the suppressions of
+# tools/setup/tsan.supp, compiled in.
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=thread")
+  set(AERIVALE_TSAN_SUPPRESSIONS_FILE ${CMAKE_CURRENT_LIST_DIR}/../tools/setup/tsan.supp)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${AERIVALE_TSAN_SUPPRESSIONS_FILE})
+  file(READ ${AERIVALE_TSAN_SUPPRESSIONS_FILE} AERIVALE_TSAN_SUPPRESSIONS)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/tsan_suppressions.cpp.in
+                 ${CMAKE_BINARY_DIR}/generated/tsan_suppressions.cpp @ONLY)
+endif()
+
 function(aerivale_target_options target)
   target_compile_options(${target} PRIVATE ${AERIVALE_WARNINGS})
+  get_target_property(type ${target} TYPE)
+  if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=thread" AND type STREQUAL "EXECUTABLE")
+    target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/generated/tsan_suppressions.cpp)
+  endif()
   if(AERIVALE_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
                                              -fno-sanitize-recover=undefined)

@@ -192,6 +192,7 @@ class TutorialTrigger final : public engine::Component, public GuidanceLink {
   engine::Routine Achievements();
   engine::Routine SpecialVisitor();
   engine::Routine MemoryPuzzle();
+  engine::Routine FirstSong();
   bool RatingPrompt();
   bool LiteEndPrompt();
 

@@ -1,7 +1,8 @@
 // The memory-count milestones: as the collection grows the game stops at fixed counts to show
 // something new. The milestones are one table; most rows are one of three patterns (a novelty
 // of the trade square, a larger dandelion slot of the journey, the way to the memory tree), and a
-// few have a lesson of their own (the storehouse, the dark world, Bun, the bonsai's puzzle). Each is marked
+// few have a lesson of their own (the storehouse, the dark world, Bun, the bonsai's puzzle, the first
+// song). Each is marked
 // by "MemCount" and its count, so it plays once; the lite edition's end and the one-time rating prompt live
 // here too.
 #include "app/save/game_save.h"
@@ -26,6 +27,7 @@
 #include "memories/memory_puzzle_window.h"
 #include "memories/memory_tree.h"
 #include "memories/puzzle_piece_controller.h"
+#include "rhythm/songs/music_game_window.h"
 #include "story/dialog_control.h"
 #include "story/tutorial_trigger.h"
 #include "ui/localisation/localization_manager.h"
@@ -37,7 +39,7 @@ using Aerivale::GameSave;
 
 namespace {
 
-enum class Pattern { Trade, Slot, Tree, Storehouse, DarkWorld, SpecialVisitor, MemoryPuzzle };
+enum class Pattern { Trade, Slot, Tree, Storehouse, DarkWorld, SpecialVisitor, MemoryPuzzle, FirstSong };
 
 struct MilestoneRow {
   int count;               // the memories it waits for
@@ -65,6 +67,8 @@ const std::vector<MilestoneRow>& Milestones() {
       {15, "MemCount15", nullptr, false, "T019_D_01", Pattern::Slot, {"2"}, "T020_D_01"},
       {17, "MemCount25", nullptr, true, nullptr, Pattern::SpecialVisitor, {}, "T075_D_01"},
       {20, "MemCount20", nullptr, false, "T069_D_01", Pattern::Trade, {"Item_08", "Item_10"}, "T070_D_01"},
+      // Marked by the song's start, which plays it with the rhythm game's lesson.
+      {22, "MemCount23", nullptr, true, "T084_D_01", Pattern::FirstSong, {}, "T085_D_01", true},
       {30, "MemCount30", nullptr, false, "T023_D_01", Pattern::Slot, {"3"}, "T024_D_01"},
       {31,
        "MemCount31",
@@ -167,6 +171,7 @@ engine::Routine TutorialTrigger::Milestone(size_t index) {
     case Pattern::DarkWorld: co_await DarkWorldEnds(); co_return;
     case Pattern::SpecialVisitor: co_await SpecialVisitor(); co_return;
     case Pattern::MemoryPuzzle: co_await MemoryPuzzle(); co_return;
+    case Pattern::FirstSong: co_await FirstSong(); co_return;
     default: break;
   }
   if (row.pattern == Pattern::Tree) HoldIsland();
@@ -360,6 +365,33 @@ engine::Routine TutorialTrigger::MemoryPuzzle() {
   co_await Say("T083_D_01");
   if (!puzzle || !puzzle->previewButton) co_return;
   co_await TapOn(engine::Weak<engine::Object>(&puzzle->previewButton->GetObject()));
+}
+
+// Twenty-three memories: the bonsai's other game. The finger leads to the song menu and starts
+// its first entry, the free song; the start marks the milestone and plays the song with its
+// lesson, so a lesson left before the start plays again from the first line.
+engine::Routine TutorialTrigger::FirstSong() {
+  co_await Say("T084_D_01");
+  auto* hub = MainUI::Instance();
+  if (!hub || !hub->bonsai || !hub->bonsai->controller) throw StepEnded{};
+  engine::Weak<Bonsai> bonsai(hub->bonsai.Get());
+  co_await TapOn(Collider(bonsai->controller->hitBox.Get()));
+  bonsai->controller->ToBonsai();
+  co_await UntilOpen(engine::Weak<UIWindow>(bonsai.Get()));
+  co_await Say("T085_D_01");
+  if (!bonsai) throw StepEnded{};
+  co_await TapOn(bonsai->musicGameButton);
+  Press(bonsai->musicGameButton);
+  engine::Weak<MusicGameWindow> menu(MusicGameWindow::Instance());
+  co_await UntilOpen(engine::Weak<UIWindow>(menu.Get()));
+  if (!menu || menu->items.empty() || !menu->items.front()) throw StepEnded{};
+  auto entry = menu->items.front()->openMusicButton;
+  co_await TapOn(entry);
+  Press(entry);
+  if (!menu) throw StepEnded{};
+  auto start = menu->detailStartButton;
+  co_await TapOn(start);
+  Press(start);
 }
 
 bool TutorialTrigger::RatingPrompt() {

@@ -329,6 +329,11 @@ PlayResult Player::Run() {
       ShootStuck();
       break;
     }
+    if (auto stalled = SongsStalled()) {
+      result_.waitingFor = *stalled;
+      ShootStuck();
+      break;
+    }
     if (Days() > kLongestDays) {
       result_.waitingFor = fmt::format("the goal, still not reached after {} days of play", kLongestDays);
       ShootStuck();

@@ -175,8 +175,13 @@ class Player {
   bool PlayingSongs() const;
   // Charts are left, but every one of them is of a song the dandelions cannot unlock yet.
   bool SavingForASong() const;
+  // The dandelions kept from shopping for the next song to unlock: its price while charts of
+  // songs not yet owned are left, else 0.
+  int32_t SongSavings() const;
   // Takes down the score of a chart whose ending has gone back to the island.
   void CountSongs();
+  // The songs are the goal and play has gone on for long without a chart more: what was awaited.
+  std::optional<std::string> SongsStalled();
   Outcome ActOnIsland();
   // Says what the player is waiting for.
   Outcome Wait(std::string what);
@@ -254,6 +259,10 @@ class Player {
   std::optional<SongScore> songEnding_;
   std::string menuChosen_;
   int lessonRetries_ = 0;
+  // The charts played when the count last grew, and the journeys and days of play by then.
+  size_t chartsAtLastGain_ = 0;
+  int journeysAtLastGain_ = -1;
+  double daysAtLastGain_ = 0;
   // With the sound device: the virtual seconds the frames have covered, and when they began.
   double framesCovered_ = 0;
   std::optional<std::chrono::steady_clock::time_point> framesBegan_;

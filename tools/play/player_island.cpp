@@ -84,13 +84,13 @@ int32_t FirstJourneyPrice() {
   return options.empty() ? 0 : options.front()->requireAmount;
 }
 
-// What the player buys next at the trade square, always keeping the next journey's dandelions:
-// the first piece of equipment or power-up on offer, in the tables' order, else a crystal while
-// none is owned. None before the square opens.
-Aerivale::ItemData::Ref NextPurchase(const GameSave& save) {
+// What the player buys next at the trade square, always keeping the next journey's dandelions
+// and what is put aside for a song: the first piece of equipment or power-up on offer, in the
+// tables' order, else a crystal while none is owned. None before the square opens.
+Aerivale::ItemData::Ref NextPurchase(const GameSave& save, int32_t putAside) {
   using Aerivale::ItemData;
   if (save.TotalMemoryCount() < TradeSquareController::kRequiredMemories) return nullptr;
-  const int32_t budget = save.ownDandelion - FirstJourneyPrice();
+  const int32_t budget = save.ownDandelion - FirstJourneyPrice() - putAside;
   const bool ownsCrystal = !save.GetOwnCrystalsData().empty();
   ItemData::Ref crystal;
   for (const auto& [id, item] : ItemData::itemList) {
@@ -381,7 +381,7 @@ Player::Outcome Player::ActOnTradeSquare() {
   if (!Ready(window)) return Wait("the trade square to open");
   SeeScreen("trade-square");
   const auto save = GameSave::currentSave;
-  const auto wanted = save ? NextPurchase(*save) : nullptr;
+  const auto wanted = save ? NextPurchase(*save, SongSavings()) : nullptr;
   MerchandiseChoice* tile = nullptr;
   for (auto& view : window->merchViews) {
     if (view && wanted && view->data == wanted && Shown(&view->GetObject())) tile = view.Get();
@@ -507,7 +507,7 @@ Player::Outcome Player::ActOnIsland() {
   // Shopping once between journeys, whenever something is affordable.
   TradeSquareController* stall = hub->tradeSquare ? hub->tradeSquare->controller.Get() : nullptr;
   if (stall && stall->active && stall->hitBox && tradeVisit_ != save->TotalTravelCount() &&
-      NextPurchase(*save)) {
+      NextPurchase(*save, SongSavings())) {
     tradeVisit_ = save->TotalTravelCount();
     waitingFor_ = "the stall to open the trade square";
     Tap(ScreenOfBox(*stall->hitBox));

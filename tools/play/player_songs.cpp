@@ -128,6 +128,23 @@ bool Player::SavingForASong() const {
          !NextChart();
 }
 
+int32_t Player::SongSavings() const {
+  const auto save = GameSave::currentSave;
+  const auto* songs = SongList();
+  if (!PlayingSongs() || !save || !songs) return 0;
+  // The hourly memories bring the stall's novelties one after another: a player who bought each
+  // one as it came would never have the price of a song together.
+  std::optional<int32_t> cheapest;
+  for (const MusicGameHeader& song : *songs) {
+    if (MusicGameWindow::IsOwned(*save, song.projectName)) continue;
+    const bool left = !chartsPlayed_.contains({song.projectName, Difficulty::Easy}) ||
+                      !chartsPlayed_.contains({song.projectName, Difficulty::Hard});
+    const int32_t price = Aerivale::MusicGameData::GetPrice(song.projectName);
+    if (left && (!cheapest || price < *cheapest)) cheapest = price;
+  }
+  return cheapest.value_or(0);
+}
+
 bool Player::VisitSongs() {
   auto* hub = MainUI::Instance();
   Bonsai* window = hub ? hub->bonsai.Get() : nullptr;
@@ -224,11 +241,43 @@ void Player::CountSongs() {
   chartStarted_.reset();
 }
 
+// Each chart needs at most a few journeys' dandelions; play that goes on far longer without one
+// more chart has lost its way to the songs, and the run ends saying what it was waiting for.
+std::optional<std::string> Player::SongsStalled() {
+  constexpr int kJourneys = 12;
+  constexpr double kDays = 12;
+  const auto save = GameSave::currentSave;
+  if (!PlayingSongs() || !save) return std::nullopt;
+  const int journeys = save->TotalTravelCount();
+  if (journeysAtLastGain_ < 0 || chartsPlayed_.size() != chartsAtLastGain_) {
+    chartsAtLastGain_ = chartsPlayed_.size();
+    journeysAtLastGain_ = journeys;
+    daysAtLastGain_ = Days();
+    return std::nullopt;
+  }
+  if (journeys - journeysAtLastGain_ < kJourneys && Days() - daysAtLastGain_ < kDays) return std::nullopt;
+  std::string next = "none";
+  if (const auto chart = NextChart())
+    next = fmt::format(
+        "{} ({}, {}, {})", chart->first, DifficultyName(chart->second),
+        MusicGameWindow::IsOwned(*save, chart->first) ? "owned" : "to unlock",
+        MusicGameWindow::IsOfficialProjectDownloaded(chart->first) ? "on the device" : "to download");
+  return fmt::format(
+      "a chart more to play: {} of {} played, none over the last {} journeys and {:.1f} days; next chart: "
+      "{}; "
+      "{} dandelions; last wait: {}",
+      chartsPlayed_.size(), ChartsToPlay(), journeys - journeysAtLastGain_, Days() - daysAtLastGain_, next,
+      save->ownDandelion, waitingFor_);
+}
+
 // ---- play --------------------------------------------------------------------------------------
 
 Player::Outcome Player::ActOnRhythm() {
   RGPlayer* player = RGPlayer::Instance();
   if (!player) return Outcome::NotMine;
+  // A song the guidance started (the first one, with its lesson) was not started by this player's
+  // own tap: the song and chart on the screen are the player's.
+  if (!chartStarted_) chartStarted_ = Chart{RGPlayer::loadedProjectName, RGPlayer::difficulty};
   if (!player->failure.empty()) {
     ConfirmationWindow* message = player->messageWindow.Get();
     if (!Ready(message) || !Usable(message->yesButton.Get())) return Wait("the song's message");

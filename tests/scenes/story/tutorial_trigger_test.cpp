@@ -36,6 +36,8 @@
 #include "memories/memory_tree.h"
 #include "memories/memory_tree_scene.h"
 #include "memories/puzzle_piece_controller.h"
+#include "rhythm/play/rg_player.h"
+#include "rhythm/songs/music_game_window.h"
 #include "story/dialog_control.h"
 #include "support/game/game_harness.h"
 #include "ui/localisation/localization_manager.h"
@@ -322,6 +324,9 @@ std::vector<std::string> With(std::vector<std::string> more) {
 const std::vector<std::string> kUpTo30 = {"MemCount2",  "MemCount3A", "MemCount3B", "MemCount4",
                                           "MemCount5",  "MemCount7",  "MemCount12", "MemCount15",
                                           "MemCount25", "MemCount20", "MemCount23"};
+const std::vector<std::string> kUpTo22 = {"MemCount2",  "MemCount3A", "MemCount3B", "MemCount4",
+                                          "MemCount5",  "MemCount7",  "MemCount12", "MemCount15",
+                                          "MemCount25", "MemCount20"};
 std::vector<std::string> UpTo(std::vector<std::string> more) {
   auto all = kUpTo30;
   all.insert(all.end(), more.begin(), more.end());
@@ -341,6 +346,8 @@ TEST_F(TutorialTriggerTest, EachStartPlaysTheFirstMilestoneThatIsDue) {
       {12, With({"MemCount2", "MemCount3A", "MemCount3B", "MemCount4", "MemCount5", "MemCount7"}),
        "T076_D_01"},
       {35, UpTo({}), "T023_D_01"},
+      // Row 23 comes before a row 30 that is also due; one row a call.
+      {35, With(kUpTo22), "T084_D_01"},
       {60,
        UpTo({"MemCount30", "MemCount31", "MemCount32", "MemCount40", "MemCount50", "MemCount51",
              "MemCount55"}),
@@ -893,6 +900,59 @@ TEST_F(TutorialTriggerTest, TheHourlyMemoryWaitsForTheLessonThatRuns) {
   Key(engine::Key::Escape);
   ASSERT_TRUE(RunUntil([&] { return !square.open; }));
   EXPECT_TRUE(RunUntil([&] { return reveal.open; }, 5)) << "the memory comes after the lesson";
+}
+
+}  // namespace
+
+namespace {
+
+// Twenty-three memories: the bonsai's other game, its song menu, and the first song started with
+// the rhythm game's lesson. A quit before the start plays the milestone again from its first line.
+TEST_F(TutorialTriggerTest, TwentyThreeMemoriesLeadThroughTheBonsaiToTheFirstSongAndItsLesson) {
+  ASSERT_NO_FATAL_FAILURE(StartOn(With(kUpTo22), 23));
+  const auto firstLine = [] {
+    auto& player = *DialogControl::Instance();
+    return player.playing && player.currentDialog ? player.currentDialog->ID : std::string();
+  };
+  ASSERT_TRUE(RunUntil([&] { return !firstLine().empty(); }));
+  EXPECT_EQ(firstLine(), "T084_D_01");
+  ASSERT_TRUE(ReadDialogueToItsEnd());
+  auto* bonsai = Hub().bonsai.Get();
+  FollowTheFinger([&] { return RectOf(*bonsai->controller->hitBox); }, "");
+  ASSERT_TRUE(RunUntilReady(*bonsai));
+  Restart();
+  EXPECT_FALSE(Done("MemCount23"));
+
+  ASSERT_TRUE(RunUntil([&] { return !firstLine().empty(); }));
+  EXPECT_EQ(firstLine(), "T084_D_01");
+  ASSERT_TRUE(ReadDialogueToItsEnd());
+  bonsai = Hub().bonsai.Get();
+  FollowTheFinger([&] { return RectOf(*bonsai->controller->hitBox); }, "milestone-song-bonsai");
+  ASSERT_TRUE(RunUntilReady(*bonsai));
+  ReadTheLesson();
+  FollowTheFinger([&] { return RectOf(bonsai->musicGameButton->GetObject()); }, "milestone-song-game");
+  ASSERT_TRUE(RunUntil([] { return MusicGameWindow::Instance() && Ready(*MusicGameWindow::Instance()); }));
+  auto& menu = *MusicGameWindow::Instance();
+  auto& first = *menu.items.front();
+  EXPECT_EQ(first.header.projectName, MusicGameWindow::kBuiltInSong) << "the free song comes first";
+  FollowTheFinger([&] { return RectOf(first.openMusicButton->GetObject()); }, "milestone-song-entry");
+  EXPECT_FALSE(Done("MemCount23")) << "marked by the start alone";
+  FollowTheFinger([&] { return RectOf(menu.detailStartButton->GetObject()); }, "milestone-song-start");
+  // Marked once the screen has faded and the song is handed to the player.
+  EXPECT_TRUE(RunUntil([&] { return Done("MemCount23"); }, 5));
+
+  // The song opens with its lesson, and the island leaves input free behind it.
+  using Tavrin::Rhythm::RGPlayer;
+  ASSERT_TRUE(RunUntil([] { return RGPlayer::Instance() && RGPlayer::tutorialEnd; }, 20));
+  EXPECT_TRUE(RGPlayer::tutorialMode);
+  EXPECT_TRUE(RunUntil(
+      [] {
+        auto* dialog = DialogControl::Instance();
+        return dialog && dialog->playing && dialog->currentDialog && dialog->currentDialog->ID == "T086_D_01";
+      },
+      10))
+      << "the lesson's first line";
+  if (auto* guide = TutorialTrigger::Instance()) EXPECT_EQ(guide->forcingControl, Mode::None);
 }
 
 }  // namespace
