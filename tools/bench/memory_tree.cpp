@@ -4,7 +4,8 @@
 // lent by their pool and given back on the way out, so the memory the game holds should stay
 // flat however many photos are looked at and however often the tree is visited.
 //
-// Both report the process's resident memory (megabytes) at points along the way, before and after
+// The island itself at every memory is measured too, before and after such a walk. All report the
+// process's resident memory (megabytes) at points along the way, before and after
 // giving the allocator's free pages back to the system; the photo walk also times one photo step,
 // with its frame drawn or not.
 #include "memories/memory_tree.h"
@@ -184,7 +185,31 @@ void TreeTrips(benchmark::State& state, bool drawn) {
   display.drawing = true;
 }
 
+// The island of a player who has every memory, drawn as the game draws it: the resident memory
+// a second after it opens and after a minute on it, and the renderer's share of it, its copies of
+// pictures.
+void IslandWithEveryMemory(benchmark::State& state) {
+  bench::HomeIsland island;
+  if (!StartWithEveryMemory(island, state)) return;
+  engine::Display& display = bench::SharedDisplay();
+  display.drawing = true;
+  for (auto _ : state) {
+    for (int i = 0; i < 45; ++i) Frame(island);
+    state.counters["rss_island_first_MB"] = ResidentMegabytes();
+    for (int i = 0; i < 45 * 60; ++i) Frame(island);
+    state.counters["rss_island_MB"] = ResidentMegabytes();
+    state.counters["pictures_island_MB"] =
+        static_cast<double>(display.LastFrameStats().pictureBytes) / (1 << 20);
+  }
+}
+
 }  // namespace
+
+// The island at every memory.
+BENCHMARK(IslandWithEveryMemory)
+    ->Name("IslandWithEveryMemory/resident")
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 // All 402 photos, once: an iteration is the whole collection.
 BENCHMARK_CAPTURE(MemoryPhotos, logic, false)

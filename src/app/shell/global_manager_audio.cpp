@@ -5,6 +5,7 @@
 
 #include "engine/assets/asset_cache.h"
 #include "engine/assets/asset_package.h"
+#include "engine/assets/assets.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/low_latency_player.h"
@@ -102,8 +103,47 @@ engine::Routine GlobalManager::FadeOutBGM(engine::Action onEnd) {
   if (onEnd) onEnd();
 }
 
-void GlobalManager::FadeInDark() { ChangeTheme(darkBGM); }
-void GlobalManager::FadeInMain() { ChangeTheme(mainBGM); }
+// A theme is minutes of samples, so only the one that plays is held decoded. The other is decoded
+// from its package when it is asked for, which is over before the playing one has faded out.
+namespace {
+
+using ThemeSlot = std::shared_ptr<engine::AudioClip> GlobalManager::*;
+using ThemeChange = void (*)(GlobalManager&, const std::shared_ptr<engine::AudioClip>&);
+// The theme asked for last, so that one still decoding does not replace a later choice.
+ThemeSlot wantedTheme = nullptr;
+
+void FadeInTheme(GlobalManager& manager, ThemeSlot slot, const char* name, ThemeChange change) {
+  wantedTheme = slot;
+  if (manager.*slot) {
+    change(manager, manager.*slot);
+    return;
+  }
+  auto asset = engine::Assets::Instance().Find(name, engine::AssetType::Sound);
+  if (!asset) return;
+  engine::Weak<GlobalManager> weak(&manager);
+  engine::AudioClip::DecodeAsync(asset->bytes, name, manager,
+                                 [weak, slot, change](std::shared_ptr<engine::AudioClip> clip) {
+                                   if (!weak || !clip || wantedTheme != slot) return;
+                                   weak.Get()->*slot = std::move(clip);
+                                   change(*weak.Get(), weak.Get()->*slot);
+                                 });
+}
+
+}  // namespace
+
+void GlobalManager::FadeInDark() {
+  FadeInTheme(*this, &GlobalManager::darkBGM, "DarkBGM",
+              [](GlobalManager& manager, const std::shared_ptr<engine::AudioClip>& theme) {
+                manager.ChangeTheme(theme);
+              });
+}
+
+void GlobalManager::FadeInMain() {
+  FadeInTheme(*this, &GlobalManager::mainBGM, "MainBGM",
+              [](GlobalManager& manager, const std::shared_ptr<engine::AudioClip>& theme) {
+                manager.ChangeTheme(theme);
+              });
+}
 
 void GlobalManager::ChangeTheme(const std::shared_ptr<engine::AudioClip>& theme) {
   if (!bgmPlayer || bgmPlayer->Clip() == theme) return;
@@ -112,6 +152,9 @@ void GlobalManager::ChangeTheme(const std::shared_ptr<engine::AudioClip>& theme)
   StartRoutine(FadeOutBGM([this, theme] {
     if (!bgmPlayer) return;
     bgmPlayer->SetClip(theme);
+    // The theme that went is decoded again when it is next asked for.
+    for (auto* slot : {&mainBGM, &darkBGM})
+      if (*slot != theme) *slot = nullptr;
     StartRoutine(FadeInBGM(nullptr));
   }));
 }

@@ -8,6 +8,7 @@
 #include "engine/graphics/texture.h"
 #include "engine/text/font.h"
 
+#include <filesystem>
 #include <map>
 #include <span>
 
@@ -18,6 +19,8 @@ struct Cache {
   std::map<std::string, std::shared_ptr<engine::Texture>, std::less<>> textures;
   std::map<std::string, std::shared_ptr<const engine::Sprite>, std::less<>> sprites;
   std::map<std::string, std::shared_ptr<const engine::Font>, std::less<>> fonts;
+  // Fonts share their faces: the large fallback faces stand behind every font.
+  std::map<std::string, std::weak_ptr<const FontFace>, std::less<>> faces;
   std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips;
   std::map<std::string, std::shared_ptr<const SkeletonData>, std::less<>> skeletons;
 };
@@ -56,17 +59,31 @@ std::shared_ptr<engine::Texture> AssetCache::LoadTexture(const std::string& pack
   auto& textures = Store().textures;
   if (auto it = textures.find(key); it != textures.end()) return it->second;
   auto mounted = Assets::Instance().Package(package);
-  std::shared_ptr<const Asset> asset;
-  if (mounted) {
-    for (const auto& candidate : mounted->Entries()) {
-      if (candidate.path == entry) asset = mounted->LoadEntry(candidate);
+  auto readFrom = [entry](AssetPackage& from) -> std::shared_ptr<const Asset> {
+    for (const auto& candidate : from.Entries()) {
+      if (candidate.path == entry) return from.LoadEntry(candidate);
     }
-  }
+    return nullptr;
+  };
+  auto asset = mounted ? readFrom(*mounted) : nullptr;
   if (!asset) {
     Log::Errorf("The picture {} is missing from package {}.", entry, package);
     return nullptr;
   }
-  auto texture = engine::Texture::FromBytes(key, std::span<const uint8_t>(asset->bytes));
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(mounted->Path(), ec)) {
+    auto texture = engine::Texture::FromBytes(key, std::span<const uint8_t>(asset->bytes));
+    if (texture) textures[key] = texture;
+    return texture;
+  }
+  // A package on disk: the picture's file is read from it again whenever it is decoded, from the
+  // file itself once the package has been let go.
+  auto read = [mounted, readFrom] {
+    auto from = mounted->IsOpen() ? mounted : AssetPackage::Open(mounted->Path());
+    auto again = from ? readFrom(*from) : nullptr;
+    return again ? again->bytes : std::vector<uint8_t>();
+  };
+  auto texture = engine::Texture::FromBytes(key, std::span<const uint8_t>(asset->bytes), read);
   if (texture) textures[key] = texture;
   return texture;
 }
@@ -121,12 +138,18 @@ std::shared_ptr<const engine::Font> AssetCache::LoadFont(const std::string& name
   if (auto it = fonts.find(name); it != fonts.end()) return it->second;
   std::vector<std::shared_ptr<const FontFace>> faces;
   for (const auto& file : faceFiles) {
+    if (auto shared = Store().faces[file].lock()) {
+      faces.push_back(std::move(shared));
+      continue;
+    }
     auto asset = Assets::Instance().Find(file, AssetType::Font);
     if (!asset) {
       Log::Errorf("The font file {} of font {} is in no mounted package.", file, name);
       continue;
     }
-    faces.push_back(FontFace::Load(asset->bytes, file));
+    auto face = FontFace::Load(asset->bytes, file);
+    if (face) Store().faces[file] = face;
+    faces.push_back(std::move(face));
   }
   auto font = engine::Font::Create(name, std::move(faces));
   if (font) fonts[name] = font;

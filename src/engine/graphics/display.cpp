@@ -11,6 +11,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 
@@ -71,6 +75,12 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
   if (!named && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
     return fail("no screen was found (DISPLAY and WAYLAND_DISPLAY are not set)");
   }
+#ifdef __GLIBC__
+  // Pictures and sounds are decoded into blocks of megabytes that live a moment. Each such block
+  // gets pages of its own that go back to the system as it is freed, rather than staying in the
+  // heap after it (the allocator's own rule raises that bound to the largest block freed so far).
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // real touches arrive as touches, not as a mouse too

@@ -306,6 +306,7 @@ void DrawWorld(RenderDevice& device, int screenWidth, int screenHeight) {
   collected.items.clear();
   collected.masks.clear();
   device.stats = {};
+  device.BeginFrame();
 
   World& world = World::Instance();
   if (world.HasActiveScene()) {
@@ -364,6 +365,7 @@ void DrawWorld(RenderDevice& device, int screenWidth, int screenHeight) {
     }
   }
   device.Flush();
+  device.stats.pictureBytes = device.ResidentBytes();
 }
 
 }  // namespace engine

@@ -2,8 +2,10 @@
 
 #include "engine/core/log.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <unordered_set>
+#include <vector>
 
 namespace engine {
 
@@ -37,6 +39,7 @@ RenderDevice::~RenderDevice() {
       SDL_DestroyTexture(static_cast<SDL_Texture*>(t->native_));
     t->native_ = nullptr;
     t->nativeDevice_ = 0;
+    t->nativeBytes_ = 0;
     t->dirty_ = true;
   }
   Uploaded().clear();
@@ -48,23 +51,46 @@ RenderDevice* RenderDevice::Current() { return current; }
 void RenderDevice::Forget(Texture& texture) {
   if (!texture.native_) return;
   if (current && texture.nativeDevice_ == current->generation_) {
+    if (current->batchTexture_ == texture.native_) current->Flush();
     SDL_DestroyTexture(static_cast<SDL_Texture*>(texture.native_));
+    current->residentBytes_ -= texture.nativeBytes_;
   }
   texture.native_ = nullptr;
+  texture.nativeBytes_ = 0;
   Uploaded().erase(&texture);
+}
+
+void RenderDevice::BeginFrame() {
+  ++frame_;
+  if (residentBytes_ <= pictureBudget) return;
+  std::vector<Texture*> idle;
+  for (Texture* t : Uploaded()) {
+    if (t->nativeDevice_ == generation_ && t->drawnFrame_ + kIdleFrames < frame_) idle.push_back(t);
+  }
+  std::sort(idle.begin(), idle.end(),
+            [](const Texture* a, const Texture* b) { return a->drawnFrame_ < b->drawnFrame_; });
+  for (Texture* t : idle) {
+    if (residentBytes_ <= pictureBudget) break;
+    Forget(*t);
+    t->nativeDevice_ = 0;
+    t->dirty_ = true;  // the next drawing uploads it again
+  }
 }
 
 SDL_Texture* RenderDevice::Resolve(Texture& texture) {
   texture.Refresh();
   if (texture.width_ <= 0 || texture.height_ <= 0) return nullptr;
+  texture.drawnFrame_ = frame_;
   auto* native = static_cast<SDL_Texture*>(texture.native_);
   if (native && (texture.nativeDevice_ != generation_ || texture.sizeChanged_)) {
     if (texture.nativeDevice_ == generation_) {
       Flush();  // the batch may still point at it
       SDL_DestroyTexture(native);
+      residentBytes_ -= texture.nativeBytes_;
     }
     native = nullptr;
     texture.native_ = nullptr;
+    texture.nativeBytes_ = 0;
   }
   if (!native) {
     native = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width_,
@@ -82,6 +108,8 @@ SDL_Texture* RenderDevice::Resolve(Texture& texture) {
     }
     texture.native_ = native;
     texture.nativeDevice_ = generation_;
+    texture.nativeBytes_ = static_cast<size_t>(texture.width_) * texture.height_ * 4;
+    residentBytes_ += texture.nativeBytes_;
     texture.dirty_ = true;
     texture.sizeChanged_ = false;
     Uploaded().insert(&texture);
@@ -89,8 +117,14 @@ SDL_Texture* RenderDevice::Resolve(Texture& texture) {
   if (texture.dirty_) {
     if (native == batchTexture_) Flush();
     const std::vector<uint8_t>& pixels = texture.Pixels();
-    if (pixels.size() == static_cast<size_t>(texture.width_) * texture.height_ * 4)
-      SDL_UpdateTexture(native, nullptr, pixels.data(), texture.width_ * 4);
+    if (pixels.size() != static_cast<size_t>(texture.width_) * texture.height_ * 4) {
+      // A file that proves damaged only now: the error is logged, and it draws nothing from here on.
+      Forget(texture);
+      texture.nativeDevice_ = 0;
+      texture.width_ = 0;
+      return nullptr;
+    }
+    SDL_UpdateTexture(native, nullptr, pixels.data(), texture.width_ * 4);
     SDL_SetTextureScaleMode(
         native, texture.filter_ == Texture::Filter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     texture.dirty_ = false;

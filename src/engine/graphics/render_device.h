@@ -1,6 +1,11 @@
 // The drawing code's side of SDL's renderer (internal: game code never includes it). It uploads
 // textures on first use, keeps one premultiplied blend mode, and gathers triangles into batches
 // that go out in one geometry call each time the texture or clip changes.
+//
+// The renderer's copies of pictures are most of a game's memory. While they add up to more than
+// the budget, the copies of pictures not drawn in the last kIdleFrames frames are let go, those
+// drawn longest ago first; a picture drawn again is uploaded again (and a picture from a file
+// decoded again), so windows and scenes that are not shown cost only their files.
 #pragma once
 
 #include "engine/graphics/mesh.h"
@@ -30,6 +35,16 @@ class RenderDevice {
   // Called as a texture dies.
   static void Forget(Texture& texture);
 
+  // Frames a picture stays uploaded after its last drawing however full the budget is: a few
+  // seconds of play, so that a window opened again soon after is not decoded again.
+  static constexpr uint64_t kIdleFrames = 300;
+  // Bytes of uploaded pictures above which idle ones are let go; tests may lower it.
+  static inline size_t pictureBudget = size_t{160} << 20;
+  // Starts a frame's drawing: counts it, and lets idle pictures go while over the budget.
+  void BeginFrame();
+  // The bytes of every picture the renderer holds now.
+  size_t ResidentBytes() const { return residentBytes_; }
+
   // Starts a batch for this texture and clip if the current one differs, and returns the
   // vertex offset for new indices.
   void Use(SDL_Texture* texture, const std::optional<SDL_Rect>& clip);
@@ -45,6 +60,8 @@ class RenderDevice {
   SDL_Renderer* renderer_;
   SDL_BlendMode blend_;
   uint64_t generation_;
+  uint64_t frame_ = 1;
+  size_t residentBytes_ = 0;
   SDL_Texture* batchTexture_ = nullptr;
   std::optional<SDL_Rect> batchClip_;
   bool clipApplied_ = false;

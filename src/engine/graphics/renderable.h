@@ -11,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -97,6 +98,7 @@ struct DrawStats {
   int culled = 0;
   int batches = 0;  // geometry calls to the renderer
   int triangles = 0;
+  size_t pictureBytes = 0;  // the renderer's copies of pictures, once the frame is drawn
 };
 
 }  // namespace engine

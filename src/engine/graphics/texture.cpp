@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace engine {
 
@@ -75,6 +76,60 @@ std::optional<std::vector<uint8_t>> Decode(std::string_view name, std::span<cons
   return premultiplied;
 }
 
+// Big-endian unsigned integers of a file header.
+uint32_t Read32(const uint8_t* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+uint32_t Read16(const uint8_t* p) { return (uint32_t{p[0]} << 8) | p[1]; }
+
+// The size of a whole PNG file: its header chunk, and chunks that run to the end chunk without
+// leaving the bytes. None for anything else, a cut file among them.
+std::optional<std::pair<int, int>> PngSize(std::span<const uint8_t> bytes) {
+  static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (bytes.size() < 8 + 25 || std::memcmp(bytes.data(), kSignature, 8) != 0) return std::nullopt;
+  const uint8_t* header = bytes.data() + 8;
+  if (Read32(header) != 13 || std::memcmp(header + 4, "IHDR", 4) != 0) return std::nullopt;
+  const uint32_t width = Read32(header + 8), height = Read32(header + 12);
+  if (width == 0 || height == 0 || width > (1u << 15) || height > (1u << 15)) return std::nullopt;
+  for (size_t at = 8; at + 12 <= bytes.size();) {
+    const uint64_t length = Read32(bytes.data() + at);
+    if (at + 12 + length > bytes.size()) return std::nullopt;
+    if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0)
+      return std::pair{static_cast<int>(width), static_cast<int>(height)};
+    at += 12 + length;
+  }
+  return std::nullopt;
+}
+
+// The size of a whole baseline or progressive JPEG file: its frame header, and the end marker
+// as its last two bytes.
+std::optional<std::pair<int, int>> JpegSize(std::span<const uint8_t> bytes) {
+  const size_t n = bytes.size();
+  if (n < 4 || bytes[0] != 0xff || bytes[1] != 0xd8 || bytes[n - 2] != 0xff || bytes[n - 1] != 0xd9)
+    return std::nullopt;
+  for (size_t at = 2; at + 4 <= n;) {
+    if (bytes[at] != 0xff) return std::nullopt;
+    const uint8_t marker = bytes[at + 1];
+    if (marker == 0xff) {  // fill byte
+      ++at;
+      continue;
+    }
+    const size_t length = Read16(bytes.data() + at + 2);
+    if (length < 2 || at + 2 + length > n) return std::nullopt;
+    const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+    if (frame) {
+      if (length < 7) return std::nullopt;
+      const int height = static_cast<int>(Read16(bytes.data() + at + 5));
+      const int width = static_cast<int>(Read16(bytes.data() + at + 7));
+      if (width == 0 || height == 0) return std::nullopt;
+      return std::pair{width, height};
+    }
+    if (marker == 0xda) return std::nullopt;  // scan data before any frame header
+    at += 2 + length;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 Texture::Texture(std::string name, int width, int height, std::vector<uint8_t> premultiplied)
@@ -82,7 +137,26 @@ Texture::Texture(std::string name, int width, int height, std::vector<uint8_t> p
 
 Texture::~Texture() { RenderDevice::Forget(*this); }
 
+TextureRef Texture::FromBytes(std::string_view name, std::span<const uint8_t> bytes, FileReader readAgain) {
+  if (!readAgain || !(PngSize(bytes) || JpegSize(bytes))) return FromBytes(name, bytes);
+  TextureRef texture = FromBytes(name, bytes);
+  if (texture) {
+    texture->readAgain_ = std::move(readAgain);
+    std::vector<uint8_t>().swap(texture->encoded_);
+  }
+  return texture;
+}
+
 TextureRef Texture::FromBytes(std::string_view name, std::span<const uint8_t> bytes) {
+  // A whole PNG or JPEG file is decoded only when its pixels are first needed: most pictures are
+  // wanted by the renderer alone, and many are loaded long before they are shown, or never.
+  auto size = PngSize(bytes);
+  if (!size) size = JpegSize(bytes);
+  if (size) {
+    TextureRef texture(new Texture(std::string(name), size->first, size->second, {}));
+    texture->encoded_.assign(bytes.begin(), bytes.end());
+    return texture;
+  }
   int width = 0, height = 0;
   auto pixels = Decode(name, bytes, width, height);
   if (!pixels) return nullptr;
@@ -92,17 +166,22 @@ TextureRef Texture::FromBytes(std::string_view name, std::span<const uint8_t> by
 }
 
 const std::vector<uint8_t>& Texture::Pixels() const {
-  if (pixels_.empty() && !encoded_.empty()) {
+  if (pixels_.empty() && Decodable()) {
     int width = 0, height = 0;
-    auto pixels = Decode(name_, encoded_, width, height);
+    const std::vector<uint8_t> file = encoded_.empty() ? readAgain_() : std::vector<uint8_t>();
+    auto pixels = Decode(name_, encoded_.empty() ? file : encoded_, width, height);
     // The same bytes give the same size; anything else would not match the renderer's copy.
-    if (pixels && width == width_ && height == height_) pixels_ = std::move(*pixels);
+    if (pixels && width == width_ && height == height_) {
+      pixels_ = std::move(*pixels);
+    } else if (pixels) {
+      Log::Errorf("picture {} is {} x {} now, not {} x {}", name_, width, height, width_, height_);
+    }
   }
   return pixels_;
 }
 
 void Texture::ReleaseDecodablePixels() const {
-  if (!encoded_.empty()) std::vector<uint8_t>().swap(pixels_);
+  if (Decodable()) std::vector<uint8_t>().swap(pixels_);
 }
 
 TextureRef Texture::FromPixels(std::string_view name, int width, int height, std::span<const uint8_t> rgba) {
@@ -149,6 +228,7 @@ void Texture::ReplacePixels(int width, int height, std::vector<uint8_t> premulti
   height_ = height;
   pixels_ = std::move(premultiplied);
   encoded_.clear();
+  readAgain_ = nullptr;
   dirty_ = true;
   grey_.reset();
 }
@@ -159,6 +239,7 @@ std::vector<uint8_t>& Texture::PixelsForWriting(int width, int height) {
   height_ = height;
   pixels_.resize(static_cast<size_t>(width) * height * 4);
   encoded_.clear();
+  readAgain_ = nullptr;
   dirty_ = true;
   grey_.reset();
   return pixels_;

@@ -1,11 +1,15 @@
 // Pictures for drawing. A texture keeps its pixels on the CPU, premultiplied, and uploads them to
 // the display's renderer when first drawn, so that pictures can be loaded before a window exists
-// and survive the window being reopened. A picture decoded from a file keeps only the file's
-// bytes once the renderer holds it, and decodes them again whenever its pixels are asked for, so
-// that no picture is held twice over. Textures are shared: hold them by TextureRef.
+// and survive the window being reopened. A picture from a PNG or JPEG file keeps only the file's
+// bytes: it is decoded when it is first drawn or its pixels are asked for, and the pixels go again
+// once the renderer holds them, so that no picture is held twice over and one loaded but not shown
+// costs only its file. The renderer may also let go of its copy of a picture that has not been
+// drawn for a while (see RenderDevice); the next drawing decodes it again. Textures are shared:
+// hold them by TextureRef.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -31,9 +35,16 @@ class Texture {
  public:
   enum class Filter { Linear, Nearest };
 
-  // Decodes PNG or JPEG bytes. Damaged or unknown bytes log an error naming the picture and
-  // give nullptr.
+  // A picture from PNG or JPEG bytes (or any other format the image library reads, decoded at
+  // once). Unknown bytes, or a file cut short, log an error naming the picture and give nullptr;
+  // a whole file whose data proves damaged when it is decoded logs the error then and draws
+  // nothing.
   static TextureRef FromBytes(std::string_view name, std::span<const uint8_t> bytes);
+  // The same for a file that can be read again whenever it is needed (from its package, say):
+  // then not even the file's bytes are kept. A file read again that gives nothing, or other
+  // bytes, logs an error and draws nothing.
+  using FileReader = std::function<std::vector<uint8_t>()>;
+  static TextureRef FromBytes(std::string_view name, std::span<const uint8_t> bytes, FileReader readAgain);
   // From straight-alpha RGBA pixels, rows top to bottom; nullptr when the sizes disagree.
   static TextureRef FromPixels(std::string_view name, int width, int height, std::span<const uint8_t> rgba);
   // One white pixel: the texture of untextured shapes.
@@ -75,13 +86,18 @@ class Texture {
   std::string name_;
   int width_ = 0, height_ = 0;
   mutable std::vector<uint8_t> pixels_;
-  // The file the pixels were decoded from; empty for pictures made from pixels.
+  // The file the pixels were decoded from, or the way to read it again; neither for pictures
+  // made from pixels.
   std::vector<uint8_t> encoded_;
+  FileReader readAgain_;
+  bool Decodable() const { return !encoded_.empty() || readAgain_; }
   Filter filter_ = Filter::Linear;
   mutable TextureRef grey_;
   // The renderer's copy; made and freed by the render device.
   void* native_ = nullptr;
   uint64_t nativeDevice_ = 0;  // the device generation that made native_
+  size_t nativeBytes_ = 0;     // the size of that copy
+  uint64_t drawnFrame_ = 0;    // the device's frame count when it was last drawn
   bool dirty_ = true;          // pixels changed since the upload
   bool sizeChanged_ = false;   // the copy must be made again, not updated
 };

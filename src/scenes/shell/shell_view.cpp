@@ -282,15 +282,13 @@ GlobalManager& BuildShell(engine::Scene& scene) {
   manager.bgmPlayer = &bgm;
   manager.sePlayer = &root.AddChild("SE Player").Add<engine::AudioSource>();
   manager.audioLibrary = &root.AddChild("Audio Library");
-  // The themes are long: they decode off the main thread and arrive a few frames later.
-  for (auto [name, slot] :
-       {std::pair{"MainBGM", &GlobalManager::mainBGM}, std::pair{"DarkBGM", &GlobalManager::darkBGM}}) {
-    auto asset = copy ? nullptr : engine::Assets::Instance().Find(name, engine::AssetType::Sound);
-    if (!asset) continue;
+  // The main theme is long: it decodes off the main thread and arrives a few frames later. The
+  // dark one is decoded when it is first asked for (GlobalManager::FadeInDark).
+  if (auto asset = copy ? nullptr : engine::Assets::Instance().Find("MainBGM", engine::AssetType::Sound)) {
     engine::Weak<GlobalManager> weak(&manager);
-    engine::AudioClip::DecodeAsync(asset->bytes, name, manager,
-                                   [weak, slot](std::shared_ptr<engine::AudioClip> clip) {
-                                     if (weak) weak.Get()->*slot = std::move(clip);
+    engine::AudioClip::DecodeAsync(asset->bytes, "MainBGM", manager,
+                                   [weak](std::shared_ptr<engine::AudioClip> clip) {
+                                     if (weak) weak.Get()->mainBGM = std::move(clip);
                                    });
   }
   BuildClickParticle(manager, root);

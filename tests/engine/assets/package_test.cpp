@@ -1,6 +1,8 @@
 // Asset packages and the registry: finding assets by name and type, the sprite manifest, damaged
 // and missing files, loads on the worker thread, and the built-in resources.
+#include "engine/assets/asset_cache.h"
 #include "engine/assets/assets.h"
+#include "engine/graphics/texture.h"
 #include "support/world_fixture.h"
 
 #include <gmock/gmock.h>
@@ -8,11 +10,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace {
 
 namespace fs = std::filesystem;
+using engine::AssetCache;
 using engine::AssetPackage;
 using engine::Assets;
 using engine::AssetType;
@@ -283,6 +287,22 @@ TEST_F(RegistryTest, ShutdownUnmountsAndRestoresTheDefaultFolder) {
   fs::path expected =
       (fs::read_symlink("/proc/self/exe").parent_path() / ".." / "packages").lexically_normal();
   EXPECT_EQ(assets.PackageFolder(), expected.string());
+}
+
+TEST_F(RegistryTest, APictureIsReadFromItsPackageWhenDecodedEvenAfterThePackageWasLetGo) {
+  std::ifstream file(std::string(AERIVALE_TEST_DATA) + "/graphics/corners.png", std::ios::binary);
+  const std::string png((std::istreambuf_iterator<char>(file)), {});
+  WriteZip(dir / "pictures.zip", {{"island.png", png}});
+  ASSERT_NE(assets.Mount("pictures"), nullptr);
+  auto texture = AssetCache::LoadTexture("pictures", "island.png");
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->Width(), 32);
+  EXPECT_FALSE(texture->HoldsPixels()) << "not decoded before it is needed";
+  // The loading lets go of packages it took pictures from; their files stay.
+  EXPECT_TRUE(assets.Unmount("pictures"));
+  ASSERT_EQ(texture->Pixels().size(), size_t{32 * 32 * 4});
+  EXPECT_EQ(texture->Pixels()[0], 255) << "the red corner, read from the package's file";
+  EXPECT_EQ(log.CountAt(LogLevel::Error), 0);
 }
 
 TEST_F(RegistryTest, WithoutResourcesFileTheRegistryStillWorks) {

@@ -1,9 +1,14 @@
+#include "engine/core/log.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/geometry.h"
 #include "engine/graphics/line_renderer.h"
 #include "engine/graphics/particle_system.h"
+#include "engine/graphics/png_encoder.h"
+#include "engine/graphics/render_device.h"
 #include "graphics_test_support.h"
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -234,6 +239,8 @@ TEST_F(Drawing, APictureFromAFileIsHeldOnceTheRendererHasIt) {
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), {});
   auto texture = engine::Texture::FromBytes("corners.png", bytes);
   ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->Width(), 32);
+  EXPECT_FALSE(texture->HoldsPixels()) << "loaded, a picture is not decoded before it is needed";
   const std::vector<uint8_t> decoded = texture->Pixels();
   texture->SetFilter(engine::Texture::Filter::Nearest);
   AddSprite(texture, {0, 0, 0}, 16);  // 2 x 2 units, the red corner at the top left
@@ -256,6 +263,96 @@ TEST_F(Drawing, APictureFromAFileIsHeldOnceTheRendererHasIt) {
   AddSprite(solid, {0, 0, -1}, 100);
   Step();
   EXPECT_TRUE(solid->HoldsPixels());
+}
+
+TEST_F(Drawing, PicturesNotDrawnForAWhileLeaveTheRendererWhileOverItsBudget) {
+  std::ifstream file(std::string(AERIVALE_TEST_DATA) + "/graphics/corners.png", std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), {});
+  auto shown = engine::Texture::FromBytes("shown.png", bytes);
+  auto hidden = engine::Texture::FromBytes("hidden.png", bytes);
+  auto made = Solid(Color(0, 1, 0));
+  hidden->SetFilter(engine::Texture::Filter::Nearest);
+  auto& always = AddSprite(shown, {0, 0, 0}, 16);
+  auto& window = AddSprite(hidden, {0, 0, -1}, 16);
+  auto& panel = AddSprite(made, {0, 0, -2}, 2);
+  Step();
+  engine::RenderDevice& device = display().Device();
+  const size_t both = device.ResidentBytes();
+  ASSERT_GE(both, size_t{2 * 32 * 32 * 4});
+  EXPECT_EQ(display().LastFrameStats().pictureBytes, both);
+
+  const size_t budget = engine::RenderDevice::pictureBudget;
+  engine::RenderDevice::pictureBudget = 0;
+  window.GetObject().SetActive(false);
+  panel.GetObject().SetActive(false);
+  for (uint64_t i = 0; i < engine::RenderDevice::kIdleFrames; ++i) Step();
+  EXPECT_EQ(device.ResidentBytes(), both) << "a picture hidden for a moment stays";
+  Step();
+  Step();
+  EXPECT_EQ(device.ResidentBytes(), size_t{32 * 32 * 4}) << "only the picture still drawn stays";
+
+  // Shown again, each is uploaded again: the file's picture decoded once more, the made one from
+  // the pixels it keeps.
+  always.GetObject().SetActive(false);
+  window.GetObject().SetActive(true);
+  Step();
+  EXPECT_EQ(At(-0.9f, 0.9f), kRed);
+  EXPECT_FALSE(hidden->HoldsPixels());
+  window.GetObject().SetActive(false);
+  panel.GetObject().SetActive(true);
+  Step();
+  EXPECT_EQ(At(0, 0), kGreen);
+  engine::RenderDevice::pictureBudget = budget;
+
+  // Within the budget nothing goes, however long it was not drawn.
+  for (uint64_t i = 0; i < engine::RenderDevice::kIdleFrames + 2; ++i) Step();
+  EXPECT_GT(device.ResidentBytes(), size_t{32 * 32 * 4});
+}
+
+TEST_F(Drawing, APictureThatCannotBeDecodedWhenDrawnDrawsNothingAndSaysSoOnce) {
+  std::ifstream file(std::string(AERIVALE_TEST_DATA) + "/graphics/corners.png", std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), {});
+  // The chunks stay whole, so the picture loads; the compressed data inside them does not decode.
+  std::vector<uint8_t> garbled = bytes;
+  for (size_t i = 0; i + 12 < garbled.size(); ++i) {
+    if (std::memcmp(&garbled[i], "IDAT", 4) == 0)
+      std::fill(garbled.begin() + i + 4, garbled.begin() + i + 12, 0xff);
+  }
+  // A whole picture, but not the one that was loaded.
+  const std::string png = engine::EncodePng(2, 2, std::vector<uint8_t>(16, 255));
+  const std::vector<uint8_t> smaller(png.begin(), png.end());
+  struct Case {
+    const char* name;
+    engine::TextureRef texture;
+  };
+  const Case cases[] = {
+      {"island/garbled.png", engine::Texture::FromBytes("island/garbled.png", garbled)},
+      {"island/gone.png",
+       engine::Texture::FromBytes("island/gone.png", bytes, [] { return std::vector<uint8_t>(); })},
+      {"island/other.png", engine::Texture::FromBytes("island/other.png", bytes, [&] { return smaller; })},
+  };
+  camera->background = Color(0, 0, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.texture);
+    EXPECT_EQ(c.texture->Width(), 32);
+    auto& sprite = AddSprite(c.texture, {0, 0, 0}, 16);
+    engine::LogCapture log;
+    Step();
+    EXPECT_TRUE(log.Contains(c.name, engine::LogLevel::Error));
+    EXPECT_TRUE(Near(At(0, 0), kBlue));
+    log.Clear();
+    Step();
+    EXPECT_FALSE(log.Contains(c.name, engine::LogLevel::Error)) << "said once";
+    sprite.GetObject().SetActive(false);
+  }
+  // Read again from where it came, a whole file draws.
+  auto read = engine::Texture::FromBytes("island/read.png", bytes, [&] { return bytes; });
+  read->SetFilter(engine::Texture::Filter::Nearest);
+  AddSprite(read, {0, 0, 0}, 16);
+  Step();
+  EXPECT_EQ(At(-0.9f, 0.9f), kRed);
+  EXPECT_FALSE(read->HoldsPixels());
 }
 
 TEST_F(Drawing, LinesAndParticlesDraw) {

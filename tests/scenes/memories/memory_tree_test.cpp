@@ -8,6 +8,7 @@
 #include "app/save/time_manager.h"
 #include "app/shell/global_manager.h"
 #include "data/records/memory_data.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/graphics/collider.h"
 #include "engine/graphics/texture.h"
@@ -262,6 +263,7 @@ TEST_P(MemoryTreeTest, TheTabsCountUnlockAndCrossFadeTheirPanelsAndTheGridPagesW
   // The Dark tab: a second's cross-fade with input held, the dark theme, its own seeds.
   TapWidget(tree().switchButtons[1]->GetObject());
   EXPECT_TRUE(Manager().blockInput);
+  engine::AudioClip::WaitForDecodes();  // the dark theme, decoded as it is asked for
   RunFor(0.5);
   EXPECT_TRUE(Manager().blockInput) << "held while the panels cross-fade";
   ASSERT_TRUE(RunUntil([&] { return !Manager().blockInput; }, 2));

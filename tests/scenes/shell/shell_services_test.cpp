@@ -180,7 +180,8 @@ TEST_F(ShellServicesTest, AMusicFadeOutStartsFromTheOnVolume) {
 }
 
 TEST_F(ShellServicesTest, AThemeChangeStopsEarlierFadesAndFadesTheOtherThemeIn) {
-  ASSERT_TRUE(RunUntil([&] { return gm().darkBGM != nullptr; }));
+  ASSERT_TRUE(RunUntil([&] { return gm().mainBGM != nullptr; }));
+  EXPECT_FALSE(gm().darkBGM) << "the dark theme is decoded only when it is asked for";
   gm().FadeInMain();  // the main theme plays: nothing at all
   EXPECT_EQ(gm().bgmPlayer->Clip(), gm().mainBGM);
 
@@ -188,16 +189,29 @@ TEST_F(ShellServicesTest, AThemeChangeStopsEarlierFadesAndFadesTheOtherThemeIn) 
   gm().StartRoutine(gm().FadeInBGM([&] { earlierEnded = true; }));
   RunFor(0.3);
   gm().FadeInDark();
-  RunFor(1.05);
+  engine::AudioClip::WaitForDecodes();  // on a worker, while the main theme fades
+  RunFor(1.1);
+  ASSERT_TRUE(gm().darkBGM);
   EXPECT_EQ(gm().bgmPlayer->Clip(), gm().darkBGM) << "after about a second down";
+  EXPECT_FALSE(gm().mainBGM) << "only the theme that plays is held";
   RunFor(1.1);
   EXPECT_FALSE(earlierEnded);
   EXPECT_FLOAT_EQ(gm().bgmPlayer->Volume(), 0.5f);
 
+  // A theme still decoding does not replace one asked for after it.
+  gm().FadeInMain();
+  gm().FadeInDark();
+  engine::AudioClip::WaitForDecodes();
+  RunFor(1.1);
+  EXPECT_EQ(gm().bgmPlayer->Clip(), gm().darkBGM);
+  EXPECT_FALSE(gm().mainBGM);
+
   platform::SettingsStore::Instance().SetString("BGM_ON", "n");
   gm().FadeInMain();
+  engine::AudioClip::WaitForDecodes();
   Step();
   Step();
+  ASSERT_TRUE(gm().mainBGM);
   EXPECT_EQ(gm().bgmPlayer->Clip(), gm().mainBGM) << "with music off the swap is at once";
   EXPECT_FLOAT_EQ(gm().bgmPlayer->Volume(), 0);
 }
