@@ -26,6 +26,10 @@ class FriendController final : public VisitorFigure {
   // The friends present on the island, in order of arrival.
   static inline std::vector<FriendController*> currentControllers;
 
+  // A figure set up under a parent that never became active is destroyed without its destroy
+  // hook: it leaves the list all the same, so that no later scene finds it.
+  ~FriendController() override { std::erase(currentControllers, this); }
+
   // ---- set on the friend's figure ----
   FriendPosition::Position position = FriendPosition::Position::None;
   std::string friendID;

@@ -139,6 +139,12 @@ bool TutorialTrigger::HomeChain() {
     Force007();
     return true;
   }
+  // A game closed while Veyla was away on her first journey, before its way back was shown,
+  // shows it on the next start: the first memory is not home yet.
+  if (Done("007") && !Done("012") && save->IsTravelling() && save->TotalTravelCount() == 0) {
+    Force007();
+    return true;
+  }
   if (Done("012") && !Done("016")) {
     StartStep("to the tree", ToTheTree());
     return true;

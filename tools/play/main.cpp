@@ -4,10 +4,12 @@
 //
 //   aerivale-play --until home|journeys=N|memories=N|ending|songs [--idle-songs] [--charts N]
 //                 [--audio-device] [--seed N] [--edition E] [--language CODE] [--data-dir DIR]
-//                 [--size WxH] [--shots DIR]
+//                 [--size WxH] [--shots DIR] [--restart-every N]
 //
 // With the songs as the goal it plays on to the rhythm game and then plays every chart of every
 // song once, reporting each score; with --idle-songs it starts each chart and touches nothing.
+// With --restart-every N it quits the game and starts it again after about every N touches, at
+// moments drawn from the seed, wherever the game is then.
 #include "player.h"
 
 #include "engine/core/heap.h"
@@ -53,6 +55,9 @@ int main(int argc, char** argv) {
   app.add_option("--language", options.language, "the language to choose: ENG, SC or TC");
   app.add_option("--data-dir", options.dataDir, "where the game keeps its files (a fresh folder by default)");
   app.add_option("--size", size, "the screen size, WxH");
+  app.add_option("--restart-every", options.restartEvery,
+                 "quit and start again after about every N touches, at seeded moments")
+      ->check(CLI::NonNegativeNumber);
   app.add_option("--shots", options.shotsDir, "a folder for a picture of each screen when first seen");
   CLI11_PARSE(app, argc, argv);
 

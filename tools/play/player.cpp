@@ -45,6 +45,9 @@ constexpr double kPatience = 120;
 constexpr double kLongestDays = 3 * 365;
 // A person's pace: after a touch, the next one comes a moment later.
 constexpr double kPace = 0.35;
+// With restarts every few touches: the quit comes this many frames at most after the touch that
+// made the count, so that it falls inside whatever that touch set going.
+constexpr int kLongestRestartDelay = 90;
 
 }  // namespace
 
@@ -84,7 +87,9 @@ std::string PlayResult::Json(const PlayOptions& options) const {
   return json.dump();
 }
 
-Player::Player(PlayOptions options) : options_(std::move(options)), wallClock_(kStartTicks) {
+Player::Player(PlayOptions options)
+    : options_(std::move(options)), wallClock_(kStartTicks), restartDraws_(options_.seed) {
+  DrawNextRestart();
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   // AERIVALE_PLAY_LOG=1 shows the game's whole log, to follow what it did before it stalled.
   engine::Log::SetEchoToStandardError(std::getenv("AERIVALE_PLAY_LOG") != nullptr);
@@ -163,6 +168,31 @@ void Player::Restart() {
   StartGame();
 }
 
+void Player::DrawNextRestart() {
+  const int every = options_.restartEvery;
+  if (every <= 0) return;
+  // Every touch is as likely as any other to be the last before a restart, one in N: about N
+  // touches apart, and now and then many more, so that a long lesson cut short again and again
+  // still gets through in the end.
+  std::geometric_distribution<int> touches(1.0 / every);
+  touchesBeforeRestart_ = 1 + touches(restartDraws_);
+  framesBeforeRestart_ = -1;
+}
+
+void Player::Touched() {
+  if (options_.restartEvery <= 0 || framesBeforeRestart_ >= 0) return;
+  if (--touchesBeforeRestart_ > 0) return;
+  std::uniform_int_distribution<int> frames(0, kLongestRestartDelay);
+  framesBeforeRestart_ = frames(restartDraws_);
+}
+
+bool Player::RestartIfDue() {
+  if (framesBeforeRestart_ < 0 || framesBeforeRestart_-- > 0) return false;
+  Restart();
+  DrawNextRestart();
+  return true;
+}
+
 void Player::Step(double seconds) {
   frameClock_.Advance(seconds);
   wallClock_.AdvanceSeconds(seconds);
@@ -195,6 +225,7 @@ void Player::Tap(glm::vec2 screen) {
   Step();
   engine::Input::PointerUp(0, screen);
   Step();
+  Touched();
 }
 
 void Player::Swipe(const std::vector<glm::vec2>& points) {
@@ -213,6 +244,7 @@ void Player::Swipe(const std::vector<glm::vec2>& points) {
   }
   engine::Input::PointerUp(0, points.back());
   Step();
+  Touched();
 }
 
 void Player::PressBack() {
@@ -321,6 +353,13 @@ PlayResult Player::Run() {
     engine::AudioClip::WaitForDecodes();
     CountReturns();
     CountSongs();
+    if (RestartIfDue()) {
+      // The new start's clock begins again at nought.
+      nextAct = 0;
+      progress = Progress();
+      lastProgress = engine::Time::Now();
+      continue;
+    }
     if (std::string now = Progress(); now != progress) {
       progress = std::move(now);
       lastProgress = engine::Time::Now();

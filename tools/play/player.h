@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -57,6 +58,9 @@ struct PlayOptions {
   // The sound device (or the driver SDL is told to use) mixes on its own thread, and the frames
   // keep to real time, instead of the mix being pulled a frame at a time.
   bool audioDevice = false;
+  // Quits the game and starts it again after about every this many touches (0: never), at
+  // moments drawn from the seed: often in the middle of a lesson, a window's opening or a load.
+  int restartEvery = 0;
 };
 
 // How one chart was played: the score the ending showed, and the judgements behind it.
@@ -120,6 +124,13 @@ class Player {
   void LetTimePass(double seconds);
   // Quits the game as a person closes it, and starts it again on the same folder.
   void Restart();
+  // With restarts every few touches: counts a touch, and once enough have been made draws the
+  // frame, a moment later, at which the game is quit.
+  void Touched();
+  // Quits and starts again when the drawn frame has come; true when it did.
+  bool RestartIfDue();
+  // Draws how many touches come before the next restart.
+  void DrawNextRestart();
   void StartGame();
 
   // ---- what a person would do on the screen in front of them ----
@@ -221,6 +232,11 @@ class Player {
   // The store the songs are downloaded from, served on a loopback port as the program serves it.
   std::unique_ptr<platform::desktop::LocalServices> services_;
   std::set<std::string> seen_;
+  // The autoplayer's own draws of when to restart, from the seed, apart from the game's.
+  std::mt19937_64 restartDraws_;
+  int touchesBeforeRestart_ = 0;
+  // Frames left before the drawn restart (-1: none drawn yet).
+  int framesBeforeRestart_ = -1;
   int logSink_ = -1;
   std::string waitingFor_;
   // The journey whose return has been planned, and whether its restart has happened.

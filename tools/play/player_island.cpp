@@ -18,6 +18,7 @@
 #include "data/records/preparation_data.h"
 #include "engine/core/log.h"
 #include "engine/dialogue/say_box.h"
+#include "engine/dialogue/typewriter.h"
 #include "engine/graphics/collider.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/button.h"
@@ -232,6 +233,10 @@ Player::Outcome Player::ActOnDialogue() {
   if (!dialogue || !dialogue->playing) return Outcome::NotMine;
   auto* box = dialogue->sayDialog.Get();
   if (!box || !box->StoryText()) return Wait("the dialogue box");
+  // With restarts every few touches the player reads each line to its end and taps once, so
+  // that a lesson's dialogue takes as many touches as it has lines.
+  if (options_.restartEvery > 0 && box->writer && box->writer->Writing())
+    return Wait("the line to be written");
   SeeScreen("dialogue");
   waitingFor_ = "the dialogue to go on after a tap";
   TapWidget(box->StoryText()->GetObject());

@@ -212,12 +212,27 @@ TEST_F(TutorialTriggerTest, ARestartInTheMiddleOfALessonPlaysItAgainFromItsStart
   FollowTheFinger([&] { return RectOf(window.doneButton->GetObject()); }, "");
   ASSERT_TRUE(Save().IsTravelling());
 
-  // Quit while Veyla is away, before the light-speed lesson: "007" is saved, so the next start
-  // does not ask for it again and the island is free.
+  // Quit while Veyla is away, before the light-speed lesson: the journey is not asked for
+  // again, and the next start shows the way back that was never shown.
   Restart();
   EXPECT_TRUE(Done("007"));
-  EXPECT_EQ(Guide().forcingControl, Mode::None);
-  EXPECT_FALSE(Manager().InputIsBlocked());
+  ASSERT_TRUE(Save().IsTravelling());
+  FollowTheFinger([&] { return RectOf(*Hub().portalController->hitBox); }, "light-speed-after-restart");
+  ASSERT_TRUE(RunUntilReady(*Hub().lightSpeedWindow));
+  ReadTheLesson();
+  ASSERT_TRUE(RunUntil(Pointing)) << "the way back is pointed at";
+
+  // Quit again in the middle of it: it comes back once more, and plays to its end.
+  Restart();
+  FollowTheFinger([&] { return RectOf(*Hub().portalController->hitBox); }, "");
+  auto& lightSpeed = *Hub().lightSpeedWindow;
+  ASSERT_TRUE(RunUntilReady(lightSpeed));
+  ReadTheLesson();
+  FollowTheFinger([&] { return RectOf(lightSpeed.returnButton->GetObject()); }, "");
+  ASSERT_TRUE(RunUntilReady(*lightSpeed.confirmation));
+  FollowTheFinger([&] { return RectOf(lightSpeed.confirmation->yesButton->GetObject()); }, "");
+  ASSERT_TRUE(RunUntil([&] { return !Save().IsTravelling(); }, 20)) << "she comes home at light speed";
+  ASSERT_TRUE(RunUntil([&] { return !Manager().InputIsBlocked(); }, 20)) << "input is free again";
 }
 
 TEST_F(TutorialTriggerTest, ATargetThatGoesMissingEndsTheLessonWithInputFree) {
