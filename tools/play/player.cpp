@@ -331,6 +331,7 @@ bool Player::Reached() const {
       return save && save->TotalMemoryCount() >= options_.until.count && IslandFree();
     case Goal::Kind::Ending: {
       auto* manager = GlobalManager::Instance();
+      if (liteEndingAsked_) return true;
       return endingSeen_ && save && save->RequireTutorial("Ending_Watched") && manager &&
              manager->endingFlow == GlobalManager::EndingFlow::Unavailable && IslandFree();
     }

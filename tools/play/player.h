@@ -248,6 +248,13 @@ class Player {
   bool endingThanked_ = false;
   // The goal is the ending, the last memory is owned and the finale has yet to be watched.
   bool WantsEnding() const;
+  // The lite edition's end prompt has asked whether to start again.
+  bool liteEndingAsked_ = false;
+  // With pictures asked for: one of each stage of the finale and of each key memory's scene.
+  Outcome PictureTheStory();
+  std::set<std::string> storyStagesSeen_;
+  std::string storyStage_;
+  double storyStageSince_ = 0;
   bool lightSpeedAsked_ = false;
   // When each friend was last tapped for a gift, in the game's days: a tap that opened nothing
   // (another figure stood in front) is not tried again for a while.
@@ -259,6 +266,8 @@ class Player {
   // The journey count at the last visit to the bonsai, and whether that visit played a puzzle.
   int bonsaiVisit_ = -1;
   bool puzzlePlayed_ = false;
+  // The journey count at which the dandelion picker was last opened to change the kind.
+  int dandelionChosenFor_ = -1;
   // The pickers opened for packing since the last journey, against a picker that takes nothing.
   int packingJourney_ = -1;
   int packingTries_ = 0;

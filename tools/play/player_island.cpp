@@ -15,6 +15,7 @@
 #include "data/records/dispel_bonus_data.h"
 #include "data/records/friend_data.h"
 #include "data/records/item_data.h"
+#include "data/records/memory_data.h"
 #include "data/records/preparation_data.h"
 #include "engine/core/log.h"
 #include "engine/dialogue/say_box.h"
@@ -51,6 +52,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 namespace play {
 namespace {
@@ -85,13 +87,46 @@ int32_t FirstJourneyPrice() {
   return options.empty() ? 0 : options.front()->requireAmount;
 }
 
+// The crystal that a key memory waiting in the tree still asks for: its id and how many more
+// of it are needed, or ("", 0) when no owned key waits for crystals.
+std::pair<std::string, int32_t> CrystalForAKey(const GameSave& save) {
+  using Aerivale::MemoryData;
+  for (const auto& [id, data] : MemoryData::memoryList) {
+    if (!data->IsKeyAndNotDispeled() || !data->UnlockedForDrawn() ||
+        save.FindMemory(id) == Aerivale::Memory::Empty())
+      continue;
+    const auto& key = data->keyUnlockRequirements;
+    const auto& item = save.FindItem(key.resourceID);
+    const int32_t owned = item ? item->amount : 0;
+    if (owned < key.requireAmount) return {key.resourceID, key.requireAmount - owned};
+  }
+  return {"", 0};
+}
+
+// A crystal kept for a key memory is not packed for a journey.
+bool KeptForAKey(const GameSave& save, std::string_view crystal) {
+  using Aerivale::MemoryData;
+  return std::ranges::any_of(MemoryData::memoryList, [&](const auto& entry) {
+    const MemoryData& data = *entry.second;
+    return data.IsKeyAndNotDispeled() && data.UnlockedForDrawn() &&
+           data.keyUnlockRequirements.resourceID == crystal &&
+           save.FindMemory(data.memoryID) != Aerivale::Memory::Empty();
+  });
+}
+
 // What the player buys next at the trade square, always keeping the next journey's dandelions
-// and what is put aside for a song: the first piece of equipment or power-up on offer, in the
+// and what is put aside for a song: first the crystals a key memory waits for (saving up for them while they
+// are dearer than the dandelions owned), then the first piece of equipment or power-up on offer, in the
 // tables' order, else a crystal while none is owned. None before the square opens.
 Aerivale::ItemData::Ref NextPurchase(const GameSave& save, int32_t putAside) {
   using Aerivale::ItemData;
   if (save.TotalMemoryCount() < TradeSquareController::kRequiredMemories) return nullptr;
   const int32_t budget = save.ownDandelion - FirstJourneyPrice() - putAside;
+  if (const auto [wanted, more] = CrystalForAKey(save); more > 0) {
+    ItemData::Ref key;
+    if (ItemData::TryGetItemData(wanted, key) && key->unlockRequirement.CheckUnlocked())
+      return key->price <= budget ? key : nullptr;
+  }
   const bool ownsCrystal = !save.GetOwnCrystalsData().empty();
   ItemData::Ref crystal;
   for (const auto& [id, item] : ItemData::itemList) {
@@ -118,6 +153,22 @@ bool UnpackedEquipment(const GameSave& save, const PreparationWindow& window) {
       return true;
   }
   return false;
+}
+
+// The dandelions for the next journey: the kinds that are open take turns, the dearest first, as
+// the preparation's own hint asks a player to try another kind; a turn that the dandelions owned
+// cannot pay goes to the dearest kind they can. None when none can be paid.
+Aerivale::PreparationData::Ref WantedDandelion(const GameSave& save) {
+  std::vector<Aerivale::PreparationData::Ref> open;
+  for (const auto& option : Aerivale::PreparationData::GetAllDandelionOptions())
+    if (option->unlockRequirement.CheckRequirement()) open.push_back(option);
+  if (open.empty()) return nullptr;
+  std::ranges::sort(open, std::greater{}, [](const auto& option) { return option->requireAmount; });
+  const auto& turn = open[static_cast<size_t>(save.TotalTravelCount()) % open.size()];
+  if (turn->requireAmount <= save.ownDandelion) return turn;
+  for (const auto& option : open)
+    if (option->requireAmount <= save.ownDandelion) return option;
+  return nullptr;
 }
 
 }  // namespace
@@ -172,7 +223,7 @@ Player::Outcome Player::Act() {
   if (manager->fading || (manager->fullScreenCoverCG && manager->fullScreenCoverCG->alpha > 0))
     return Wait("a fade to end");
   for (auto step :
-       {&Player::ActOnDialogue, &Player::ActOnEnding, &Player::ActOnRhythm, &Player::ActOnGuidance,
+       {&Player::ActOnEnding, &Player::ActOnDialogue, &Player::ActOnRhythm, &Player::ActOnGuidance,
         &Player::ActOnTree, &Player::ActOnReveal, &Player::ActOnConfirmation, &Player::ActOnPreparation,
         &Player::ActOnLightSpeed, &Player::ActOnFriendWindow, &Player::ActOnAchievements,
         &Player::ActOnTradeSquare, &Player::ActOnPuzzle, &Player::ActOnSongMenu, &Player::ActOnBonsai}) {
@@ -286,10 +337,21 @@ Player::Outcome Player::ActOnPreparation() {
   PreparationWindow* window = hub ? hub->preparationWindow.Get() : nullptr;
   if (!window || !window->open) return Outcome::NotMine;
   ChooseDandelionWindow* picker = window->chooseDandelionWindow.Get();
+  const auto save = GameSave::currentSave;
+  const auto wanted = save ? WantedDandelion(*save) : nullptr;
   if (picker && picker->open) {
     if (!Ready(picker) || !Usable(picker->confirmButton.Get())) return Wait("the dandelion picker to open");
     SeeScreen("choose-dandelion");
     waitingFor_ = "the dandelion picker to take the choice";
+    for (auto& choice : picker->dandelionChoices) {
+      if (!wanted || picker->preparationDandelion == wanted || !choice || choice->data != wanted) continue;
+      if (!Usable(choice->dandelionButton.Get())) break;
+      if (auto* view = picker->dandelionScrollRect.Get();
+          view && BringIntoView(view->GetObject(), choice->dandelionButton->GetObject()))
+        return Outcome::Acted;
+      TapWidget(choice->dandelionButton->GetObject());
+      return Outcome::Acted;
+    }
     TapWidget(picker->confirmButton->GetObject());
     return Outcome::Acted;
   }
@@ -297,14 +359,20 @@ Player::Outcome Player::ActOnPreparation() {
   if (!Ready(window)) return Wait("the preparation window to open");
   // A lesson may open the window before the down for a journey is gathered: the player goes
   // back to the field rather than asking the picker again and again.
-  if (const auto save = GameSave::currentSave;
-      !window->usingDandelion && save && save->ownDandelion < FirstJourneyPrice()) {
+  if (!window->usingDandelion && save && save->ownDandelion < FirstJourneyPrice()) {
     waitingFor_ = "the preparation window to close for want of dandelions";
     PressBack();
     return Outcome::Acted;
   }
   SeeScreen("preparation");
   waitingFor_ = "the preparation window to take a tap";
+  // The kind of dandelions is chosen again once a journey, when it is not the one wanted.
+  if (save && wanted && window->usingDandelion && window->usingDandelion != wanted &&
+      dandelionChosenFor_ != save->TotalTravelCount() && Usable(window->chooseDandelionButton.Get())) {
+    dandelionChosenFor_ = save->TotalTravelCount();
+    TapWidget(window->chooseDandelionButton->GetObject());
+    return Outcome::Acted;
+  }
   if (window->usingDandelion && Pack(*window)) return Outcome::Acted;
   engine::Button* next =
       window->usingDandelion ? window->doneButton.Get() : window->chooseDandelionButton.Get();
@@ -325,7 +393,9 @@ bool Player::Pack(PreparationWindow& window) {
   constexpr int kMostTries = 5;
   if (packingTries_ >= kMostTries) return false;
   engine::Button* slot = nullptr;
-  if (!window.usingCrystal && !save->GetOwnCrystalsData().empty() &&
+  const auto crystals = save->GetOwnCrystalsData();
+  if (!window.usingCrystal &&
+      std::ranges::any_of(crystals, [&](const auto& crystal) { return !KeptForAKey(*save, crystal->ID); }) &&
       Usable(window.chooseCrystalButton.Get())) {
     slot = window.chooseCrystalButton.Get();
   } else if (UnpackedEquipment(*save, window)) {
@@ -346,9 +416,11 @@ Player::Outcome Player::ActOnPickers(PreparationWindow& window) {
     if (!Ready(crystals) || !Usable(crystals->confirmButton.Get())) return Wait("the crystal picker to open");
     SeeScreen("choose-crystal");
     waitingFor_ = "the crystal picker to take the choice";
-    if (!crystals->preparationCrystal) {
+    const auto save = GameSave::currentSave;
+    if (!crystals->preparationCrystal && save) {
       for (auto& choice : crystals->crystalChoices) {
-        if (choice && Shown(&choice->GetObject()) && Usable(choice->crystalButton.Get())) {
+        if (choice && choice->data && !KeptForAKey(*save, choice->data->ID) && Shown(&choice->GetObject()) &&
+            Usable(choice->crystalButton.Get())) {
           TapWidget(choice->crystalButton->GetObject());
           return Outcome::Acted;
         }

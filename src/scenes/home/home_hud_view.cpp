@@ -93,18 +93,20 @@ void BuildHomeHud(engine::Scene& scene, const Node& canvas, MainUI& hub) {
   title.GetObject().Add<LocalizedTextMesh>().key = "MemoryProgress_Title";
   hub.memorySeedProgressTitle = &title;
   hub.memorySeedProgressText = &Caption(bar, "Count", {0, -0.55f}, 30, false);
+  // The fill slides in from the left inside its track, which clips it; the captions above and
+  // below the track stay outside the clip.
+  auto& clip = bar.AddChild("Track");
   for (auto [name, sprite, order, slot] :
        {std::tuple{"Fill Background", "progress-track", 0, &hub.memorySeedProgressFillBG},
         std::tuple{"Fill", "progress-fill", 1, &hub.memorySeedProgressFill}}) {
-    auto& object = bar.AddChild(name);
+    auto& object = clip.AddChild(name);
     auto& renderer = object.Add<engine::SpriteRenderer>();
     renderer.sprite = Kit::Picture(sprite);
     renderer.sortingLayer = kCaptionLayer;
     renderer.orderInLayer = order;
     *slot = &renderer;
   }
-  // The fill slides in from the left inside its track.
-  auto& mask = bar.Add<engine::RectMask>();
+  auto& mask = clip.Add<engine::RectMask>();
   if (auto track = Kit::Picture("progress-track")) {
     const float w = track->width / track->pixelsPerUnit, h = track->height / track->pixelsPerUnit;
     mask.rect = {-w / 2, -h / 2, w, h};

@@ -1,8 +1,14 @@
 // The island seen close, in a full-HD window: at the closest view the camera allows, wherever the
 // story's camera stops, every picture is drawn from at least half a texture pixel per screen pixel,
-// so edges stay sharp. The sky is a bare gradient and may stretch further.
+// so edges stay sharp. The sky is a bare gradient and may stretch further. The memory bar under the
+// tree shows its title and count whole.
+#include "app/save/game_save.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/renderable.h"
 #include "engine/graphics/sprite_renderer.h"
+#include "engine/scene/object.h"
+#include "engine/widgets/text.h"
+#include "home/main_ui.h"
 #include "home/zoom_control.h"
 #include "support/game/game_harness.h"
 
@@ -52,6 +58,29 @@ TEST_F(IslandLookTest, TheClosestViewsStaySharp) {
   EXPECT_LE(worst, 2.0f) << worstName << " is stretched " << worst << " times";
   RecordProperty("worst_stretch", std::to_string(worst) + " " + worstName);
   std::cout << "worst stretch at the closest view: " << worst << " (" << worstName << ")\n";
+}
+
+// The bar's track clips the fill that slides in from its left, and not the captions above and below it.
+TEST_F(IslandLookTest, TheMemoryBarShowsItsTitleAndCountWhole) {
+  StartOnIsland();
+  Aerivale::GameSave::currentSave->AddToMemoryList("Memory_001");
+  auto& hub = *MainUI::Instance();
+  hub.RefreshMemoryProgress();
+  Step();
+  for (engine::TextMesh* caption : {hub.memorySeedProgressTitle.Get(), hub.memorySeedProgressText.Get()}) {
+    ASSERT_NE(caption, nullptr);
+    ASSERT_TRUE(caption->GetObject().ActiveInHierarchy());
+    EXPECT_FALSE(caption->text.empty());
+    const glm::vec3 at = caption->GetTransform().Position();
+    for (auto* up = caption->GetTransform().Parent(); up; up = up->Parent()) {
+      const auto* mask = up->GetObject().Get<engine::RectMask>();
+      if (!mask || !mask->Enabled()) continue;
+      const glm::vec3 local = up->InverseTransformPoint(at);
+      EXPECT_TRUE(mask->rect.Contains({local.x, local.y}))
+          << caption->GetObject().name << " is cut off by the clip of " << up->GetObject().name;
+    }
+  }
+  Screenshot("island-memory-bar");
 }
 
 }  // namespace
