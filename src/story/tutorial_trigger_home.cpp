@@ -141,7 +141,8 @@ bool TutorialTrigger::HomeChain() {
   }
   // A game closed while Veyla was away on her first journey, before its way back was shown,
   // shows it on the next start: the first memory is not home yet.
-  if (Done("007") && !Done("012") && save->IsTravelling() && save->TotalTravelCount() == 0) {
+  if (Done("007") && !Done("012") && save->IsTravelling() && save->TotalTravelCount() == 0 &&
+      save->TotalMemoryCount() == 0) {
     Force007();
     return true;
   }
