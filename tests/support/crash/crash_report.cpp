@@ -17,6 +17,7 @@
 
 namespace {
 
+#ifndef AERIVALE_SANITIZED
 void Write(const char* text) {
   // Only calls that are safe inside a signal handler.
   ssize_t ignored = write(STDERR_FILENO, text, strlen(text));
@@ -35,12 +36,11 @@ void Report(int signal) {
 }
 
 [[maybe_unused]] const bool installed = [] {
-#ifndef AERIVALE_SANITIZED
   void* warm[1];
   backtrace(warm, 1);  // loads the unwinder now rather than inside the handler
   for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(signal, Report);
-#endif
   return true;
 }();
+#endif
 
 }  // namespace
