@@ -77,12 +77,59 @@ void RenderDevice::BeginFrame() {
   }
 }
 
-SDL_Texture* RenderDevice::Resolve(Texture& texture) {
+namespace {
+
+// Premultiplied pixels with each side halved `levels` times: every texel is the mean of the block
+// of texels it covers (blocks at the right and bottom edges may be cut short).
+std::vector<uint8_t> Reduce(const std::vector<uint8_t>& pixels, int width, int height, int levels,
+                            int& outWidth, int& outHeight) {
+  const int block = 1 << levels;
+  outWidth = (width + block - 1) / block;
+  outHeight = (height + block - 1) / block;
+  std::vector<uint8_t> out(static_cast<size_t>(outWidth) * outHeight * 4);
+  std::vector<uint32_t> sums(static_cast<size_t>(outWidth) * 4);
+  for (int oy = 0; oy < outHeight; ++oy) {
+    std::fill(sums.begin(), sums.end(), 0u);
+    const int y0 = oy * block, y1 = std::min(height, y0 + block);
+    for (int y = y0; y < y1; ++y) {
+      const uint8_t* row = pixels.data() + static_cast<size_t>(y) * width * 4;
+      for (int x = 0; x < width; ++x) {
+        uint32_t* sum = sums.data() + static_cast<size_t>(x / block) * 4;
+        const uint8_t* p = row + static_cast<size_t>(x) * 4;
+        sum[0] += p[0];
+        sum[1] += p[1];
+        sum[2] += p[2];
+        sum[3] += p[3];
+      }
+    }
+    uint8_t* outRow = out.data() + static_cast<size_t>(oy) * outWidth * 4;
+    for (int ox = 0; ox < outWidth; ++ox) {
+      const uint32_t count =
+          static_cast<uint32_t>((std::min(width, (ox + 1) * block) - ox * block) * (y1 - y0));
+      for (int c = 0; c < 4; ++c)
+        outRow[ox * 4 + c] =
+            static_cast<uint8_t>((sums[static_cast<size_t>(ox) * 4 + c] + count / 2) / count);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+SDL_Texture* RenderDevice::Resolve(Texture& texture, int reduction) {
   texture.Refresh();
   if (texture.width_ <= 0 || texture.height_ <= 0) return nullptr;
   texture.drawnFrame_ = frame_;
+  // The halvings of the copy this drawing finds: more detail at once when it needs it, less once
+  // no drawing has needed the copy's detail for a while.
+  int wanted = texture.Decodable() ? std::clamp(reduction, 0, kMaxReduction) : 0;
+  while (wanted > 0 && ((texture.width_ >> wanted) == 0 || (texture.height_ >> wanted) == 0)) --wanted;
+  int level = texture.native_ ? texture.nativeLevel_ : wanted;
+  if (wanted <= level) texture.levelNeededFrame_ = frame_;
+  if (wanted < level || (wanted > level && texture.levelNeededFrame_ + kIdleFrames < frame_)) level = wanted;
   auto* native = static_cast<SDL_Texture*>(texture.native_);
-  if (native && (texture.nativeDevice_ != generation_ || texture.sizeChanged_)) {
+  if (native &&
+      (texture.nativeDevice_ != generation_ || texture.sizeChanged_ || level != texture.nativeLevel_)) {
     if (texture.nativeDevice_ == generation_) {
       Flush();  // the batch may still point at it
       SDL_DestroyTexture(native);
@@ -92,9 +139,10 @@ SDL_Texture* RenderDevice::Resolve(Texture& texture) {
     texture.native_ = nullptr;
     texture.nativeBytes_ = 0;
   }
+  const int width = level ? (texture.width_ + (1 << level) - 1) >> level : texture.width_;
+  const int height = level ? (texture.height_ + (1 << level) - 1) >> level : texture.height_;
   if (!native) {
-    native = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width_,
-                               texture.height_);
+    native = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!native) {
       Log::Errorf("picture {} could not be uploaded: {}", texture.name_, SDL_GetError());
       texture.width_ = 0;  // stop trying every frame
@@ -108,7 +156,9 @@ SDL_Texture* RenderDevice::Resolve(Texture& texture) {
     }
     texture.native_ = native;
     texture.nativeDevice_ = generation_;
-    texture.nativeBytes_ = static_cast<size_t>(texture.width_) * texture.height_ * 4;
+    texture.nativeLevel_ = level;
+    texture.levelNeededFrame_ = frame_;
+    texture.nativeBytes_ = static_cast<size_t>(width) * height * 4;
     residentBytes_ += texture.nativeBytes_;
     texture.dirty_ = true;
     texture.sizeChanged_ = false;
@@ -124,7 +174,14 @@ SDL_Texture* RenderDevice::Resolve(Texture& texture) {
       texture.width_ = 0;
       return nullptr;
     }
-    SDL_UpdateTexture(native, nullptr, pixels.data(), texture.width_ * 4);
+    if (level == 0) {
+      SDL_UpdateTexture(native, nullptr, pixels.data(), texture.width_ * 4);
+    } else {
+      int reducedWidth = 0, reducedHeight = 0;
+      const std::vector<uint8_t> reduced =
+          Reduce(pixels, texture.width_, texture.height_, level, reducedWidth, reducedHeight);
+      SDL_UpdateTexture(native, nullptr, reduced.data(), reducedWidth * 4);
+    }
     SDL_SetTextureScaleMode(
         native, texture.filter_ == Texture::Filter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     texture.dirty_ = false;

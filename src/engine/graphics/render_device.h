@@ -6,6 +6,12 @@
 // the budget, the copies of pictures not drawn in the last kIdleFrames frames are let go, those
 // drawn longest ago first; a picture drawn again is uploaded again (and a picture from a file
 // decoded again), so windows and scenes that are not shown cost only their files.
+//
+// A picture from a file that is drawn whole at half its size or less is uploaded halved, once for
+// each halving that still leaves at least a texel to a pixel (up to kMaxReduction), averaging each
+// block of texels: the large home layers, drawn at a quarter of their size in a small window, then
+// cost a sixteenth. A drawing that needs more detail uploads the picture again at once; a copy
+// with more detail than any drawing has needed for kIdleFrames frames is made smaller again.
 #pragma once
 
 #include "engine/graphics/mesh.h"
@@ -30,8 +36,10 @@ class RenderDevice {
   SDL_Renderer* Native() const { return renderer_; }
   SDL_BlendMode Premultiplied() const { return blend_; }
 
-  // The renderer's copy of a texture, made or refreshed as needed; nullptr on failure.
-  SDL_Texture* Resolve(Texture& texture);
+  // The renderer's copy of a texture, made or refreshed as needed; nullptr on failure. `reduction`
+  // is how many times this drawing could have it halved (only pictures from files ever are).
+  SDL_Texture* Resolve(Texture& texture, int reduction = 0);
+  static constexpr int kMaxReduction = 3;
   // Called as a texture dies.
   static void Forget(Texture& texture);
 
