@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -88,6 +89,12 @@ class Texture {
   friend class RenderDevice;
   // Lets the pixels go when they can be decoded again from the file's bytes.
   void ReleaseDecodablePixels() const;
+  // The file's bytes, read again if they are not kept; empty for pictures made from pixels.
+  std::vector<uint8_t> FileBytes() const;
+  // Premultiplied pixels of a file's bytes, or none with the reason; safe on any thread (the
+  // renderer decodes finer copies of pictures on a thread of its own).
+  static std::optional<std::vector<uint8_t>> DecodeFile(std::span<const uint8_t> bytes, int& width,
+                                                        int& height, std::string& error);
 
   std::string name_;
   int width_ = 0, height_ = 0;

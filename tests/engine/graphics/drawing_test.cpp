@@ -363,6 +363,33 @@ TEST_F(Drawing, APictureDrawnSmallIsHeldSmallAndAtItsOwnSizeOnceDrawnLarge) {
   large.GetObject().SetActive(false);
 }
 
+TEST_F(Drawing, InTheGameAChangeOfDetailIsDecodedAsideWhileTheOldCopyIsDrawn) {
+  engine::RenderDevice::detailAtOnce = false;
+  engine::RenderDevice& device = display().Device();
+  auto texture = Quarters("aside.png");
+  auto& sprite = AddSprite(texture, {0, 0, 0}, 400);
+  Step();
+  EXPECT_EQ(texture->UploadedReduction(), 2) << "the first copy is made at once";
+  sprite.GetTransform().SetLocalScale(8);
+  Step();
+  device.FinishDetail();
+  EXPECT_EQ(texture->UploadedReduction(), 2) << "the frame that asked drew the copy it had";
+  EXPECT_EQ(At(-0.5f, -0.5f), kBlue);
+  Step();
+  EXPECT_EQ(texture->UploadedReduction(), 0);
+  EXPECT_EQ(device.ResidentBytes(), size_t{64 * 64 * 4});
+
+  // A picture destroyed while its change is decoded is simply gone.
+  sprite.GetTransform().SetLocalScale(1);
+  for (uint64_t i = 0; i < engine::RenderDevice::kIdleFrames + 2; ++i) Step();
+  engine::DestroyNow(&sprite.GetObject());
+  texture.reset();
+  device.FinishDetail();
+  Step();
+  EXPECT_EQ(device.ResidentBytes(), size_t{0});
+  engine::RenderDevice::detailAtOnce = true;
+}
+
 TEST_F(Drawing, OnlyAWholePictureFromAFileIsEverHeldSmall) {
   // A part of a picture (as an atlas's sprite is) and a picture made from pixels keep every texel
   // however small they are drawn.
