@@ -1,5 +1,6 @@
 #include "support/scene_harness.h"
 
+#include "engine/graphics/render_device.h"
 #include "engine/scene/object.h"
 
 #include <cstdlib>
@@ -11,6 +12,8 @@ SceneHarness::SceneHarness(int width, int height) : width_(width), height_(heigh
   // (WorldFixture keeps the graphics driver loaded for the leak checker.)
   // Tests never open a real window: without the variable, the offscreen driver is chosen here.
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  // What a frame shows does not depend on how fast a thread decodes.
+  engine::RenderDevice::detailAtOnce = true;
   OpenDisplay();
 }
 

@@ -122,6 +122,29 @@ void ClipX(std::vector<Vertex>& poly, float edge, bool keepAbove, std::vector<Ve
   poly.swap(out);
 }
 
+// How many times a picture drawn by this mesh could be halved and still give each screen pixel a
+// texel: none unless the mesh shows the whole picture (a part of an atlas or a fill does not),
+// whose texels reach the screen `scaleX` and `scaleY` pixels to a local unit apart.
+int Reduction(const Mesh& mesh, const Texture& texture, float scaleX, float scaleY) {
+  glm::vec2 lo = mesh.vertices.front().position, hi = lo, uvLo = mesh.vertices.front().uv, uvHi = uvLo;
+  for (const Vertex& v : mesh.vertices) {
+    lo = glm::min(lo, v.position);
+    hi = glm::max(hi, v.position);
+    uvLo = glm::min(uvLo, v.uv);
+    uvHi = glm::max(uvHi, v.uv);
+  }
+  const glm::vec2 size(texture.Width(), texture.Height());
+  // Within a texel of the picture's edges.
+  const glm::vec2 slack = 1.0f / glm::max(size, glm::vec2(1));
+  if (uvLo.x > slack.x || uvLo.y > slack.y || uvHi.x < 1 - slack.x || uvHi.y < 1 - slack.y) return 0;
+  const glm::vec2 shown((hi.x - lo.x) * scaleX, (hi.y - lo.y) * scaleY);
+  if (shown.x < 1 || shown.y < 1) return 0;
+  const float texelsPerPixel =
+      std::min(size.x * (uvHi.x - uvLo.x) / shown.x, size.y * (uvHi.y - uvLo.y) / shown.y);
+  if (!(texelsPerPixel >= 2)) return 0;
+  return std::min(RenderDevice::kMaxReduction, static_cast<int>(std::floor(std::log2(texelsPerPixel))));
+}
+
 class FrameContext final : public DrawContext {
  public:
   FrameContext(RenderDevice& device, const Camera& camera, int screenHeight, std::optional<SDL_Rect> baseClip)
@@ -159,12 +182,14 @@ class FrameContext final : public DrawContext {
     Look look = material ? material->look : Look::Normal;
     const Texture* source = texture ? texture : Texture::White().get();
     if (look == Look::Grey || look == Look::Locked) source = source->Grey().get();
-    SDL_Texture* native = device_.Resolve(const_cast<Texture&>(*source));
-    if (!native) return;
     // Local to screen pixels (top-left origin) in one affine step.
     float a = localToWorld[0][0] * ppu_, b = -localToWorld[0][1] * ppu_;
     float c = localToWorld[1][0] * ppu_, d = -localToWorld[1][1] * ppu_;
     float e = localToWorld[3][0] * ppu_ + offset_.x, f = -localToWorld[3][1] * ppu_ + offset_.y;
+    const int reduction =
+        source->FromFile() ? Reduction(mesh, *source, std::hypot(a, b), std::hypot(c, d)) : 0;
+    SDL_Texture* native = device_.Resolve(const_cast<Texture&>(*source), reduction);
+    if (!native) return;
     auto place = [&](glm::vec2 q) { return glm::vec2(a * q.x + c * q.y + e, b * q.x + d * q.y + f); };
 
     device_.Use(native, clip_);

@@ -3,7 +3,13 @@
 #include "engine/core/log.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -49,6 +55,7 @@ RenderDevice::~RenderDevice() {
 RenderDevice* RenderDevice::Current() { return current; }
 
 void RenderDevice::Forget(Texture& texture) {
+  if (current) current->pendingDetail_.erase(&texture);
   if (!texture.native_) return;
   if (current && texture.nativeDevice_ == current->generation_) {
     if (current->batchTexture_ == texture.native_) current->Flush();
@@ -77,61 +84,268 @@ void RenderDevice::BeginFrame() {
   }
 }
 
-SDL_Texture* RenderDevice::Resolve(Texture& texture) {
-  texture.Refresh();
-  if (texture.width_ <= 0 || texture.height_ <= 0) return nullptr;
-  texture.drawnFrame_ = frame_;
-  auto* native = static_cast<SDL_Texture*>(texture.native_);
-  if (native && (texture.nativeDevice_ != generation_ || texture.sizeChanged_)) {
+namespace {
+
+// Premultiplied pixels with each side halved `levels` times: every texel is the mean of the block
+// of texels it covers (blocks at the right and bottom edges may be cut short).
+std::vector<uint8_t> Reduce(const std::vector<uint8_t>& pixels, int width, int height, int levels,
+                            int& outWidth, int& outHeight) {
+  const int block = 1 << levels;
+  outWidth = (width + block - 1) / block;
+  outHeight = (height + block - 1) / block;
+  std::vector<uint8_t> out(static_cast<size_t>(outWidth) * outHeight * 4);
+  std::vector<uint32_t> sums(static_cast<size_t>(outWidth) * 4);
+  for (int oy = 0; oy < outHeight; ++oy) {
+    std::fill(sums.begin(), sums.end(), 0u);
+    const int y0 = oy * block, y1 = std::min(height, y0 + block);
+    for (int y = y0; y < y1; ++y) {
+      const uint8_t* row = pixels.data() + static_cast<size_t>(y) * width * 4;
+      for (int x = 0; x < width; ++x) {
+        uint32_t* sum = sums.data() + static_cast<size_t>(x / block) * 4;
+        const uint8_t* p = row + static_cast<size_t>(x) * 4;
+        sum[0] += p[0];
+        sum[1] += p[1];
+        sum[2] += p[2];
+        sum[3] += p[3];
+      }
+    }
+    uint8_t* outRow = out.data() + static_cast<size_t>(oy) * outWidth * 4;
+    for (int ox = 0; ox < outWidth; ++ox) {
+      const uint32_t count =
+          static_cast<uint32_t>((std::min(width, (ox + 1) * block) - ox * block) * (y1 - y0));
+      for (int c = 0; c < 4; ++c)
+        outRow[ox * 4 + c] =
+            static_cast<uint8_t>((sums[static_cast<size_t>(ox) * 4 + c] + count / 2) / count);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+// A change of a picture's detail: the file's bytes go to the decoder's thread, which leaves the
+// pixels at the wanted size here.
+struct RenderDevice::DetailJob {
+  std::vector<uint8_t> file;
+  int width = 0, height = 0, level = 0;  // the picture's own size, and the halvings wanted
+  std::vector<uint8_t> pixels;           // the result, at the reduced size
+  int outWidth = 0, outHeight = 0;
+  std::string error;  // why there is none
+  std::atomic<bool> done{false};
+};
+
+// One thread that decodes changes of detail in the order asked. It ends with the device, after
+// the job it is working on; jobs not started are dropped.
+class RenderDevice::DetailDecoder {
+ public:
+  ~DetailDecoder() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+  void Post(std::shared_ptr<DetailJob> job) {
+    {
+      std::lock_guard lock(mutex_);
+      jobs_.push_back(std::move(job));
+      if (!thread_.joinable()) thread_ = std::thread([this] { Loop(); });
+    }
+    wake_.notify_one();
+  }
+  void Drain() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+  }
+
+ private:
+  void Loop() {
+    for (;;) {
+      std::shared_ptr<DetailJob> job;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        if (stopping_) return;
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+        busy_ = true;
+      }
+      Work(*job);
+      job->done.store(true, std::memory_order_release);
+      {
+        std::lock_guard lock(mutex_);
+        busy_ = false;
+      }
+      idle_.notify_all();
+    }
+  }
+  static void Work(DetailJob& job) {
+    int width = 0, height = 0;
+    auto pixels = Texture::DecodeFile(job.file, width, height, job.error);
+    std::vector<uint8_t>().swap(job.file);
+    if (!pixels) return;
+    if (width != job.width || height != job.height) {
+      job.error = fmt::format("is {} x {} now, not {} x {}", width, height, job.width, job.height);
+      return;
+    }
+    if (job.level == 0) {
+      job.pixels = std::move(*pixels);
+      job.outWidth = width;
+      job.outHeight = height;
+    } else {
+      job.pixels = Reduce(*pixels, width, height, job.level, job.outWidth, job.outHeight);
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  std::deque<std::shared_ptr<DetailJob>> jobs_;
+  std::thread thread_;
+  bool stopping_ = false, busy_ = false;
+};
+
+void RenderDevice::FinishDetail() {
+  if (decoder_) decoder_->Drain();
+}
+
+void RenderDevice::ChangeDetailLater(Texture& texture, int level) {
+  if (pendingDetail_.count(&texture)) return;  // one change at a time
+  auto job = std::make_shared<DetailJob>();
+  job->file = texture.FileBytes();
+  job->width = texture.width_;
+  job->height = texture.height_;
+  job->level = level;
+  if (!decoder_) decoder_ = std::make_unique<DetailDecoder>();
+  pendingDetail_[&texture] = job;
+  decoder_->Post(std::move(job));
+}
+
+void RenderDevice::TakeDetail(Texture& texture, int wanted) {
+  auto it = pendingDetail_.find(&texture);
+  if (it == pendingDetail_.end() || !it->second->done.load(std::memory_order_acquire)) return;
+  std::shared_ptr<DetailJob> job = std::move(it->second);
+  pendingDetail_.erase(it);
+  // Less detail that a drawing needs again by the time it is ready is dropped.
+  if (job->level > texture.nativeLevel_ && wanted < job->level) return;
+  if (job->pixels.empty()) {
+    // The copy it has stays; the file is no longer what it was.
+    Log::Errorf("picture {} {}", texture.name_, job->error);
+    return;
+  }
+  Upload(texture, job->level, job->outWidth, job->outHeight, job->pixels);
+}
+
+SDL_Texture* RenderDevice::Upload(Texture& texture, int level, int width, int height,
+                                  const std::vector<uint8_t>& pixels) {
+  if (auto* old = static_cast<SDL_Texture*>(texture.native_)) {
     if (texture.nativeDevice_ == generation_) {
       Flush();  // the batch may still point at it
-      SDL_DestroyTexture(native);
+      SDL_DestroyTexture(old);
       residentBytes_ -= texture.nativeBytes_;
     }
-    native = nullptr;
     texture.native_ = nullptr;
     texture.nativeBytes_ = 0;
   }
+  auto* native =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
   if (!native) {
-    native = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width_,
-                               texture.height_);
-    if (!native) {
-      Log::Errorf("picture {} could not be uploaded: {}", texture.name_, SDL_GetError());
-      texture.width_ = 0;  // stop trying every frame
-      return nullptr;
-    }
-    if (SDL_SetTextureBlendMode(native, blend_) != 0) {
-      static bool warned = false;
-      if (!warned) Log::Warningf("the renderer has no premultiplied blending: {}", SDL_GetError());
-      warned = true;
-      SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
-    }
-    texture.native_ = native;
-    texture.nativeDevice_ = generation_;
-    texture.nativeBytes_ = static_cast<size_t>(texture.width_) * texture.height_ * 4;
-    residentBytes_ += texture.nativeBytes_;
-    texture.dirty_ = true;
-    texture.sizeChanged_ = false;
-    Uploaded().insert(&texture);
+    Log::Errorf("picture {} could not be uploaded: {}", texture.name_, SDL_GetError());
+    Uploaded().erase(&texture);
+    texture.width_ = 0;  // stop trying every frame
+    return nullptr;
   }
-  if (texture.dirty_) {
-    if (native == batchTexture_) Flush();
-    const std::vector<uint8_t>& pixels = texture.Pixels();
-    if (pixels.size() != static_cast<size_t>(texture.width_) * texture.height_ * 4) {
-      // A file that proves damaged only now: the error is logged, and it draws nothing from here on.
-      Forget(texture);
-      texture.nativeDevice_ = 0;
-      texture.width_ = 0;
-      return nullptr;
+  if (SDL_SetTextureBlendMode(native, blend_) != 0) {
+    static bool warned = false;
+    if (!warned) Log::Warningf("the renderer has no premultiplied blending: {}", SDL_GetError());
+    warned = true;
+    SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
+  }
+  SDL_UpdateTexture(native, nullptr, pixels.data(), width * 4);
+  SDL_SetTextureScaleMode(
+      native, texture.filter_ == Texture::Filter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  texture.native_ = native;
+  texture.nativeDevice_ = generation_;
+  texture.nativeLevel_ = level;
+  texture.levelNeededFrame_ = frame_;
+  texture.nativeBytes_ = static_cast<size_t>(width) * height * 4;
+  residentBytes_ += texture.nativeBytes_;
+  texture.dirty_ = false;
+  texture.sizeChanged_ = false;
+  Uploaded().insert(&texture);
+  return native;
+}
+
+SDL_Texture* RenderDevice::Resolve(Texture& texture, int reduction) {
+  texture.Refresh();
+  if (texture.width_ <= 0 || texture.height_ <= 0) return nullptr;
+  texture.drawnFrame_ = frame_;
+  // The halvings this drawing would have: only a picture from a file is ever held smaller, and
+  // never below a texel a side.
+  int wanted = texture.Decodable() ? std::clamp(reduction, 0, kMaxReduction) : 0;
+  while (wanted > 0 && ((texture.width_ >> wanted) == 0 || (texture.height_ >> wanted) == 0)) --wanted;
+  auto* native = static_cast<SDL_Texture*>(texture.native_);
+  int level = wanted;
+  if (native && texture.nativeDevice_ == generation_ && !texture.sizeChanged_) {
+    TakeDetail(texture, wanted);
+    native = static_cast<SDL_Texture*>(texture.native_);
+    if (!native) return nullptr;
+    // More detail as soon as a drawing needs it; less once none has needed it for a while.
+    level = texture.nativeLevel_;
+    if (wanted <= level) texture.levelNeededFrame_ = frame_;
+    if (wanted < level || (wanted > level && texture.levelNeededFrame_ + kIdleFrames < frame_)) {
+      if (detailAtOnce) {
+        level = wanted;
+      } else {
+        ChangeDetailLater(texture, wanted);
+      }
     }
-    SDL_UpdateTexture(native, nullptr, pixels.data(), texture.width_ * 4);
-    SDL_SetTextureScaleMode(
-        native, texture.filter_ == Texture::Filter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    texture.dirty_ = false;
+    if (level == texture.nativeLevel_) {
+      if (texture.dirty_) {
+        // The same copy with new pixels: a changing texture, or a new filter.
+        if (native == batchTexture_) Flush();
+        const std::vector<uint8_t>& pixels = texture.Pixels();
+        if (pixels.size() != static_cast<size_t>(texture.width_) * texture.height_ * 4)
+          return Damaged(texture);
+        if (level == 0) {
+          SDL_UpdateTexture(native, nullptr, pixels.data(), texture.width_ * 4);
+        } else {
+          int width = 0, height = 0;
+          const std::vector<uint8_t> reduced =
+              Reduce(pixels, texture.width_, texture.height_, level, width, height);
+          SDL_UpdateTexture(native, nullptr, reduced.data(), width * 4);
+        }
+        SDL_SetTextureScaleMode(
+            native, texture.filter_ == Texture::Filter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        texture.dirty_ = false;
+      }
+      if (texture.HoldsPixels()) texture.ReleaseDecodablePixels();
+      return native;
+    }
+  }
+  // A new copy: there is none yet, the one there is belongs to another renderer or size, or it
+  // changes its detail now.
+  const std::vector<uint8_t>& pixels = texture.Pixels();
+  if (pixels.size() != static_cast<size_t>(texture.width_) * texture.height_ * 4) return Damaged(texture);
+  if (level == 0) {
+    native = Upload(texture, 0, texture.width_, texture.height_, pixels);
+  } else {
+    int width = 0, height = 0;
+    const std::vector<uint8_t> reduced =
+        Reduce(pixels, texture.width_, texture.height_, level, width, height);
+    native = Upload(texture, level, width, height, reduced);
   }
   // The renderer holds the picture now; one from a file is decoded again if it is ever needed.
   if (texture.HoldsPixels()) texture.ReleaseDecodablePixels();
   return native;
+}
+
+SDL_Texture* RenderDevice::Damaged(Texture& texture) {
+  // A file that proves damaged only now: the error is logged, and it draws nothing from here on.
+  Forget(texture);
+  texture.nativeDevice_ = 0;
+  texture.width_ = 0;
+  return nullptr;
 }
 
 namespace {

@@ -6,6 +6,15 @@
 // the budget, the copies of pictures not drawn in the last kIdleFrames frames are let go, those
 // drawn longest ago first; a picture drawn again is uploaded again (and a picture from a file
 // decoded again), so windows and scenes that are not shown cost only their files.
+//
+// A picture from a file that is drawn whole at half its size or less is uploaded halved, once for
+// each halving that still leaves at least a texel to a pixel (up to kMaxReduction), averaging each
+// block of texels: the large home layers, drawn at a quarter of their size in a small window, then
+// cost a sixteenth. A drawing that needs more detail uploads the picture again at once; a copy
+// with more detail than any drawing has needed for kIdleFrames frames is made smaller again. Such a
+// change of an uploaded picture is decoded on the device's own thread while the copy it has goes
+// on being drawn, so that a camera closing in never waits on a large file; a test that reads the
+// pixels it draws may ask for the change within the frame instead (detailAtOnce).
 #pragma once
 
 #include "engine/graphics/mesh.h"
@@ -14,7 +23,9 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -30,8 +41,15 @@ class RenderDevice {
   SDL_Renderer* Native() const { return renderer_; }
   SDL_BlendMode Premultiplied() const { return blend_; }
 
-  // The renderer's copy of a texture, made or refreshed as needed; nullptr on failure.
-  SDL_Texture* Resolve(Texture& texture);
+  // The renderer's copy of a texture, made or refreshed as needed; nullptr on failure. `reduction`
+  // is how many times this drawing could have it halved (only pictures from files ever are).
+  SDL_Texture* Resolve(Texture& texture, int reduction = 0);
+  static constexpr int kMaxReduction = 3;
+  // Whether a picture already uploaded changes its detail within the drawing that asks for it,
+  // rather than a few frames later; tests that compare what they draw set it.
+  static inline bool detailAtOnce = false;
+  // Waits for the pictures whose change of detail is being decoded (tests).
+  void FinishDetail();
   // Called as a texture dies.
   static void Forget(Texture& texture);
 
@@ -57,7 +75,22 @@ class RenderDevice {
   DrawStats stats;
 
  private:
+  class DetailDecoder;
+  struct DetailJob;
+  // Makes the renderer's copy of a texture at `level` halvings from these pixels (the texture's
+  // own at its own size); nullptr on failure.
+  SDL_Texture* Upload(Texture& texture, int level, int width, int height, const std::vector<uint8_t>& pixels);
+  // The copy at `level`, decoded on the decoder's thread; the old copy stays until it is ready.
+  void ChangeDetailLater(Texture& texture, int level);
+  // Swaps in a finished change of detail, if there is one and a drawing wanting `wanted` halvings
+  // still has a use for it.
+  void TakeDetail(Texture& texture, int wanted);
+  // Lets go of a picture whose file proves damaged when it is decoded; nullptr.
+  SDL_Texture* Damaged(Texture& texture);
+
   SDL_Renderer* renderer_;
+  std::unique_ptr<DetailDecoder> decoder_;
+  std::unordered_map<const Texture*, std::shared_ptr<DetailJob>> pendingDetail_;
   SDL_BlendMode blend_;
   uint64_t generation_;
   uint64_t frame_ = 1;

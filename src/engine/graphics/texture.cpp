@@ -42,24 +42,23 @@ void EnsureImageLoaders() {
   (void)done;
 }
 
-// Premultiplied RGBA pixels of PNG or JPEG bytes; none, with the error logged, when they cannot
-// be read.
-std::optional<std::vector<uint8_t>> Decode(std::string_view name, std::span<const uint8_t> bytes, int& width,
-                                           int& height) {
-  EnsureImageLoaders();
+// Premultiplied RGBA pixels of PNG or JPEG bytes; none, with the reason in `error`, when they
+// cannot be read. Safe on any thread once the loaders are set up.
+std::optional<std::vector<uint8_t>> DecodeQuietly(std::span<const uint8_t> bytes, int& width, int& height,
+                                                  std::string& error) {
   SDL_Surface* decoded = nullptr;
   if (!bytes.empty()) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     decoded = rw ? IMG_Load_RW(rw, 1) : nullptr;
   }
   if (!decoded) {
-    Log::Errorf("picture {} could not be read: {}", name, bytes.empty() ? "no bytes" : IMG_GetError());
+    error = std::string("could not be read: ") + (bytes.empty() ? "no bytes" : IMG_GetError());
     return std::nullopt;
   }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(decoded);
   if (!rgba) {
-    Log::Errorf("picture {} could not be converted: {}", name, SDL_GetError());
+    error = std::string("could not be converted: ") + SDL_GetError();
     return std::nullopt;
   }
   std::vector<uint8_t> premultiplied(static_cast<size_t>(rgba->w) * rgba->h * 4);
@@ -74,6 +73,16 @@ std::optional<std::vector<uint8_t>> Decode(std::string_view name, std::span<cons
   height = rgba->h;
   SDL_FreeSurface(rgba);
   return premultiplied;
+}
+
+// The same with the error logged, naming the picture.
+std::optional<std::vector<uint8_t>> Decode(std::string_view name, std::span<const uint8_t> bytes, int& width,
+                                           int& height) {
+  EnsureImageLoaders();
+  std::string error;
+  auto pixels = DecodeQuietly(bytes, width, height, error);
+  if (!pixels) Log::Errorf("picture {} {}", name, error);
+  return pixels;
 }
 
 // Big-endian unsigned integers of a file header.
@@ -178,6 +187,16 @@ const std::vector<uint8_t>& Texture::Pixels() const {
     }
   }
   return pixels_;
+}
+
+std::vector<uint8_t> Texture::FileBytes() const {
+  return encoded_.empty() && readAgain_ ? readAgain_() : encoded_;
+}
+
+std::optional<std::vector<uint8_t>> Texture::DecodeFile(std::span<const uint8_t> bytes, int& width,
+                                                        int& height, std::string& error) {
+  EnsureImageLoaders();
+  return DecodeQuietly(bytes, width, height, error);
 }
 
 void Texture::ReleaseDecodablePixels() const {

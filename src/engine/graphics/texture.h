@@ -4,13 +4,16 @@
 // bytes: it is decoded when it is first drawn or its pixels are asked for, and the pixels go again
 // once the renderer holds them, so that no picture is held twice over and one loaded but not shown
 // costs only its file. The renderer may also let go of its copy of a picture that has not been
-// drawn for a while (see RenderDevice); the next drawing decodes it again. Textures are shared:
-// hold them by TextureRef.
+// drawn for a while (see RenderDevice); the next drawing decodes it again. A picture from a file
+// drawn whole at a fraction of its size is held by the renderer at that size only (halved once or
+// more, never below one texel to a pixel), and at its own size again once it is drawn larger.
+// Textures are shared: hold them by TextureRef.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -66,6 +69,10 @@ class Texture {
   const std::vector<uint8_t>& Pixels() const;
   // Whether the pixels are held now, rather than only the file's bytes.
   bool HoldsPixels() const { return !pixels_.empty(); }
+  // Whether the picture comes from a file, which can be decoded again at any size.
+  bool FromFile() const { return Decodable(); }
+  // How many times the renderer's copy is halved (0: it is held at its own size).
+  int UploadedReduction() const { return nativeLevel_; }
   // A desaturated copy, built on first use and kept (the grey and locked looks draw with it).
   const TextureRef& Grey() const;
 
@@ -82,6 +89,12 @@ class Texture {
   friend class RenderDevice;
   // Lets the pixels go when they can be decoded again from the file's bytes.
   void ReleaseDecodablePixels() const;
+  // The file's bytes, read again if they are not kept; empty for pictures made from pixels.
+  std::vector<uint8_t> FileBytes() const;
+  // Premultiplied pixels of a file's bytes, or none with the reason; safe on any thread (the
+  // renderer decodes finer copies of pictures on a thread of its own).
+  static std::optional<std::vector<uint8_t>> DecodeFile(std::span<const uint8_t> bytes, int& width,
+                                                        int& height, std::string& error);
 
   std::string name_;
   int width_ = 0, height_ = 0;
@@ -95,11 +108,13 @@ class Texture {
   mutable TextureRef grey_;
   // The renderer's copy; made and freed by the render device.
   void* native_ = nullptr;
-  uint64_t nativeDevice_ = 0;  // the device generation that made native_
-  size_t nativeBytes_ = 0;     // the size of that copy
-  uint64_t drawnFrame_ = 0;    // the device's frame count when it was last drawn
-  bool dirty_ = true;          // pixels changed since the upload
-  bool sizeChanged_ = false;   // the copy must be made again, not updated
+  uint64_t nativeDevice_ = 0;      // the device generation that made native_
+  size_t nativeBytes_ = 0;         // the size of that copy
+  uint64_t drawnFrame_ = 0;        // the device's frame count when it was last drawn
+  int nativeLevel_ = 0;            // the copy's halvings
+  uint64_t levelNeededFrame_ = 0;  // the last frame a drawing needed at least the copy's detail
+  bool dirty_ = true;              // pixels changed since the upload
+  bool sizeChanged_ = false;       // the copy must be made again, not updated
 };
 
 // A texture that follows a changing Bitmap: it uploads again whenever the bitmap's version

@@ -309,6 +309,106 @@ TEST_F(Drawing, PicturesNotDrawnForAWhileLeaveTheRendererWhileOverItsBudget) {
   EXPECT_GT(device.ResidentBytes(), size_t{32 * 32 * 4});
 }
 
+// A picture from a file of four coloured quarters, 64 texels square.
+engine::TextureRef Quarters(const std::string& name) {
+  std::vector<uint8_t> rgba;
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const Color32 c = y < 32 ? (x < 32 ? kRed : kGreen) : (x < 32 ? kBlue : Color32{255, 255, 255, 255});
+      rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
+    }
+  }
+  const std::string png = engine::EncodePng(64, 64, rgba);
+  return engine::Texture::FromBytes(name, std::vector<uint8_t>(png.begin(), png.end()));
+}
+
+TEST_F(Drawing, APictureDrawnSmallIsHeldSmallAndAtItsOwnSizeOnceDrawnLarge) {
+  engine::RenderDevice& device = display().Device();
+  auto texture = Quarters("quarters.png");
+  // 64 texels over 16 pixels: halved twice, and every quarter keeps its colour.
+  auto& sprite = AddSprite(texture, {0, 0, 0}, 400);
+  Step();
+  EXPECT_EQ(texture->UploadedReduction(), 2);
+  EXPECT_EQ(device.ResidentBytes(), size_t{16 * 16 * 4});
+  EXPECT_EQ(At(-0.04f, 0.04f), kRed);
+  EXPECT_EQ(At(0.04f, -0.04f), (Color32{255, 255, 255, 255}));
+
+  // Drawn at 3 texels to a pixel, halved once: never below a texel to a pixel.
+  sprite.GetTransform().SetLocalScale(4.0f / 3);
+  Step();
+  EXPECT_EQ(texture->UploadedReduction(), 1);
+
+  // Drawn larger than itself, it is uploaded whole at once.
+  sprite.GetTransform().SetLocalScale(8);
+  Step();
+  EXPECT_EQ(texture->UploadedReduction(), 0);
+  EXPECT_EQ(device.ResidentBytes(), size_t{64 * 64 * 4});
+  EXPECT_EQ(At(-0.5f, -0.5f), kBlue);
+
+  // Drawn small again, it keeps its detail for a while, then is made small.
+  sprite.GetTransform().SetLocalScale(1);
+  for (uint64_t i = 0; i < engine::RenderDevice::kIdleFrames; ++i) Step();
+  EXPECT_EQ(texture->UploadedReduction(), 0);
+  Step();
+  Step();
+  EXPECT_EQ(texture->UploadedReduction(), 2);
+  EXPECT_EQ(At(0.04f, 0.04f), kGreen);
+
+  // Drawn at two sizes in every frame, it keeps the detail of the larger.
+  auto& large = AddSprite(texture, {1, 0, 0}, 64);
+  Step();
+  EXPECT_EQ(texture->UploadedReduction(), 0);
+  for (uint64_t i = 0; i < engine::RenderDevice::kIdleFrames + 2; ++i) Step();
+  EXPECT_EQ(texture->UploadedReduction(), 0);
+  large.GetObject().SetActive(false);
+}
+
+TEST_F(Drawing, InTheGameAChangeOfDetailIsDecodedAsideWhileTheOldCopyIsDrawn) {
+  engine::RenderDevice::detailAtOnce = false;
+  engine::RenderDevice& device = display().Device();
+  auto texture = Quarters("aside.png");
+  auto& sprite = AddSprite(texture, {0, 0, 0}, 400);
+  Step();
+  EXPECT_EQ(texture->UploadedReduction(), 2) << "the first copy is made at once";
+  sprite.GetTransform().SetLocalScale(8);
+  Step();
+  device.FinishDetail();
+  EXPECT_EQ(texture->UploadedReduction(), 2) << "the frame that asked drew the copy it had";
+  EXPECT_EQ(At(-0.5f, -0.5f), kBlue);
+  Step();
+  EXPECT_EQ(texture->UploadedReduction(), 0);
+  EXPECT_EQ(device.ResidentBytes(), size_t{64 * 64 * 4});
+
+  // A picture destroyed while its change is decoded is simply gone.
+  sprite.GetTransform().SetLocalScale(1);
+  for (uint64_t i = 0; i < engine::RenderDevice::kIdleFrames + 2; ++i) Step();
+  engine::DestroyNow(&sprite.GetObject());
+  texture.reset();
+  device.FinishDetail();
+  Step();
+  EXPECT_EQ(device.ResidentBytes(), size_t{0});
+  engine::RenderDevice::detailAtOnce = true;
+}
+
+TEST_F(Drawing, OnlyAWholePictureFromAFileIsEverHeldSmall) {
+  // A part of a picture (as an atlas's sprite is) and a picture made from pixels keep every texel
+  // however small they are drawn.
+  auto atlas = Quarters("atlas.png");
+  auto part = std::make_shared<engine::Sprite>();
+  part->texture = atlas;
+  part->width = part->height = 32;
+  part->pixelsPerUnit = 800;
+  auto& sprite = scene().AddRoot("Part").Add<engine::SpriteRenderer>();
+  sprite.sprite = part;
+  auto made = Solid(Color(0, 1, 0), 64, 64);
+  AddSprite(made, {1, 0, 0}, 800);
+  Step();
+  EXPECT_EQ(At(0, 0), kRed);
+  EXPECT_EQ(atlas->UploadedReduction(), 0);
+  EXPECT_EQ(made->UploadedReduction(), 0);
+  EXPECT_EQ(display().Device().ResidentBytes(), size_t{2 * 64 * 64 * 4});
+}
+
 TEST_F(Drawing, APictureThatCannotBeDecodedWhenDrawnDrawsNothingAndSaysSoOnce) {
   std::ifstream file(std::string(AERIVALE_TEST_DATA) + "/graphics/corners.png", std::ios::binary);
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), {});
