@@ -116,7 +116,7 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
   }
   display->window_->window = window;
   display->window_->renderer = renderer;
-  display->device_ = std::make_unique<RenderDevice>(renderer);
+  display->device_ = std::make_unique<RenderDevice>(renderer, options.rasterizeOnDemand);
   current = display.get();
   if (driver == "offscreen" && display->RendererName().starts_with("opengl"))
     display->window_->flush = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
@@ -173,6 +173,7 @@ glm::ivec2 Display::Size() const {
 }
 
 void Display::Resize(int width, int height) {
+  device_->Play();  // the last frame is drawn at the size it was drawn for
   SDL_SetWindowSize(window_->window, std::max(width, 64), std::max(height, 64));
   UpdateScreenSize();
 }
@@ -206,6 +207,7 @@ FullScreenMode Display::CurrentFullScreenMode() const {
 
 void Display::SetResolution(const Resolution& resolution, FullScreenMode mode) {
   SDL_Window* window = window_->window;
+  device_->Play();
   SDL_SetWindowFullscreen(window, 0);
   SDL_SetWindowSize(window, std::max(resolution.width, 64), std::max(resolution.height, 64));
   switch (mode) {
@@ -385,7 +387,14 @@ void Display::DrawFrame() {
 }
 
 void Display::Present() {
+  if (device_->DrawsOnDemand()) {
+    framePending_ = false;
+    // A frame nobody read has nothing on the renderer to show, and keeps its record for a read.
+    if (!device_->DrewSinceShown()) return;
+    device_->Play();  // the rest of a frame drawn in part
+  }
   SDL_RenderPresent(window_->renderer);
+  device_->MarkShown();
   if (window_->flush) window_->flush();
   framePending_ = false;
 }
@@ -426,6 +435,7 @@ std::vector<uint8_t> Display::ReadPixels() const {
   glm::ivec2 size = Size();
   std::vector<uint8_t> pixels(static_cast<size_t>(size.x) * size.y * 4);
   device_->Flush();
+  device_->Play();
   if (SDL_RenderReadPixels(window_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), size.x * 4) !=
       0) {
     Log::Errorf("the frame could not be read: {}", SDL_GetError());
@@ -441,6 +451,8 @@ Color32 Display::ReadPixel(int x, int y) const {
   SDL_Rect r{x, size.y - 1 - y, 1, 1};
   uint8_t p[4] = {0, 0, 0, 0};
   if (x < 0 || y < 0 || x >= size.x || y >= size.y) return {};
+  device_->Flush();
+  device_->Play();
   SDL_RenderReadPixels(window_->renderer, &r, SDL_PIXELFORMAT_RGBA32, p, 4);
   return {p[0], p[1], p[2], 255};
 }

@@ -6,6 +6,13 @@
 // the budget, the copies of pictures not drawn in the last kIdleFrames frames are let go, those
 // drawn longest ago first; a picture drawn again is uploaded again (and a picture from a file
 // decoded again), so windows and scenes that are not shown cost only their files.
+//
+// A device that draws on demand does all of a frame's work but the rasterizing: its batches,
+// clips and clears are kept as the frame's record, and reach the renderer only when someone
+// wants the pixels (Play). The renderer then does exactly what it would have done at once, in
+// the same order: a picture is never changed or freed under a record that still draws it (the
+// record is played first), and a record is dropped unplayed only when the next frame begins by
+// clearing the whole screen.
 #pragma once
 
 #include "engine/graphics/mesh.h"
@@ -21,7 +28,7 @@ namespace engine {
 
 class RenderDevice {
  public:
-  explicit RenderDevice(SDL_Renderer* renderer);
+  explicit RenderDevice(SDL_Renderer* renderer, bool drawOnDemand = false);
   ~RenderDevice();
   RenderDevice(const RenderDevice&) = delete;
   RenderDevice& operator=(const RenderDevice&) = delete;
@@ -54,9 +61,32 @@ class RenderDevice {
   // Fills a rectangle (SDL pixels, top-left origin) with an opaque or clear colour, ignoring blending.
   void Clear(const SDL_Rect& rect, Color color);
 
+  // Whether batches wait in the record until Play rather than going to the renderer at once.
+  bool DrawsOnDemand() const { return onDemand_; }
+  // Hands the recorded batches, clips and clears to the renderer (no-op when there are none).
+  void Play();
+  // Whether any of this frame's drawing reached the renderer since it was last presented.
+  bool DrewSinceShown() const { return drawn_; }
+  void MarkShown() { drawn_ = false; }
+
   DrawStats stats;
 
  private:
+  // One renderer call of the record: a clip, a batch, or a clear of the screen or a rectangle.
+  struct Command {
+    enum class Kind : uint8_t { Clip, Unclip, Geometry, ClearAll, Fill } kind;
+    SDL_Rect rect{};
+    Color32 color{};
+    SDL_Texture* texture = nullptr;
+    int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+  };
+  // Does a command now, or records it.
+  void Submit(const Command& command, const Vertex* vertices = nullptr, const int* indices = nullptr);
+  void Execute(const Command& command, const Vertex* vertices, const int* indices);
+  // Whether the record may still draw this texture (errs towards yes).
+  bool Recorded(const Texture& texture) const;
+  void DropRecord();
+
   SDL_Renderer* renderer_;
   SDL_BlendMode blend_;
   uint64_t generation_;
@@ -67,6 +97,14 @@ class RenderDevice {
   bool clipApplied_ = false;
   std::vector<Vertex> vertices_;
   std::vector<int> indices_;
+  // The record, kept between frames; its buffers keep their room.
+  bool onDemand_ = false;
+  std::vector<Command> commands_;
+  std::vector<Vertex> recordedVertices_;
+  std::vector<int> recordedIndices_;
+  uint64_t recordedSince_ = 0;     // the frame of the record's first command
+  bool earlierFrameKept_ = false;  // the record holds a frame before the one being drawn
+  bool drawn_ = false;             // this frame's drawing reached the renderer since shown
 };
 
 }  // namespace engine
