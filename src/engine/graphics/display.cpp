@@ -388,13 +388,18 @@ void Display::DrawFrame() {
 
 void Display::Present() {
   if (device_->DrawsOnDemand()) {
+    // Nobody looks: the frame stays as drawn, and what is still recorded stays ready for a read.
+    // Drawing played since (a picture changed or freed under the record) is pushed through the
+    // driver, so that it never piles up.
     framePending_ = false;
-    // A frame nobody read has nothing on the renderer to show, and keeps its record for a read.
-    if (!device_->DrewSinceShown()) return;
-    device_->Play();  // the rest of a frame drawn in part
+    if (device_->DrewSincePushed()) {
+      SDL_RenderFlush(window_->renderer);
+      if (window_->flush) window_->flush();
+      device_->MarkPushed();
+    }
+    return;
   }
   SDL_RenderPresent(window_->renderer);
-  device_->MarkShown();
   if (window_->flush) window_->flush();
   framePending_ = false;
 }
@@ -462,7 +467,9 @@ bool Display::Screenshot(const std::string& path) {
     pendingShot_ = path;  // after this frame's drawing
     return true;
   }
-  if (!framePending_) Log::Warning("screenshot after the frame was shown: the picture may be stale");
+  // (Drawn on demand, the frame is never shown and its picture stays whole.)
+  if (!framePending_ && !device_->DrawsOnDemand())
+    Log::Warning("screenshot after the frame was shown: the picture may be stale");
   std::vector<uint8_t> pixels = ReadPixels();
   if (pixels.empty()) return false;
   glm::ivec2 size = Size();

@@ -44,8 +44,8 @@ struct DisplayOptions {
   // Frames are rasterized only when their pixels are read (ReadPixels, ReadPixel, Screenshot),
   // for tests and tools that step the world and look at the screen now and then. Each frame
   // still does all of its drawing work (culling, sorting, batching, uploads, stats, the picture
-  // budget) and reads back exactly as if drawn at once; a frame never read is never presented.
-  // A window someone looks at draws every frame.
+  // budget) and reads back exactly as if drawn at once; frames are not presented. A window
+  // someone looks at draws every frame.
   bool rasterizeOnDemand = false;
 };
 
@@ -66,7 +66,7 @@ class Display {
   bool PumpEvents();
   // Shows the last drawn frame. A frame that is not shown by the start of the next one is shown
   // then, so the last drawn frame can still be read back between frames. Rasterizing on demand,
-  // a frame nobody read is not shown (nothing would see it), and stays ready to be read.
+  // nothing is shown (nobody looks), and the last frame stays ready to be read.
   void Present();
 
   // Drawable size in pixels.

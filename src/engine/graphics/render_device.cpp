@@ -54,9 +54,7 @@ void RenderDevice::Forget(Texture& texture) {
   if (!texture.native_) return;
   if (current && texture.nativeDevice_ == current->generation_) {
     if (current->batchTexture_ == texture.native_) current->Flush();
-    if (current->Recorded(texture)) current->Play();
-    SDL_DestroyTexture(static_cast<SDL_Texture*>(texture.native_));
-    current->residentBytes_ -= texture.nativeBytes_;
+    current->Release(texture, current->Recorded(texture));
   }
   texture.native_ = nullptr;
   texture.nativeBytes_ = 0;
@@ -66,7 +64,6 @@ void RenderDevice::Forget(Texture& texture) {
 void RenderDevice::BeginFrame() {
   ++frame_;
   earlierFrameKept_ = !commands_.empty();
-  drawn_ = false;  // what a read drew of the frame before is no part of this one
   if (residentBytes_ <= pictureBudget) return;
   std::vector<Texture*> idle;
   for (Texture* t : Uploaded()) {
@@ -83,7 +80,7 @@ void RenderDevice::BeginFrame() {
 }
 
 SDL_Texture* RenderDevice::Resolve(Texture& texture) {
-  // The record must draw the copy as it was: it is played before the copy changes or goes.
+  // The record must draw the copy as it was, not as it is changed into now.
   const bool recorded = Recorded(texture);
   texture.Refresh();
   if (texture.width_ <= 0 || texture.height_ <= 0) return nullptr;
@@ -92,13 +89,17 @@ SDL_Texture* RenderDevice::Resolve(Texture& texture) {
   if (native && (texture.nativeDevice_ != generation_ || texture.sizeChanged_)) {
     if (texture.nativeDevice_ == generation_) {
       Flush();  // the batch may still point at it
-      if (recorded) Play();
-      SDL_DestroyTexture(native);
-      residentBytes_ -= texture.nativeBytes_;
+      Release(texture, recorded);
     }
     native = nullptr;
     texture.native_ = nullptr;
     texture.nativeBytes_ = 0;
+  }
+  if (native && texture.dirty_ && recorded) {
+    // The new pixels go to a new copy, and the record keeps drawing the old one.
+    if (native == batchTexture_) Flush();
+    Release(texture, true);
+    native = nullptr;
   }
   if (!native) {
     native = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width_,
@@ -124,7 +125,6 @@ SDL_Texture* RenderDevice::Resolve(Texture& texture) {
   }
   if (texture.dirty_) {
     if (native == batchTexture_) Flush();
-    if (recorded) Play();
     const std::vector<uint8_t>& pixels = texture.Pixels();
     if (pixels.size() != static_cast<size_t>(texture.width_) * texture.height_ * 4) {
       // A file that proves damaged only now: the error is logged, and it draws nothing from here on.
@@ -246,12 +246,26 @@ void RenderDevice::Execute(const Command& command, const Vertex* vertices, const
 }
 
 void RenderDevice::Play() {
-  if (!commands_.empty() && !earlierFrameKept_) drawn_ = true;  // else only the frame before is drawn
+  if (!commands_.empty()) drawn_ = true;
   for (const Command& command : commands_) {
     Execute(command, recordedVertices_.data() + command.firstVertex,
             recordedIndices_.data() + command.firstIndex);
   }
   DropRecord();
+}
+
+void RenderDevice::Release(Texture& texture, bool recorded) {
+  auto* native = static_cast<SDL_Texture*>(texture.native_);
+  if (recorded && retiredBytes_ + texture.nativeBytes_ <= retiredBudget) {
+    retired_.push_back(native);
+    retiredBytes_ += texture.nativeBytes_;
+  } else {
+    if (recorded) Play();
+    SDL_DestroyTexture(native);
+  }
+  residentBytes_ -= texture.nativeBytes_;
+  texture.native_ = nullptr;
+  texture.nativeBytes_ = 0;
 }
 
 bool RenderDevice::Recorded(const Texture& texture) const {
@@ -263,6 +277,9 @@ void RenderDevice::DropRecord() {
   recordedVertices_.clear();
   recordedIndices_.clear();
   earlierFrameKept_ = false;
+  for (SDL_Texture* native : retired_) SDL_DestroyTexture(native);
+  retired_.clear();
+  retiredBytes_ = 0;
 }
 
 }  // namespace engine

@@ -10,7 +10,8 @@
 // A device that draws on demand does all of a frame's work but the rasterizing: its batches,
 // clips and clears are kept as the frame's record, and reach the renderer only when someone
 // wants the pixels (Play). The renderer then does exactly what it would have done at once, in
-// the same order: a picture is never changed or freed under a record that still draws it (the
+// the same order: a picture changed or freed while the record draws it leaves the record its old
+// copy until the record is played or dropped (or, past retiredBudget bytes of such copies, the
 // record is played first), and a record is dropped unplayed only when the next frame begins by
 // clearing the whole screen.
 #pragma once
@@ -61,13 +62,15 @@ class RenderDevice {
   // Fills a rectangle (SDL pixels, top-left origin) with an opaque or clear colour, ignoring blending.
   void Clear(const SDL_Rect& rect, Color color);
 
+  // Bytes of old copies of pictures that a record may keep; past them it is played instead.
+  static inline size_t retiredBudget = size_t{32} << 20;
   // Whether batches wait in the record until Play rather than going to the renderer at once.
   bool DrawsOnDemand() const { return onDemand_; }
   // Hands the recorded batches, clips and clears to the renderer (no-op when there are none).
   void Play();
-  // Whether any of this frame's drawing reached the renderer since it was last presented.
-  bool DrewSinceShown() const { return drawn_; }
-  void MarkShown() { drawn_ = false; }
+  // Whether drawing reached the renderer since the last MarkPushed.
+  bool DrewSincePushed() const { return drawn_; }
+  void MarkPushed() { drawn_ = false; }
 
   DrawStats stats;
 
@@ -85,6 +88,8 @@ class RenderDevice {
   void Execute(const Command& command, const Vertex* vertices, const int* indices);
   // Whether the record may still draw this texture (errs towards yes).
   bool Recorded(const Texture& texture) const;
+  // Takes the texture's copy away from it: destroyed, or kept for the record that still draws it.
+  void Release(Texture& texture, bool recorded);
   void DropRecord();
 
   SDL_Renderer* renderer_;
@@ -102,9 +107,11 @@ class RenderDevice {
   std::vector<Command> commands_;
   std::vector<Vertex> recordedVertices_;
   std::vector<int> recordedIndices_;
-  uint64_t recordedSince_ = 0;     // the frame of the record's first command
-  bool earlierFrameKept_ = false;  // the record holds a frame before the one being drawn
-  bool drawn_ = false;             // this frame's drawing reached the renderer since shown
+  uint64_t recordedSince_ = 0;         // the frame of the record's first command
+  bool earlierFrameKept_ = false;      // the record holds a frame before the one being drawn
+  bool drawn_ = false;                 // drawing reached the renderer since MarkPushed
+  std::vector<SDL_Texture*> retired_;  // old copies the record still draws
+  size_t retiredBytes_ = 0;
 };
 
 }  // namespace engine

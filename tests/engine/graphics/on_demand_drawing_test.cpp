@@ -60,26 +60,37 @@ class RepaintedBetweenDraws final : public engine::Renderable {
 };
 
 TEST_P(OnDemand, AFramesPicturesDrawAsTheyWereThoughTheyChangeOrDieBeforeItIsRead) {
-  // A picture that dies between the frame and the read.
-  auto& dying = AddSprite(Solid(Color(1, 0, 0)), {-1, 0, 0}, 4);
-  Step();
-  dying.sprite.reset();  // the last reference: the renderer's copy is freed
-  EXPECT_EQ(At(-1, 0), kRed);
-  EXPECT_EQ(log.CountAt(engine::LogLevel::Error), 0);
-  dying.GetObject().SetActive(false);
+  // The record keeps old copies of pictures for itself, or past its budget for them is drawn
+  // before they change or go: both draw the same.
+  const size_t budget = engine::RenderDevice::retiredBudget;
+  for (size_t keep : {budget, size_t{0}}) {
+    SCOPED_TRACE(keep);
+    engine::RenderDevice::retiredBudget = keep;
 
-  // A picture changed within the frame, in place or at a new size, draws as it was at each draw.
-  for (int secondSize : {4, 2}) {
-    SCOPED_TRACE(secondSize);
-    auto& object = scene().AddRoot("Repainted");
-    auto& repainted = object.Add<RepaintedBetweenDraws>();
-    repainted.texture = engine::DynamicTexture::Make("repainted", Filled(kGreen, 4));
-    repainted.secondSize = secondSize;
+    // A picture that dies between the frame and the read.
+    auto& dying = AddSprite(Solid(Color(1, 0, 0)), {-1, 0, 0}, 4);
     Step();
+    dying.sprite.reset();  // the last reference: the renderer's copy goes
     EXPECT_EQ(At(-1, 0), kRed);
-    EXPECT_EQ(At(1, 0), kBlue);
-    object.SetActive(false);
+    dying.GetObject().SetActive(false);
+
+    // A picture changed within the frame, in place or at a new size, draws as it was at each draw.
+    for (int secondSize : {4, 2}) {
+      SCOPED_TRACE(secondSize);
+      auto& object = scene().AddRoot("Repainted");
+      auto& repainted = object.Add<RepaintedBetweenDraws>();
+      repainted.texture = engine::DynamicTexture::Make("repainted", Filled(kGreen, 4));
+      repainted.secondSize = secondSize;
+      Step();
+      EXPECT_EQ(At(-1, 0), kRed);
+      EXPECT_EQ(At(1, 0), kBlue);
+      EXPECT_EQ(display().LastFrameStats().batches, 2);
+      object.SetActive(false);
+      Step();
+    }
   }
+  engine::RenderDevice::retiredBudget = budget;
+  EXPECT_EQ(log.CountAt(engine::LogLevel::Error), 0);
 }
 
 TEST_P(OnDemand, FramesNeverReadLeaveTheNewestToBeReadWithTheSameStats) {
