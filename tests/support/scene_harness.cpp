@@ -8,7 +8,8 @@
 
 namespace testing_support {
 
-SceneHarness::SceneHarness(int width, int height) : width_(width), height_(height) {
+SceneHarness::SceneHarness(int width, int height, bool rasterizeOnDemand)
+    : width_(width), height_(height), rasterizeOnDemand_(rasterizeOnDemand) {
   // (WorldFixture keeps the graphics driver loaded for the leak checker.)
   // Tests never open a real window: without the variable, the offscreen driver is chosen here.
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -23,6 +24,7 @@ void SceneHarness::OpenDisplay() {
   options.width = width_;
   options.height = height_;
   options.vsync = false;
+  options.rasterizeOnDemand = rasterizeOnDemand_;
   display_ = engine::Display::Open(options, &error);
   if (!display_) {
     ADD_FAILURE() << error;

@@ -1,6 +1,7 @@
 // The harness for scenes that draw: a WorldFixture with a hidden window of a given size (the
 // offscreen video driver), touches and keys injected as a player's steps, and the drawn frame
-// to read pixels from or save as a picture.
+// to read pixels from or save as a picture. Frames are rasterized only when their pixels are
+// read, unless a test asks for every frame to be drawn at once.
 //
 //   class PortalTest : public SceneHarness {};
 //   TEST_F(PortalTest, TapOpensTheWindow) {
@@ -24,7 +25,7 @@ namespace testing_support {
 
 class SceneHarness : public WorldFixture {
  protected:
-  explicit SceneHarness(int width = 640, int height = 360);
+  explicit SceneHarness(int width = 640, int height = 360, bool rasterizeOnDemand = true);
   ~SceneHarness() override;
 
   engine::Display& display() { return *display_; }
@@ -54,6 +55,7 @@ class SceneHarness : public WorldFixture {
   void OpenDisplay();
   std::unique_ptr<engine::Display> display_;
   int width_ = 0, height_ = 0;
+  bool rasterizeOnDemand_ = true;
   std::map<int, glm::vec2> pointers_;
 };
 

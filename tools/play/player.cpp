@@ -110,6 +110,7 @@ Player::Player(PlayOptions options)
   window.width = options_.width;
   window.height = options_.height;
   window.vsync = false;
+  window.rasterizeOnDemand = true;
   std::string error;
   display_ = engine::Display::Open(window, &error);
   if (!display_) throw std::runtime_error(error);

@@ -116,7 +116,7 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
   }
   display->window_->window = window;
   display->window_->renderer = renderer;
-  display->device_ = std::make_unique<RenderDevice>(renderer);
+  display->device_ = std::make_unique<RenderDevice>(renderer, options.rasterizeOnDemand);
   current = display.get();
   if (driver == "offscreen" && display->RendererName().starts_with("opengl"))
     display->window_->flush = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
@@ -173,6 +173,7 @@ glm::ivec2 Display::Size() const {
 }
 
 void Display::Resize(int width, int height) {
+  device_->Play();  // the last frame is drawn at the size it was drawn for
   SDL_SetWindowSize(window_->window, std::max(width, 64), std::max(height, 64));
   UpdateScreenSize();
 }
@@ -206,6 +207,7 @@ FullScreenMode Display::CurrentFullScreenMode() const {
 
 void Display::SetResolution(const Resolution& resolution, FullScreenMode mode) {
   SDL_Window* window = window_->window;
+  device_->Play();
   SDL_SetWindowFullscreen(window, 0);
   SDL_SetWindowSize(window, std::max(resolution.width, 64), std::max(resolution.height, 64));
   switch (mode) {
@@ -385,6 +387,18 @@ void Display::DrawFrame() {
 }
 
 void Display::Present() {
+  if (device_->DrawsOnDemand()) {
+    // Nobody looks: the frame stays as drawn, and what is still recorded stays ready for a read.
+    // Drawing played since (a picture changed or freed under the record) is pushed through the
+    // driver, so that it never piles up.
+    framePending_ = false;
+    if (device_->DrewSincePushed()) {
+      SDL_RenderFlush(window_->renderer);
+      if (window_->flush) window_->flush();
+      device_->MarkPushed();
+    }
+    return;
+  }
   SDL_RenderPresent(window_->renderer);
   if (window_->flush) window_->flush();
   framePending_ = false;
@@ -426,6 +440,7 @@ std::vector<uint8_t> Display::ReadPixels() const {
   glm::ivec2 size = Size();
   std::vector<uint8_t> pixels(static_cast<size_t>(size.x) * size.y * 4);
   device_->Flush();
+  device_->Play();
   if (SDL_RenderReadPixels(window_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), size.x * 4) !=
       0) {
     Log::Errorf("the frame could not be read: {}", SDL_GetError());
@@ -441,6 +456,8 @@ Color32 Display::ReadPixel(int x, int y) const {
   SDL_Rect r{x, size.y - 1 - y, 1, 1};
   uint8_t p[4] = {0, 0, 0, 0};
   if (x < 0 || y < 0 || x >= size.x || y >= size.y) return {};
+  device_->Flush();
+  device_->Play();
   SDL_RenderReadPixels(window_->renderer, &r, SDL_PIXELFORMAT_RGBA32, p, 4);
   return {p[0], p[1], p[2], 255};
 }
@@ -450,7 +467,9 @@ bool Display::Screenshot(const std::string& path) {
     pendingShot_ = path;  // after this frame's drawing
     return true;
   }
-  if (!framePending_) Log::Warning("screenshot after the frame was shown: the picture may be stale");
+  // (Drawn on demand, the frame is never shown and its picture stays whole.)
+  if (!framePending_ && !device_->DrawsOnDemand())
+    Log::Warning("screenshot after the frame was shown: the picture may be stale");
   std::vector<uint8_t> pixels = ReadPixels();
   if (pixels.empty()) return false;
   glm::ivec2 size = Size();

@@ -41,6 +41,12 @@ struct DisplayOptions {
   int height = 720;
   std::string title = "Aerivale";
   bool vsync = true;  // wait for the screen when presenting (offscreen ignores it)
+  // Frames are rasterized only when their pixels are read (ReadPixels, ReadPixel, Screenshot),
+  // for tests and tools that step the world and look at the screen now and then. Each frame
+  // still does all of its drawing work (culling, sorting, batching, uploads, stats, the picture
+  // budget) and reads back exactly as if drawn at once; frames are not presented. A window
+  // someone looks at draws every frame.
+  bool rasterizeOnDemand = false;
 };
 
 class Display {
@@ -59,7 +65,8 @@ class Display {
   // Handles the pending window events; false once the window was closed.
   bool PumpEvents();
   // Shows the last drawn frame. A frame that is not shown by the start of the next one is shown
-  // then, so the last drawn frame can still be read back between frames.
+  // then, so the last drawn frame can still be read back between frames. Rasterizing on demand,
+  // nothing is shown (nobody looks), and the last frame stays ready to be read.
   void Present();
 
   // Drawable size in pixels.

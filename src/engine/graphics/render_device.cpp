@@ -31,7 +31,8 @@ std::unordered_set<Texture*>& Uploaded() {
 }
 }  // namespace
 
-RenderDevice::RenderDevice(SDL_Renderer* renderer) : renderer_(renderer), generation_(nextGeneration++) {
+RenderDevice::RenderDevice(SDL_Renderer* renderer, bool drawOnDemand)
+    : renderer_(renderer), generation_(nextGeneration++), onDemand_(drawOnDemand) {
   // Pictures are premultiplied, so that filtering never blends in the colour of clear pixels.
   blend_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
                                       SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
@@ -40,6 +41,7 @@ RenderDevice::RenderDevice(SDL_Renderer* renderer) : renderer_(renderer), genera
 }
 
 RenderDevice::~RenderDevice() {
+  DropRecord();  // nothing is shown any more
   for (Texture* t : Uploaded()) {
     if (t->native_ && t->nativeDevice_ == generation_)
       SDL_DestroyTexture(static_cast<SDL_Texture*>(t->native_));
@@ -59,8 +61,7 @@ void RenderDevice::Forget(Texture& texture) {
   if (!texture.native_) return;
   if (current && texture.nativeDevice_ == current->generation_) {
     if (current->batchTexture_ == texture.native_) current->Flush();
-    SDL_DestroyTexture(static_cast<SDL_Texture*>(texture.native_));
-    current->residentBytes_ -= texture.nativeBytes_;
+    current->Release(texture, current->Recorded(texture));
   }
   texture.native_ = nullptr;
   texture.nativeBytes_ = 0;
@@ -69,6 +70,7 @@ void RenderDevice::Forget(Texture& texture) {
 
 void RenderDevice::BeginFrame() {
   ++frame_;
+  earlierFrameKept_ = !commands_.empty();
   if (residentBytes_ <= pictureBudget) return;
   std::vector<Texture*> idle;
   for (Texture* t : Uploaded()) {
@@ -221,7 +223,7 @@ void RenderDevice::ChangeDetailLater(Texture& texture, int level) {
   decoder_->Post(std::move(job));
 }
 
-void RenderDevice::TakeDetail(Texture& texture, int wanted) {
+void RenderDevice::TakeDetail(Texture& texture, int wanted, bool recorded) {
   auto it = pendingDetail_.find(&texture);
   if (it == pendingDetail_.end() || !it->second->done.load(std::memory_order_acquire)) return;
   std::shared_ptr<DetailJob> job = std::move(it->second);
@@ -233,16 +235,15 @@ void RenderDevice::TakeDetail(Texture& texture, int wanted) {
     Log::Errorf("picture {} {}", texture.name_, job->error);
     return;
   }
-  Upload(texture, job->level, job->outWidth, job->outHeight, job->pixels);
+  Upload(texture, job->level, job->outWidth, job->outHeight, job->pixels, recorded);
 }
 
 SDL_Texture* RenderDevice::Upload(Texture& texture, int level, int width, int height,
-                                  const std::vector<uint8_t>& pixels) {
-  if (auto* old = static_cast<SDL_Texture*>(texture.native_)) {
+                                  const std::vector<uint8_t>& pixels, bool recorded) {
+  if (texture.native_) {
     if (texture.nativeDevice_ == generation_) {
       Flush();  // the batch may still point at it
-      SDL_DestroyTexture(old);
-      residentBytes_ -= texture.nativeBytes_;
+      Release(texture, recorded);
     }
     texture.native_ = nullptr;
     texture.nativeBytes_ = 0;
@@ -277,6 +278,8 @@ SDL_Texture* RenderDevice::Upload(Texture& texture, int level, int width, int he
 }
 
 SDL_Texture* RenderDevice::Resolve(Texture& texture, int reduction) {
+  // The record must draw the copy as it was, not as it is changed into now.
+  const bool recorded = Recorded(texture);
   texture.Refresh();
   if (texture.width_ <= 0 || texture.height_ <= 0) return nullptr;
   texture.drawnFrame_ = frame_;
@@ -287,7 +290,7 @@ SDL_Texture* RenderDevice::Resolve(Texture& texture, int reduction) {
   auto* native = static_cast<SDL_Texture*>(texture.native_);
   int level = wanted;
   if (native && texture.nativeDevice_ == generation_ && !texture.sizeChanged_) {
-    TakeDetail(texture, wanted);
+    TakeDetail(texture, wanted, recorded);
     native = static_cast<SDL_Texture*>(texture.native_);
     if (!native) return nullptr;
     // More detail as soon as a drawing needs it; less once none has needed it for a while.
@@ -300,9 +303,10 @@ SDL_Texture* RenderDevice::Resolve(Texture& texture, int reduction) {
         ChangeDetailLater(texture, wanted);
       }
     }
-    if (level == texture.nativeLevel_) {
+    if (level == texture.nativeLevel_ && !(texture.dirty_ && recorded)) {
       if (texture.dirty_) {
-        // The same copy with new pixels: a changing texture, or a new filter.
+        // The same copy with new pixels: a changing texture, or a new filter. (A copy the record
+        // still draws is left to it, and the new pixels go to a new copy below.)
         if (native == batchTexture_) Flush();
         const std::vector<uint8_t>& pixels = texture.Pixels();
         if (pixels.size() != static_cast<size_t>(texture.width_) * texture.height_ * 4)
@@ -323,17 +327,17 @@ SDL_Texture* RenderDevice::Resolve(Texture& texture, int reduction) {
       return native;
     }
   }
-  // A new copy: there is none yet, the one there is belongs to another renderer or size, or it
-  // changes its detail now.
+  // A new copy: there is none yet, the one there is belongs to another renderer or size or is
+  // still drawn by the record, or it changes its detail now.
   const std::vector<uint8_t>& pixels = texture.Pixels();
   if (pixels.size() != static_cast<size_t>(texture.width_) * texture.height_ * 4) return Damaged(texture);
   if (level == 0) {
-    native = Upload(texture, 0, texture.width_, texture.height_, pixels);
+    native = Upload(texture, 0, texture.width_, texture.height_, pixels, recorded);
   } else {
     int width = 0, height = 0;
     const std::vector<uint8_t> reduced =
         Reduce(pixels, texture.width_, texture.height_, level, width, height);
-    native = Upload(texture, level, width, height, reduced);
+    native = Upload(texture, level, width, height, reduced, recorded);
   }
   // The renderer holds the picture now; one from a file is decoded again if it is ever needed.
   if (texture.HoldsPixels()) texture.ReleaseDecodablePixels();
@@ -360,11 +364,9 @@ void RenderDevice::Use(SDL_Texture* texture, const std::optional<SDL_Rect>& clip
   Flush();
   batchTexture_ = texture;
   if (!SameClip(clip, batchClip_) || !clipApplied_) {
-    if (clip) {
-      SDL_RenderSetClipRect(renderer_, &*clip);
-    } else {
-      SDL_RenderSetClipRect(renderer_, nullptr);
-    }
+    Command command{clip ? Command::Kind::Clip : Command::Kind::Unclip};
+    if (clip) command.rect = *clip;
+    Submit(command);
     clipApplied_ = true;
   }
   batchClip_ = clip;
@@ -372,13 +374,11 @@ void RenderDevice::Use(SDL_Texture* texture, const std::optional<SDL_Rect>& clip
 
 void RenderDevice::Flush() {
   if (!indices_.empty()) {
-    if (SDL_RenderGeometry(renderer_, batchTexture_, reinterpret_cast<const SDL_Vertex*>(vertices_.data()),
-                           static_cast<int>(vertices_.size()), indices_.data(),
-                           static_cast<int>(indices_.size())) != 0) {
-      static int reported = 0;
-      if (reported++ < 3)
-        Log::Errorf("a batch of {} triangles was refused: {}", indices_.size() / 3, SDL_GetError());
-    }
+    Command command{Command::Kind::Geometry};
+    command.texture = batchTexture_;
+    command.vertexCount = static_cast<int>(vertices_.size());
+    command.indexCount = static_cast<int>(indices_.size());
+    Submit(command, vertices_.data(), indices_.data());
     stats.batches++;
     stats.triangles += static_cast<int>(indices_.size() / 3);
   }
@@ -388,20 +388,107 @@ void RenderDevice::Flush() {
 
 void RenderDevice::Clear(const SDL_Rect& rect, Color color) {
   Flush();
-  Color32 c = color.Straight();
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  if (rect.x <= 0 && rect.y <= 0 && rect.x + rect.w >= w && rect.y + rect.h >= h) {
-    SDL_RenderClear(renderer_);
-  } else {
-    // Clearing ignores the clip, so a viewport is filled instead, replacing what was there.
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_RenderFillRect(renderer_, &rect);
-  }
+  bool all = rect.x <= 0 && rect.y <= 0 && rect.x + rect.w >= w && rect.y + rect.h >= h;
+  Command command{all ? Command::Kind::ClearAll : Command::Kind::Fill, rect, color.Straight()};
+  Submit(command);
   batchClip_.reset();
   clipApplied_ = true;
+}
+
+// ---- the record ------------------------------------------------------------------------------
+
+void RenderDevice::Submit(const Command& command, const Vertex* vertices, const int* indices) {
+  if (!onDemand_) {
+    Execute(command, vertices, indices);
+    drawn_ = true;
+    return;
+  }
+  if (earlierFrameKept_) {
+    // A frame that begins by clearing the whole screen hides every pixel of the one before,
+    // which then need never be drawn; any other start draws over it.
+    if (command.kind == Command::Kind::ClearAll) {
+      DropRecord();
+    } else {
+      Play();
+    }
+  }
+  if (commands_.empty()) recordedSince_ = frame_;
+  Command kept = command;
+  if (command.kind == Command::Kind::Geometry) {
+    kept.firstVertex = static_cast<int>(recordedVertices_.size());
+    kept.firstIndex = static_cast<int>(recordedIndices_.size());
+    recordedVertices_.insert(recordedVertices_.end(), vertices, vertices + command.vertexCount);
+    recordedIndices_.insert(recordedIndices_.end(), indices, indices + command.indexCount);
+  }
+  commands_.push_back(kept);
+}
+
+void RenderDevice::Execute(const Command& command, const Vertex* vertices, const int* indices) {
+  switch (command.kind) {
+    case Command::Kind::Clip: SDL_RenderSetClipRect(renderer_, &command.rect); break;
+    case Command::Kind::Unclip: SDL_RenderSetClipRect(renderer_, nullptr); break;
+    case Command::Kind::Geometry:
+      if (SDL_RenderGeometry(renderer_, command.texture, reinterpret_cast<const SDL_Vertex*>(vertices),
+                             command.vertexCount, indices, command.indexCount) != 0) {
+        static int reported = 0;
+        if (reported++ < 3)
+          Log::Errorf("a batch of {} triangles was refused: {}", command.indexCount / 3, SDL_GetError());
+      }
+      break;
+    case Command::Kind::ClearAll:
+    case Command::Kind::Fill: {
+      const Color32 c = command.color;
+      SDL_RenderSetClipRect(renderer_, nullptr);
+      SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+      if (command.kind == Command::Kind::ClearAll) {
+        SDL_RenderClear(renderer_);
+      } else {
+        // Clearing ignores the clip, so a viewport is filled instead, replacing what was there.
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, &command.rect);
+      }
+      break;
+    }
+  }
+}
+
+void RenderDevice::Play() {
+  if (!commands_.empty()) drawn_ = true;
+  for (const Command& command : commands_) {
+    Execute(command, recordedVertices_.data() + command.firstVertex,
+            recordedIndices_.data() + command.firstIndex);
+  }
+  DropRecord();
+}
+
+void RenderDevice::Release(Texture& texture, bool recorded) {
+  auto* native = static_cast<SDL_Texture*>(texture.native_);
+  if (recorded && retiredBytes_ + texture.nativeBytes_ <= retiredBudget) {
+    retired_.push_back(native);
+    retiredBytes_ += texture.nativeBytes_;
+  } else {
+    if (recorded) Play();
+    SDL_DestroyTexture(native);
+  }
+  residentBytes_ -= texture.nativeBytes_;
+  texture.native_ = nullptr;
+  texture.nativeBytes_ = 0;
+}
+
+bool RenderDevice::Recorded(const Texture& texture) const {
+  return !commands_.empty() && texture.nativeDevice_ == generation_ && texture.drawnFrame_ >= recordedSince_;
+}
+
+void RenderDevice::DropRecord() {
+  commands_.clear();
+  recordedVertices_.clear();
+  recordedIndices_.clear();
+  earlierFrameKept_ = false;
+  for (SDL_Texture* native : retired_) SDL_DestroyTexture(native);
+  retired_.clear();
+  retiredBytes_ = 0;
 }
 
 }  // namespace engine

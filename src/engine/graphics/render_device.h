@@ -15,6 +15,14 @@
 // change of an uploaded picture is decoded on the device's own thread while the copy it has goes
 // on being drawn, so that a camera closing in never waits on a large file; a test that reads the
 // pixels it draws may ask for the change within the frame instead (detailAtOnce).
+//
+// A device that draws on demand does all of a frame's work but the rasterizing: its batches,
+// clips and clears are kept as the frame's record, and reach the renderer only when someone
+// wants the pixels (Play). The renderer then does exactly what it would have done at once, in
+// the same order: a picture changed or freed while the record draws it leaves the record its old
+// copy until the record is played or dropped (or, past retiredBudget bytes of such copies, the
+// record is played first), and a record is dropped unplayed only when the next frame begins by
+// clearing the whole screen.
 #pragma once
 
 #include "engine/graphics/mesh.h"
@@ -32,7 +40,7 @@ namespace engine {
 
 class RenderDevice {
  public:
-  explicit RenderDevice(SDL_Renderer* renderer);
+  explicit RenderDevice(SDL_Renderer* renderer, bool drawOnDemand = false);
   ~RenderDevice();
   RenderDevice(const RenderDevice&) = delete;
   RenderDevice& operator=(const RenderDevice&) = delete;
@@ -72,6 +80,16 @@ class RenderDevice {
   // Fills a rectangle (SDL pixels, top-left origin) with an opaque or clear colour, ignoring blending.
   void Clear(const SDL_Rect& rect, Color color);
 
+  // Bytes of old copies of pictures that a record may keep; past them it is played instead.
+  static inline size_t retiredBudget = size_t{32} << 20;
+  // Whether batches wait in the record until Play rather than going to the renderer at once.
+  bool DrawsOnDemand() const { return onDemand_; }
+  // Hands the recorded batches, clips and clears to the renderer (no-op when there are none).
+  void Play();
+  // Whether drawing reached the renderer since the last MarkPushed.
+  bool DrewSincePushed() const { return drawn_; }
+  void MarkPushed() { drawn_ = false; }
+
   DrawStats stats;
 
  private:
@@ -79,14 +97,31 @@ class RenderDevice {
   struct DetailJob;
   // Makes the renderer's copy of a texture at `level` halvings from these pixels (the texture's
   // own at its own size); nullptr on failure.
-  SDL_Texture* Upload(Texture& texture, int level, int width, int height, const std::vector<uint8_t>& pixels);
+  SDL_Texture* Upload(Texture& texture, int level, int width, int height, const std::vector<uint8_t>& pixels,
+                      bool recorded);
   // The copy at `level`, decoded on the decoder's thread; the old copy stays until it is ready.
   void ChangeDetailLater(Texture& texture, int level);
   // Swaps in a finished change of detail, if there is one and a drawing wanting `wanted` halvings
   // still has a use for it.
-  void TakeDetail(Texture& texture, int wanted);
+  void TakeDetail(Texture& texture, int wanted, bool recorded);
   // Lets go of a picture whose file proves damaged when it is decoded; nullptr.
   SDL_Texture* Damaged(Texture& texture);
+  // One renderer call of the record: a clip, a batch, or a clear of the screen or a rectangle.
+  struct Command {
+    enum class Kind : uint8_t { Clip, Unclip, Geometry, ClearAll, Fill } kind;
+    SDL_Rect rect{};
+    Color32 color{};
+    SDL_Texture* texture = nullptr;
+    int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+  };
+  // Does a command now, or records it.
+  void Submit(const Command& command, const Vertex* vertices = nullptr, const int* indices = nullptr);
+  void Execute(const Command& command, const Vertex* vertices, const int* indices);
+  // Whether the record may still draw this texture (errs towards yes).
+  bool Recorded(const Texture& texture) const;
+  // Takes the texture's copy away from it: destroyed, or kept for the record that still draws it.
+  void Release(Texture& texture, bool recorded);
+  void DropRecord();
 
   SDL_Renderer* renderer_;
   std::unique_ptr<DetailDecoder> decoder_;
@@ -100,6 +135,16 @@ class RenderDevice {
   bool clipApplied_ = false;
   std::vector<Vertex> vertices_;
   std::vector<int> indices_;
+  // The record, kept between frames; its buffers keep their room.
+  bool onDemand_ = false;
+  std::vector<Command> commands_;
+  std::vector<Vertex> recordedVertices_;
+  std::vector<int> recordedIndices_;
+  uint64_t recordedSince_ = 0;         // the frame of the record's first command
+  bool earlierFrameKept_ = false;      // the record holds a frame before the one being drawn
+  bool drawn_ = false;                 // drawing reached the renderer since MarkPushed
+  std::vector<SDL_Texture*> retired_;  // old copies the record still draws
+  size_t retiredBytes_ = 0;
 };
 
 }  // namespace engine

@@ -27,7 +27,9 @@ inline engine::TextureRef Solid(engine::Color c, int w = 4, int h = 4) {
 // A drawing harness: 640 x 360 pixels, the camera at the origin showing 100 px per unit.
 class DrawingTest : public testing_support::SceneHarness {
  protected:
-  DrawingTest() { camera = &AddCamera({0, 0}, 1.8f); }
+  explicit DrawingTest(bool rasterizeOnDemand = true) : SceneHarness(640, 360, rasterizeOnDemand) {
+    camera = &AddCamera({0, 0}, 1.8f);
+  }
 
   engine::SpriteRenderer& AddSprite(engine::TextureRef texture, glm::vec3 position, float ppu = 100,
                                     engine::Object* parent = nullptr) {

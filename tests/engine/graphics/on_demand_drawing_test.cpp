@@ -1,0 +1,124 @@
+// A display that rasterizes frames only when they are read must read back exactly what one that
+// draws every frame at once shows: each test runs both ways and expects the same pixels.
+#include "engine/graphics/render_device.h"
+#include "graphics_test_support.h"
+
+#include <memory>
+#include <vector>
+
+using engine::Color;
+using engine::Color32;
+using graphics_test::Solid;
+
+namespace {
+
+const Color32 kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};
+const Color32 kBackground{176, 224, 236, 255};  // the camera's own colour
+
+class OnDemand : public graphics_test::DrawingTest, public testing::WithParamInterface<bool> {
+ protected:
+  OnDemand() : DrawingTest(GetParam()) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Rasterizing, OnDemand, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "WhenRead" : "EveryFrame";
+                         });
+
+// A unit square around a point, white.
+engine::Mesh Square(glm::vec2 at) {
+  engine::Mesh mesh;
+  const Color32 white{255, 255, 255, 255};
+  int a = mesh.Add(at + glm::vec2(-0.5f, -0.5f), white, {0, 1});
+  int b = mesh.Add(at + glm::vec2(0.5f, -0.5f), white, {1, 1});
+  int c = mesh.Add(at + glm::vec2(0.5f, 0.5f), white, {1, 0});
+  int d = mesh.Add(at + glm::vec2(-0.5f, 0.5f), white, {0, 0});
+  mesh.Quad(a, b, c, d);
+  return mesh;
+}
+
+std::shared_ptr<engine::Bitmap> Filled(Color32 c, int size) {
+  auto bitmap = std::make_shared<engine::Bitmap>();
+  bitmap->width = bitmap->height = size;
+  for (int i = 0; i < size * size; ++i) bitmap->pixels.insert(bitmap->pixels.end(), {c.r, c.g, c.b, c.a});
+  return bitmap;
+}
+
+// Draws one changing picture twice in a frame, at x = -1 and at x = 1, and between the two draws
+// changes the picture's bitmap to blue (of `secondSize` pixels a side).
+class RepaintedBetweenDraws final : public engine::Renderable {
+ public:
+  std::shared_ptr<engine::DynamicTexture> texture;
+  int secondSize = 4;
+
+  void Draw(engine::DrawContext& context) override {
+    texture->SetSource(Filled(kRed, 4));
+    context.Draw(Square({-1, 0}), glm::mat4(1), texture.get());
+    texture->SetSource(Filled(kBlue, secondSize));
+    context.Draw(Square({1, 0}), glm::mat4(1), texture.get());
+  }
+};
+
+TEST_P(OnDemand, AFramesPicturesDrawAsTheyWereThoughTheyChangeOrDieBeforeItIsRead) {
+  // The record keeps old copies of pictures for itself, or past its budget for them is drawn
+  // before they change or go: both draw the same.
+  const size_t budget = engine::RenderDevice::retiredBudget;
+  for (size_t keep : {budget, size_t{0}}) {
+    SCOPED_TRACE(keep);
+    engine::RenderDevice::retiredBudget = keep;
+
+    // A picture that dies between the frame and the read.
+    auto& dying = AddSprite(Solid(Color(1, 0, 0)), {-1, 0, 0}, 4);
+    Step();
+    dying.sprite.reset();  // the last reference: the renderer's copy goes
+    EXPECT_EQ(At(-1, 0), kRed);
+    dying.GetObject().SetActive(false);
+
+    // A picture changed within the frame, in place or at a new size, draws as it was at each draw.
+    for (int secondSize : {4, 2}) {
+      SCOPED_TRACE(secondSize);
+      auto& object = scene().AddRoot("Repainted");
+      auto& repainted = object.Add<RepaintedBetweenDraws>();
+      repainted.texture = engine::DynamicTexture::Make("repainted", Filled(kGreen, 4));
+      repainted.secondSize = secondSize;
+      Step();
+      EXPECT_EQ(At(-1, 0), kRed);
+      EXPECT_EQ(At(1, 0), kBlue);
+      EXPECT_EQ(display().LastFrameStats().batches, 2);
+      object.SetActive(false);
+      Step();
+    }
+  }
+  engine::RenderDevice::retiredBudget = budget;
+  EXPECT_EQ(log.CountAt(engine::LogLevel::Error), 0);
+}
+
+TEST_P(OnDemand, FramesNeverReadLeaveTheNewestToBeReadWithTheSameStats) {
+  auto& red = AddSprite(Solid(Color(1, 0, 0)), {-1, 0, 0}, 4);
+  AddSprite(Solid(Color(0, 1, 0)), {0, 0.5f, 0}, 4);
+  for (float x : {-1.0f, 0.0f, 1.0f}) {
+    red.GetObject().transform.SetLocalPosition({x, -0.5f, 0});
+    Step();
+  }
+  display().Present();
+  display().Present();
+  EXPECT_EQ(At(-1, -0.5f), kBackground);
+  EXPECT_EQ(At(1, -0.5f), kRed);
+  EXPECT_EQ(At(0, 0.5f), kGreen);
+  const engine::DrawStats& stats = display().LastFrameStats();
+  EXPECT_EQ(stats.renderables, 2);
+  EXPECT_EQ(stats.batches, 2);
+  EXPECT_EQ(stats.triangles, 4);
+
+  // A camera that does not clear draws over the frame before, read or not.
+  red.GetObject().transform.SetLocalPosition({0, -0.5f, 0});
+  Step();
+  camera->clear = false;
+  red.GetObject().transform.SetLocalPosition({-1, -0.5f, 0});
+  Step();
+  EXPECT_EQ(At(-1, -0.5f), kRed);
+  EXPECT_EQ(At(0, -0.5f), kRed) << "the frame before shows where nothing covers it";
+  EXPECT_EQ(At(1, -0.5f), kBackground) << "and the one before that does not";
+}
+
+}  // namespace
