@@ -226,9 +226,14 @@ class FrameContext final : public DrawContext {
   void Append(const Mesh& mesh, const Place& place, const Tint& tint) {
     auto& vertices = device_.Vertices();
     auto& indices = device_.Indices();
-    int base = static_cast<int>(vertices.size());
-    for (const Vertex& v : mesh.vertices) vertices.push_back({place(v.position), tint(v.color), Clamp(v.uv)});
-    for (int i : mesh.indices) indices.push_back(base + i);
+    const size_t base = vertices.size(), first = indices.size();
+    vertices.resize(base + mesh.vertices.size());
+    indices.resize(first + mesh.indices.size());
+    Vertex* to = vertices.data() + base;
+    for (const Vertex& v : mesh.vertices) *to++ = {place(v.position), tint(v.color), Clamp(v.uv)};
+    int* index = indices.data() + first;
+    const int offset = static_cast<int>(base);
+    for (int i : mesh.indices) *index++ = offset + i;
   }
 
   // Cuts the shape into vertical slabs between the switch points, up to the current progress,
@@ -366,12 +371,16 @@ void DrawWorld(RenderDevice& device, int screenWidth, int screenHeight) {
       }
       visible.push_back(item);
     }
-    std::sort(visible.begin(), visible.end(), [](const Item& x, const Item& y) {
+    auto drawnBefore = [](const Item& x, const Item& y) {
       if (x.sortingLayer != y.sortingLayer) return x.sortingLayer < y.sortingLayer;
       if (x.order != y.order) return x.order < y.order;
       if (x.z != y.z) return x.z > y.z;  // farther first
       return x.index < y.index;
-    });
+    };
+    // Hierarchy order is often drawing order already; the order is total, so either way gives
+    // the same sequence.
+    if (!std::is_sorted(visible.begin(), visible.end(), drawnBefore))
+      std::sort(visible.begin(), visible.end(), drawnBefore);
 
     // Each mask chain's clip through this camera, parents before children.
     chainClips.assign(collected.masks.size(), std::nullopt);

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace engine {
@@ -18,9 +19,25 @@ Rect SpriteRenderer::LocalRect() const {
 
 void SpriteRenderer::Draw(DrawContext& context) {
   if (!sprite || !sprite->texture || color.a <= 0) return;
+  const Rect rect = LocalRect();
+  const UvRect uv = sprite->Uv();
+  const MeshInputs inputs{drawMode,      rect,          uv, color, sprite->border, sprite->pixelsPerUnit,
+                          sprite->width, sprite->height};
+  static_assert(sizeof(MeshInputs) == 20 * sizeof(float), "compared byte by byte: no padding");
+  if (!hasMesh_ || std::memcmp(&inputs, &built_, sizeof inputs) != 0) Build(inputs);
+  // Flipping mirrors about the object's origin, which is the sprite's pivot.
+  if (flipX || flipY) {
+    const glm::mat4 flipped = glm::scale(DrawMatrix(), glm::vec3(flipX ? -1 : 1, flipY ? -1 : 1, 1));
+    context.Draw(mesh_, flipped, sprite->texture.get(), material.get());
+  } else {
+    context.Draw(mesh_, DrawMatrix(), sprite->texture.get(), material.get());
+  }
+}
+
+void SpriteRenderer::Build(const MeshInputs& inputs) {
   mesh_.Clear();
-  Rect rect = LocalRect();
-  UvRect uv = sprite->Uv();
+  const Rect& rect = inputs.rect;
+  const UvRect& uv = inputs.uv;
   switch (drawMode) {
     case DrawMode::Simple: geometry::Quad(mesh_, rect, uv, color); break;
     case DrawMode::Sliced: {
@@ -33,10 +50,8 @@ void SpriteRenderer::Draw(DrawContext& context) {
     }
     case DrawMode::Tiled: geometry::Tiled(mesh_, rect, uv, sprite->Size(), color); break;
   }
-  glm::mat4 matrix = DrawMatrix();
-  // Flipping mirrors about the object's origin, which is the sprite's pivot.
-  if (flipX || flipY) matrix = glm::scale(matrix, glm::vec3(flipX ? -1 : 1, flipY ? -1 : 1, 1));
-  context.Draw(mesh_, matrix, sprite->texture.get(), material.get());
+  built_ = inputs;
+  hasMesh_ = true;
 }
 
 std::optional<Rect> SpriteRenderer::WorldBounds() const {

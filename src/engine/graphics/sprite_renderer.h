@@ -26,6 +26,19 @@ class SpriteRenderer : public Renderable {
   Rect LocalRect() const;
 
  private:
+  // Everything the mesh is built from. A sprite that keeps its look from frame to frame, as most
+  // do while they move, draws the mesh it built before.
+  struct MeshInputs {
+    DrawMode mode;
+    Rect rect;
+    UvRect uv;
+    Color color;
+    glm::vec4 border;
+    float pixelsPerUnit, width, height;
+  };
+  void Build(const MeshInputs& inputs);
+  MeshInputs built_{};
+  bool hasMesh_ = false;
   Mesh mesh_;
 };
 

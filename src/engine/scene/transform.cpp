@@ -92,9 +92,21 @@ void Transform::SetSize(int axis, float size) {
 }
 
 glm::mat4 Transform::LocalMatrix() const {
-  glm::mat4 m = glm::translate(glm::mat4(1), LocalPosition());
-  if (rotation_ != 0) m = glm::rotate(m, glm::radians(rotation_), {0, 0, 1});
-  return glm::scale(m, scale_);
+  // Translation, a turn about the view axis and scale, written out: the same numbers as
+  // glm::translate, glm::rotate about (0, 0, 1) and glm::scale compose, without multiplying
+  // the zeros and ones of the general case (every drawn object asks for this each frame).
+  const glm::vec3 p = LocalPosition();
+  float c = 1, s = 0, cz = 1;
+  if (rotation_ != 0) {
+    const float angle = glm::radians(rotation_);
+    c = std::cos(angle);
+    s = std::sin(angle);
+    cz = c + (1 - c);  // as the general rotation forms it
+  }
+  return glm::mat4(c * scale_.x, s * scale_.x, 0, 0,   //
+                   -s * scale_.y, c * scale_.y, 0, 0,  //
+                   0, 0, cz * scale_.z, 0,             //
+                   p.x, p.y, p.z, 1);
 }
 
 glm::mat4 Transform::WorldMatrix() const {

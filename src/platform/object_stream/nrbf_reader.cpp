@@ -183,13 +183,13 @@ class Reader {
         if (length == 0) Fail(at, "a Char that is not UTF-8");
         Need(length - 1);
         StreamValue v = StreamValue::Unsigned(type, 0);
-        v.text.assign(reinterpret_cast<const char*>(bytes_.data() + at), length);
+        v.text = document_.KeepText(std::string(reinterpret_cast<const char*>(bytes_.data() + at), length));
         pos_ += length - 1;
         return v;
       }
       case PrimitiveType::Decimal: {
         StreamValue v = StreamValue::Unsigned(type, 0);
-        v.text = LengthPrefixedString();
+        v.text = document_.KeepText(LengthPrefixedString());
         return v;
       }
       default: Fail(at, fmt::format("primitive type {} holds no value", static_cast<int>(type)));
@@ -291,13 +291,13 @@ class Reader {
 
   StreamNode& ReadClass(RecordType type, size_t at) {
     const int32_t id = I32();
-    std::shared_ptr<const ClassLayout> layout;
+    const std::shared_ptr<const ClassLayout>* layout = nullptr;
     if (type == RecordType::ClassWithId) {
       const int32_t metadataId = I32();
       const auto found = layouts_.find(metadataId);
       if (found == layouts_.end())
         Fail(at, fmt::format("class layout {} is not defined before its use", metadataId));
-      layout = found->second;
+      layout = &found->second;
     } else {
       auto fresh = std::make_shared<ClassLayout>();
       fresh->className = LengthPrefixedString();
@@ -327,17 +327,20 @@ class Reader {
         if (library == libraries_.end()) Fail(libraryAt, fmt::format("unknown library id {}", libraryId));
         fresh->library = library->second;
       }
-      layout = fresh;
-      layouts_[id] = layout;
+      std::shared_ptr<const ClassLayout>& kept = layouts_[id];
+      kept = std::move(fresh);
+      layout = &kept;
     }
 
     StreamNode& node = NewObject(NodeKind::Class, id, at);
-    node.layout = layout;
-    const size_t count = layout->memberNames.size();
+    node.layout = *layout;
+    const ClassLayout& members = **layout;
+    const size_t count = members.memberNames.size();
+    node.values = document_.NewValues();
     node.values.resize(count);
     for (size_t i = 0; i < count; ++i) {
-      if (!layout->memberTypes.empty() && layout->memberTypes[i].binary == BinaryType::Primitive) {
-        node.values[i] = ReadPrimitive(layout->memberTypes[i].primitive);
+      if (!members.memberTypes.empty() && members.memberTypes[i].binary == BinaryType::Primitive) {
+        node.values[i] = ReadPrimitive(members.memberTypes[i].primitive);
       } else if (ReadValueRecord(node, i, false) != 1) {
         Fail(pos_, "a null run stands for a class member");
       }
@@ -409,6 +412,7 @@ class Reader {
     node.elementType = element;
     node.lengths = std::move(lengths);
     node.lowerBounds = std::move(lowerBounds);
+    node.values = document_.NewValues();
     node.values.resize(total);
     for (size_t i = 0; i < total;) {
       if (primitive) {

@@ -143,13 +143,13 @@ class Writer {
       case PrimitiveType::Single: Raw(static_cast<float>(value.AsReal())); break;
       case PrimitiveType::Double: Raw(value.AsReal()); break;
       case PrimitiveType::Char:
-        if (value.text.empty()) {
+        if (value.Text().empty()) {
           U8(0);
         } else {
-          out_.insert(out_.end(), value.text.begin(), value.text.end());
+          out_.insert(out_.end(), value.Text().begin(), value.Text().end());
         }
         break;
-      case PrimitiveType::Decimal: String(value.text.empty() ? "0" : value.text); break;
+      case PrimitiveType::Decimal: String(value.Text().empty() ? std::string_view("0") : value.Text()); break;
       default: throw WriteFailure{fmt::format("primitive type {} cannot be written", static_cast<int>(type))};
     }
   }

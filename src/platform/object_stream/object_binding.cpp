@@ -112,16 +112,85 @@ void BindReader::AddShared(const StreamNode& node, Shared shared) {
   shared_[node.index] = {&node, std::move(shared)};
 }
 
+BindReader::LayoutBinding& BindReader::Binding(const ClassInfo& info, const ClassLayout* layout) {
+  auto hash = [](const ClassInfo* i, const ClassLayout* l) {
+    return (reinterpret_cast<uintptr_t>(i) ^ (reinterpret_cast<uintptr_t>(l) >> 3)) * 0x9E3779B97F4A7C15ull >>
+           40;
+  };
+  size_t mask = bindingTable_.size() - 1;
+  if (!bindingTable_.empty()) {
+    for (size_t i = hash(&info, layout) & mask; bindingTable_[i].binding; i = (i + 1) & mask) {
+      if (bindingTable_[i].info == &info && bindingTable_[i].layout == layout)
+        return *bindingTable_[i].binding;
+    }
+  }
+  if (2 * (bindings_.size() + 1) > bindingTable_.size()) {
+    bindingTable_.assign(std::max<size_t>(64, 2 * bindingTable_.size()), {});
+    mask = bindingTable_.size() - 1;
+    for (const auto& binding : bindings_) {
+      size_t i = hash(binding->info, binding->layout) & mask;
+      while (bindingTable_[i].binding) i = (i + 1) & mask;
+      bindingTable_[i] = {binding->info, binding->layout, binding.get()};
+    }
+  }
+  LayoutBinding& made = *bindings_.emplace_back(std::make_unique<LayoutBinding>());
+  made.info = &info;
+  made.layout = layout;
+  size_t i = hash(&info, layout) & mask;
+  while (bindingTable_[i].binding) i = (i + 1) & mask;
+  bindingTable_[i] = {&info, layout, &made};
+  return made;
+}
+
+const std::vector<int32_t>& BindReader::Slots(const ClassInfo& info, const ClassLayout& layout) {
+  LayoutBinding& binding = Binding(info, &layout);
+  if (!binding.placed) {
+    // Streams list the members in the declared order, less those an older version lacked, so
+    // each is looked for first just after the one before.
+    size_t next = 0;
+    binding.slots.reserve(info.members.size());
+    for (const ClassInfo::Member& member : info.members) {
+      int found = next < layout.memberNames.size() && layout.memberNames[next] == member.name
+                      ? static_cast<int>(next)
+                      : layout.Find(member.name);
+      if (found >= 0) next = static_cast<size_t>(found) + 1;
+      binding.slots.push_back(found);
+    }
+    binding.placed = true;
+  }
+  return binding.slots;
+}
+
+const BindReader::Resolution& BindReader::ResolveNode(const ClassInfo& info, const StreamNode& node) {
+  LayoutBinding& binding = Binding(info, node.layout.get());
+  if (!binding.resolved) {
+    binding.resolution.dynamic = Resolve(info, node.ClassName(), binding.resolution.ups);
+    binding.resolved = true;
+  }
+  return binding.resolution;
+}
+
 bool BindReader::FillObject(const ClassInfo& info, void* object, const StreamNode& node) {
   if (!Enter(node)) return false;
   MissingMembers* missing = info.missing ? info.missing(object) : nullptr;
   if (missing) missing->Clear();
   bool ok = true;
-  // Streams list the members in the declared order, less those an older version lacked.
+  // A node whose values match its layout, as every node read from bytes does, finds its members
+  // where the layout's binding placed them; any other is searched by name.
+  const std::vector<int32_t>* slots = nullptr;
+  if (node.layout && node.values.size() == node.layout->memberNames.size())
+    slots = &Slots(info, *node.layout);
   size_t next = 0;
-  for (const ClassInfo::Member& member : info.members) {
-    const StreamValue* value = node.Member(member.name, next);
-    if (value) next = static_cast<size_t>(value - node.values.data()) + 1;
+  for (size_t m = 0; m < info.members.size(); ++m) {
+    const ClassInfo::Member& member = info.members[m];
+    const StreamValue* value = nullptr;
+    if (slots) {
+      const int32_t slot = (*slots)[m];
+      if (slot >= 0) value = &node.values[static_cast<size_t>(slot)];
+    } else {
+      value = node.Member(member.name, next);
+      if (value) next = static_cast<size_t>(value - node.values.data()) + 1;
+    }
     if (!value) {
       if (member.required) {
         ok = Fail(fmt::format("the stream lacks the member {}", member.name));
@@ -150,8 +219,7 @@ const ClassInfo* BindReader::Resolve(const ClassInfo& info, std::string_view nam
   return nullptr;
 }
 
-bool ListElements(const StreamValue& value, BindReader& reader, const std::vector<StreamValue>** elements,
-                  size_t* used) {
+bool ListElements(const StreamValue& value, BindReader& reader, const StreamValues** elements, size_t* used) {
   *elements = nullptr;
   *used = 0;
   if (value.IsNull()) return true;
@@ -184,7 +252,7 @@ bool StreamCodec<std::string>::Read(const StreamValue& value, std::string& out, 
   } else if (value.kind == StreamValue::Kind::Node && value.node->kind == NodeKind::String) {
     out = value.node->text;
   } else if (value.type == PrimitiveType::Char || value.type == PrimitiveType::Decimal) {
-    out = value.text;
+    out = value.Text();
   } else {
     return reader.Fail("expected text");
   }
@@ -344,7 +412,7 @@ StreamNode* BindWriter::ObjectNode(const ClassInfo& info, const void* object, bo
   return ok ? &node : nullptr;
 }
 
-StreamValue MakeArray(BindWriter& writer, const MemberType& element, std::vector<StreamValue> elements) {
+StreamValue MakeArray(BindWriter& writer, const MemberType& element, StreamValues elements) {
   StreamNode& array = writer.Document().Add(NodeKind::Array);
   array.elementType = element;
   array.lengths = {static_cast<int32_t>(elements.size())};
@@ -365,7 +433,7 @@ std::shared_ptr<const ClassLayout> BindWriter::ListLayout(const MemberType& elem
   return layout;
 }
 
-StreamValue MakeList(BindWriter& writer, const MemberType& element, std::vector<StreamValue> elements) {
+StreamValue MakeList(BindWriter& writer, const MemberType& element, StreamValues elements) {
   const auto size = static_cast<int64_t>(elements.size());
   StreamNode& list = writer.Document().Add(NodeKind::Class);
   list.layout = writer.ListLayout(element);

@@ -113,6 +113,8 @@ struct StreamCodec {
 class BindReader {
  public:
   explicit BindReader(const StreamLimits& limits) : limits_(limits), budget_(limits.maxBoundValues) {}
+  // Makes room for the shared objects of a document of `nodes` nodes at once.
+  void Expect(size_t nodes) { shared_.resize(nodes); }
   // Counts values bound; false (with the error) once the stream expands beyond the limit.
   bool Spend(uint64_t values);
   bool Fail(std::string text);
@@ -139,7 +141,29 @@ class BindReader {
   static const ClassInfo* Resolve(const ClassInfo& info, std::string_view name,
                                   std::vector<void* (*)(void*)>& ups);
 
+  // The class that a node's class name denotes among `info` and its subclasses (none when it is
+  // not declared there), with the casts from it up to `info`'s class, outermost last.
+  struct Resolution {
+    const ClassInfo* dynamic = nullptr;
+    std::vector<void* (*)(void*)> ups;
+  };
+  const Resolution& ResolveNode(const ClassInfo& info, const StreamNode& node);
+
  private:
+  // What binding learns once about one declared class and one layout of the stream, since a
+  // stream holds hundreds of objects of each layout: where each declared member lies among the
+  // values (-1: absent), and which class the layout's name stands for.
+  struct LayoutBinding {
+    const ClassInfo* info = nullptr;
+    const ClassLayout* layout = nullptr;
+    bool placed = false;
+    std::vector<int32_t> slots;
+    bool resolved = false;
+    Resolution resolution;
+  };
+  LayoutBinding& Binding(const ClassInfo& info, const ClassLayout* layout);
+  const std::vector<int32_t>& Slots(const ClassInfo& info, const ClassLayout& layout);
+
   const StreamLimits& limits_;
   uint64_t budget_;
   std::string error_;
@@ -151,6 +175,14 @@ class BindReader {
     Shared shared;
   };
   std::vector<SharedEntry> shared_;
+  // The bindings made so far, which never move, found through an open-addressed table.
+  struct BindingSlot {
+    const ClassInfo* info = nullptr;
+    const ClassLayout* layout = nullptr;
+    LayoutBinding* binding = nullptr;
+  };
+  std::vector<std::unique_ptr<LayoutBinding>> bindings_;
+  std::vector<BindingSlot> bindingTable_;
 };
 
 // Turning objects into a document: one node per shared object, deduplicated strings, one class
@@ -211,11 +243,10 @@ std::string QualifiedTypeName(const MemberType& type);
 std::string ListClassName(const MemberType& element);
 MemberType ArrayTypeOf(const MemberType& element);
 // Reads the used elements of a List class node or an array node.
-bool ListElements(const StreamValue& value, BindReader& reader, const std::vector<StreamValue>** elements,
-                  size_t* used);
+bool ListElements(const StreamValue& value, BindReader& reader, const StreamValues** elements, size_t* used);
 // `element` is the one lasting description of the element type (see ElementTypeOf).
-StreamValue MakeList(BindWriter& writer, const MemberType& element, std::vector<StreamValue> elements);
-StreamValue MakeArray(BindWriter& writer, const MemberType& element, std::vector<StreamValue> elements);
+StreamValue MakeList(BindWriter& writer, const MemberType& element, StreamValues elements);
+StreamValue MakeArray(BindWriter& writer, const MemberType& element, StreamValues elements);
 
 // Declares one class's streamed members; see the example at the top.
 template <class T>
@@ -511,24 +542,23 @@ struct StreamCodec<std::shared_ptr<T>> {
       return reader.Fail("expected an object of " + ClassInfoOf<T>().name);
     }
     const StreamNode& node = *value.node;
-    std::vector<void* (*)(void*)> ups;
+    const BindReader::Resolution& resolution = reader.ResolveNode(ClassInfoOf<T>(), node);
+    const ClassInfo* dynamic = resolution.dynamic;
     const BindReader::Shared* shared = reader.FindShared(node);
-    const ClassInfo* dynamic = shared ? shared->info : nullptr;
     if (!shared) {
-      dynamic = BindReader::Resolve(ClassInfoOf<T>(), node.ClassName(), ups);
       if (!dynamic || !dynamic->create) {
         out.reset();  // undeclared here: parsed, then dropped
         return true;
       }
       BindReader::Shared made{dynamic->create(), dynamic};
       if (!reader.FillObject(*dynamic, made.holder.get(), node)) return false;
-      reader.AddShared(node, made);
+      reader.AddShared(node, std::move(made));
       shared = reader.FindShared(node);
-    } else if (BindReader::Resolve(ClassInfoOf<T>(), dynamic->name, ups) != dynamic) {
+    } else if (shared->info != dynamic) {
       return reader.Fail("one object read as two unrelated classes");
     }
     void* object = shared->holder.get();
-    for (auto it = ups.rbegin(); it != ups.rend(); ++it) object = (*it)(object);
+    for (auto it = resolution.ups.rbegin(); it != resolution.ups.rend(); ++it) object = (*it)(object);
     out = std::shared_ptr<T>(shared->holder, static_cast<T*>(object));
     return true;
   }
@@ -591,7 +621,7 @@ struct StreamCodec<std::vector<E>> {
     return ReadElements(value, out, reader);
   }
   static bool Write(const std::vector<E>& in, StreamValue& out, BindWriter& writer) {
-    std::vector<StreamValue> elements(in.size());
+    StreamValues elements(in.size());
     for (size_t i = 0; i < in.size(); ++i) {
       if constexpr (std::is_same_v<E, bool>) {
         if (!StreamCodec<bool>::Write(static_cast<bool>(in[i]), elements[i], writer)) return false;
@@ -606,7 +636,7 @@ struct StreamCodec<std::vector<E>> {
   template <class V>
   static bool ReadElements(const StreamValue& value, V& out, BindReader& reader) {
     out.clear();
-    const std::vector<StreamValue>* elements = nullptr;
+    const StreamValues* elements = nullptr;
     size_t used = 0;
     if (!ListElements(value, reader, &elements, &used)) return false;
     out.resize(used);
@@ -630,7 +660,7 @@ struct StreamCodec<StreamArray<E>> {
     return StreamCodec<std::vector<E>>::ReadElements(value, out, reader);
   }
   static bool Write(const StreamArray<E>& in, StreamValue& out, BindWriter& writer) {
-    std::vector<StreamValue> elements(in.size());
+    StreamValues elements(in.size());
     for (size_t i = 0; i < in.size(); ++i) {
       if (!StreamCodec<E>::Write(in[i], elements[i], writer)) return false;
     }
@@ -644,6 +674,7 @@ template <DeclaredClass T>
 StreamResult<std::shared_ptr<T>> ReadObject(const StreamDocument& document, const StreamLimits& limits = {}) {
   try {
     BindReader reader(limits);
+    reader.Expect(document.NodeCount());
     std::shared_ptr<T> root;
     if (!StreamCodec<std::shared_ptr<T>>::Read(document.root, root, reader)) {
       return StreamResult<std::shared_ptr<T>>::Failure(reader.Error());

@@ -1,43 +1,11 @@
 #include "platform/object_stream/stream_document.h"
 
 #include <bit>
+#include <type_traits>
 
 namespace platform {
 
-StreamValue StreamValue::Of(StreamNode* target) {
-  StreamValue v;
-  if (target) {
-    v.kind = Kind::Node;
-    v.node = target;
-  }
-  return v;
-}
-
-StreamValue StreamValue::Boolean(bool b) { return Unsigned(PrimitiveType::Boolean, b ? 1 : 0); }
-
-StreamValue StreamValue::Signed(PrimitiveType type, int64_t value) {
-  StreamValue v;
-  v.kind = Kind::Primitive;
-  v.type = type;
-  v.bits = static_cast<uint64_t>(value);
-  return v;
-}
-
-StreamValue StreamValue::Unsigned(PrimitiveType type, uint64_t value) {
-  StreamValue v;
-  v.kind = Kind::Primitive;
-  v.type = type;
-  v.bits = value;
-  return v;
-}
-
-StreamValue StreamValue::Real(PrimitiveType type, double value) {
-  StreamValue v;
-  v.kind = Kind::Primitive;
-  v.type = type;
-  v.bits = std::bit_cast<uint64_t>(value);
-  return v;
-}
+static_assert(std::is_trivially_copyable_v<StreamValue> && std::is_trivially_destructible_v<StreamValue>);
 
 StreamValue StreamValue::Time(StreamDateTime t) {
   const uint64_t ticks = static_cast<uint64_t>(t.ticks) & 0x3FFF'FFFF'FFFF'FFFFull;
@@ -114,6 +82,26 @@ StreamNode& StreamDocument::AddString(std::string text) {
   StreamNode& node = Add(NodeKind::String);
   node.text = std::move(text);
   return node;
+}
+
+void* ValueArena::Allocate(size_t bytes) {
+  constexpr size_t kAlign = alignof(std::max_align_t);
+  bytes = (bytes + kAlign - 1) / kAlign * kAlign;
+  if (bytes > left_) {
+    // A list larger than a block gets a block of its own; the current one stays in use.
+    if (bytes > kBlockBytes / 4)
+      return blocks_.emplace_back(std::make_unique_for_overwrite<std::byte[]>(bytes)).get();
+    next_ = blocks_.emplace_back(std::make_unique_for_overwrite<std::byte[]>(kBlockBytes)).get();
+    left_ = kBlockBytes;
+  }
+  void* at = next_;
+  next_ += bytes;
+  left_ -= bytes;
+  return at;
+}
+
+const std::string* StreamDocument::KeepText(std::string text) {
+  return &texts_.emplace_back(std::move(text));
 }
 
 std::string FullLibraryName(std::string_view simpleName) {

@@ -3,12 +3,16 @@
 // declared classes of the game are filled from it and turned into it; nothing here knows the game.
 #pragma once
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -67,6 +71,47 @@ struct MemberType {
 };
 
 struct StreamNode;
+struct StreamValue;
+
+// Where the values of a document's nodes live: one growing store per document, given back as a
+// whole with it, since a stream is thousands of small objects read together and dropped together.
+class ValueArena {
+ public:
+  void* Allocate(size_t bytes);
+
+ private:
+  static constexpr size_t kBlockBytes = 64 * 1024;
+  std::vector<std::unique_ptr<std::byte[]>> blocks_;
+  std::byte* next_ = nullptr;
+  size_t left_ = 0;
+};
+
+// Takes from an arena, or from the heap when it has none (nodes built in memory).
+template <class T>
+struct ArenaAllocator {
+  using value_type = T;
+  using propagate_on_container_copy_assignment = std::true_type;
+  using propagate_on_container_move_assignment = std::true_type;
+  using propagate_on_container_swap = std::true_type;
+
+  ValueArena* arena = nullptr;
+
+  ArenaAllocator() = default;
+  explicit ArenaAllocator(ValueArena* from) : arena(from) {}
+  template <class U>
+  ArenaAllocator(const ArenaAllocator<U>& other) : arena(other.arena) {}  // NOLINT: rebinding
+
+  T* allocate(size_t n) {
+    static_assert(alignof(T) <= alignof(std::max_align_t));
+    return arena ? static_cast<T*>(arena->Allocate(n * sizeof(T))) : std::allocator<T>().allocate(n);
+  }
+  void deallocate(T* p, size_t n) {
+    if (!arena) std::allocator<T>().deallocate(p, n);  // an arena's memory goes with the arena
+  }
+  friend bool operator==(const ArenaAllocator& a, const ArenaAllocator& b) { return a.arena == b.arena; }
+};
+
+using StreamValues = std::vector<StreamValue, ArenaAllocator<StreamValue>>;
 
 // What a class record states once and ClassWithId records reuse: the class, its library and its
 // members. Shared by every object of that layout.
@@ -78,7 +123,9 @@ struct ClassLayout {
   int Find(std::string_view name) const;
 };
 
-// A member or element: null, a primitive, or a node (class, string or array).
+// A member or element: null, a primitive, or a node (class, string or array). It is a plain
+// value, so that the thousands of them in a stream are made, copied and freed without any work of
+// their own.
 struct StreamValue {
   enum class Kind : uint8_t { Null, Primitive, Node };
   Kind kind = Kind::Null;
@@ -86,15 +133,31 @@ struct StreamValue {
   // The primitive's bits: integers sign- or zero-extended, floats as their IEEE bits widened to
   // double, a DateTime as the stream's raw 64 bits, a TimeSpan as its ticks.
   uint64_t bits = 0;
-  std::string text;  // Char (UTF-8) and Decimal (as written)
+  // Char (UTF-8) and Decimal (as written): text kept by the value's document; none reads as empty.
+  const std::string* text = nullptr;
   StreamNode* node = nullptr;
 
   static StreamValue Null() { return {}; }
-  static StreamValue Of(StreamNode* target);
-  static StreamValue Boolean(bool b);
-  static StreamValue Signed(PrimitiveType type, int64_t v);
-  static StreamValue Unsigned(PrimitiveType type, uint64_t v);
-  static StreamValue Real(PrimitiveType type, double v);
+  static StreamValue Of(StreamNode* target) {
+    StreamValue v;
+    if (target) {
+      v.kind = Kind::Node;
+      v.node = target;
+    }
+    return v;
+  }
+  static StreamValue Boolean(bool b) { return Unsigned(PrimitiveType::Boolean, b ? 1 : 0); }
+  static StreamValue Signed(PrimitiveType type, int64_t v) {
+    return Unsigned(type, static_cast<uint64_t>(v));
+  }
+  static StreamValue Unsigned(PrimitiveType type, uint64_t v) {
+    StreamValue value;
+    value.kind = Kind::Primitive;
+    value.type = type;
+    value.bits = v;
+    return value;
+  }
+  static StreamValue Real(PrimitiveType type, double v) { return Unsigned(type, std::bit_cast<uint64_t>(v)); }
   static StreamValue Time(StreamDateTime t);
 
   bool IsNull() const { return kind == Kind::Null; }
@@ -104,6 +167,7 @@ struct StreamValue {
   uint64_t AsUnsigned() const { return bits; }
   double AsReal() const;
   StreamDateTime AsTime() const;
+  std::string_view Text() const { return text ? std::string_view(*text) : std::string_view(); }
 };
 
 enum class NodeKind : uint8_t { Class, String, Array };
@@ -122,7 +186,7 @@ struct StreamNode {
   // Class: its layout; members are in the layout's order.
   std::shared_ptr<const ClassLayout> layout;
   // Class members or array elements, in order.
-  std::vector<StreamValue> values;
+  StreamValues values;
 
   // String.
   std::string text;
@@ -146,6 +210,10 @@ class StreamDocument {
  public:
   StreamNode& Add(NodeKind kind);
   StreamNode& AddString(std::string text);
+  // An empty value list that takes its memory from the document (for nodes read from bytes).
+  StreamValues NewValues() const { return StreamValues(ArenaAllocator<StreamValue>(arena_.get())); }
+  // Keeps the text of a Char or Decimal value for as long as the document lives.
+  const std::string* KeepText(std::string text);
   size_t NodeCount() const { return count_; }
   const StreamNode& NodeAt(size_t index) const { return blocks_[index / kBlock][index % kBlock]; }
 
@@ -155,8 +223,11 @@ class StreamDocument {
   // Nodes are made in blocks, which never move, so that nodes may point at each other and a
   // stream of thousands of objects does not take one allocation each.
   static constexpr size_t kBlock = 64;
+  // Held apart so that it stays where the nodes' values point when the document moves.
+  std::unique_ptr<ValueArena> arena_ = std::make_unique<ValueArena>();
   std::vector<std::unique_ptr<StreamNode[]>> blocks_;
   size_t count_ = 0;
+  std::deque<std::string> texts_;  // a deque: texts never move, values point at them
 };
 
 // The answer of every stream operation: a value or an error text; nothing is thrown.

@@ -60,7 +60,7 @@ class Dumper {
         return json{{"ticks", std::to_string(time.ticks)}, {"kind", time.kind}};
       }
       case PrimitiveType::Char:
-      case PrimitiveType::Decimal: return value.text;
+      case PrimitiveType::Decimal: return std::string(value.Text());
       default: return value.AsSigned();
     }
   }
@@ -87,7 +87,7 @@ class Dumper {
       json list = json::array();
       if (items.kind != StreamValue::Kind::Node || items.node->kind != NodeKind::Array) return list;
       const int64_t used = size.IsIntegral() ? size.AsSigned() : 0;
-      const std::vector<StreamValue>& values = items.node->values;
+      const StreamValues& values = items.node->values;
       for (int64_t i = 0; i < used && static_cast<size_t>(i) < values.size(); ++i) {
         list.push_back(Value(values[static_cast<size_t>(i)], depth));
       }

@@ -322,6 +322,44 @@ TEST(DeclaredClasses, PolymorphicPointersKeepTheirClassAndDumpIt) {
   EXPECT_NE(refused.Error().find("undeclared subclass of Test.Shape"), std::string::npos) << refused.Error();
 }
 
+// Thousands of objects of a few layouts, in a list longer than any one store of the reader: every
+// object comes back with its own values and class, and shared ones stay shared.
+TEST(DeclaredClasses, AStreamOfThousandsOfObjectsReadsWhole) {
+  Drawing drawing;
+  for (int i = 0; i < 3000; ++i) {
+    if (i % 3 == 2) {
+      drawing.shapes.push_back(drawing.shapes[static_cast<size_t>(i) - 2]);
+    } else if (i % 2) {
+      auto square = std::make_shared<Square>();
+      square->side = i;
+      drawing.shapes.push_back(square);
+    } else {
+      auto circle = std::make_shared<Circle>();
+      circle->label = "c" + std::to_string(i);
+      circle->radius = static_cast<float>(i) / 4;
+      drawing.shapes.push_back(circle);
+    }
+  }
+  const std::shared_ptr<Drawing> read = RoundTrip(drawing);
+  ASSERT_TRUE(read && read->shapes.size() == drawing.shapes.size());
+  for (size_t i = 0; i < drawing.shapes.size(); ++i) {
+    SCOPED_TRACE(i);
+    if (i % 3 == 2) {
+      EXPECT_EQ(read->shapes[i], read->shapes[i - 2]);
+    } else if (auto* square = dynamic_cast<Square*>(drawing.shapes[i].get())) {
+      auto* back = dynamic_cast<Square*>(read->shapes[i].get());
+      ASSERT_TRUE(back);
+      EXPECT_EQ(back->side, square->side);
+    } else {
+      auto* circle = dynamic_cast<Circle*>(drawing.shapes[i].get());
+      auto* back = dynamic_cast<Circle*>(read->shapes[i].get());
+      ASSERT_TRUE(back);
+      EXPECT_EQ(back->label, circle->label);
+      EXPECT_EQ(back->radius, circle->radius);
+    }
+  }
+}
+
 // A root "Test.Leaf" with the given members, all Int32.
 std::vector<uint8_t> LeafStream(const std::vector<std::string>& members, const std::vector<int32_t>& values) {
   return StreamBytes()
