@@ -13,6 +13,7 @@
 #include "engine/core/time_span.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/collider.h"
+#include "engine/graphics/driver_residency.h"
 #include "engine/input/input.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
@@ -146,6 +147,7 @@ Player::Player(PlayOptions options)
       GlobalManager::Configuration(),
       platform::Paths::Join({engine::Assets::DefaultPackageFolder(), "downloads"}), &serviceError);
   if (!serviceError.empty()) throw std::runtime_error("the local services did not start: " + serviceError);
+  engine::KeepGraphicsDriversLoaded();
   engine::DisplayOptions window;
   window.width = options_.width;
   window.height = options_.height;
