@@ -1,12 +1,12 @@
 #include "support/world_fixture.h"
 
 #include "engine/audio/mixer.h"
-#include "support/driver_residency.h"
+#include "engine/graphics/driver_residency.h"
 
 namespace testing_support {
 
 WorldFixture::WorldFixture() {
-  KeepGraphicsDriversLoaded();
+  engine::KeepGraphicsDriversLoaded();
   engine::Log::SetEchoLevel(engine::LogLevel::Warning);
   engine::Clocks::Install(&frameClock, &wallClock);
   engine::Random::Seed(1);

@@ -4,12 +4,14 @@
 //
 //   aerivale-play --until home|journeys=N|memories=N|ending|songs [--idle-songs] [--charts N]
 //                 [--audio-device] [--seed N] [--edition E] [--language CODE] [--data-dir DIR]
-//                 [--size WxH] [--shots DIR] [--restart-every N]
+//                 [--size WxH] [--shots DIR] [--restart-every N] [--monkey N]
 //
 // With the songs as the goal it plays on to the rhythm game and then plays every chart of every
 // song once, reporting each score; with --idle-songs it starts each chart and touches nothing.
 // With --restart-every N it quits the game and starts it again after about every N touches, at
-// moments drawn from the seed, wherever the game is then.
+// moments drawn from the seed, wherever the game is then. With --monkey N it mixes N random
+// actions into its play (taps anywhere, drags, pinches, the back key, pauses, restarts and jumps
+// of the device clock both ways) and then plays on to the goal.
 #include "player.h"
 
 #include "engine/core/heap.h"
@@ -57,6 +59,10 @@ int main(int argc, char** argv) {
   app.add_option("--size", size, "the screen size, WxH");
   app.add_option("--restart-every", options.restartEvery,
                  "quit and start again after about every N touches, at seeded moments")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option(
+         "--monkey", options.monkey,
+         "mix this many random taps, drags, pinches, back keys, pauses, restarts and clock jumps into play")
       ->check(CLI::NonNegativeNumber);
   app.add_option("--shots", options.shotsDir, "a folder for a picture of each screen when first seen");
   CLI11_PARSE(app, argc, argv);

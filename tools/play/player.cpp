@@ -13,6 +13,7 @@
 #include "engine/core/time_span.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/collider.h"
+#include "engine/graphics/driver_residency.h"
 #include "engine/input/input.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
@@ -64,9 +65,17 @@ std::string PlayResult::Json(const PlayOptions& options) const {
       {"naturalReturns", naturalReturns},
       {"lightSpeedReturns", lightSpeedReturns},
       {"restarts", restarts},
+      {"gameQuits", gameQuits},
       {"gifts", gifts},
       {"puzzles", puzzles},
   };
+  if (options.monkey > 0) {
+    json["monkey"] = {{"actions", monkey.Total()},    {"taps", monkey.taps},
+                      {"drags", monkey.drags},        {"pinches", monkey.pinches},
+                      {"backKeys", monkey.backKeys},  {"pauses", monkey.pauses},
+                      {"restarts", monkey.restarts},  {"clockForward", monkey.clockForward},
+                      {"clockBack", monkey.clockBack}};
+  }
   if (options.until.kind == Goal::Kind::Songs) {
     nlohmann::json charts = nlohmann::json::array();
     int full = 0;
@@ -87,9 +96,41 @@ std::string PlayResult::Json(const PlayOptions& options) const {
   return json.dump();
 }
 
+TouchMoments::TouchMoments(uint64_t seed, int touchesApart, int longestDelay)
+    : draws_(seed), touchesApart_(touchesApart), longestDelay_(longestDelay) {
+  Draw();
+}
+
+void TouchMoments::Draw() {
+  if (touchesApart_ <= 0) return;
+  // Every touch is as likely as any other to be the last before a moment, one in N: about N
+  // touches apart, and now and then many more, so that a long lesson cut short again and again
+  // still gets through in the end.
+  std::geometric_distribution<int> touches(1.0 / touchesApart_);
+  touchesLeft_ = 1 + touches(draws_);
+  framesLeft_ = -1;
+}
+
+void TouchMoments::Touched() {
+  if (touchesApart_ <= 0 || framesLeft_ >= 0) return;
+  if (--touchesLeft_ > 0) return;
+  std::uniform_int_distribution<int> frames(0, longestDelay_);
+  framesLeft_ = frames(draws_);
+}
+
+bool TouchMoments::Due() {
+  if (framesLeft_ < 0 || framesLeft_-- > 0) return false;
+  Draw();
+  return true;
+}
+
 Player::Player(PlayOptions options)
-    : options_(std::move(options)), wallClock_(kStartTicks), restartDraws_(options_.seed) {
-  DrawNextRestart();
+    : options_(std::move(options)),
+      wallClock_(kStartTicks),
+      restarts_(options_.seed, options_.restartEvery, kLongestRestartDelay),
+      // The monkey's draws are its own, so that a run with it restarts at the same touches.
+      monkeyMoments_(options_.seed ^ 0x6d6f6e6b6579ULL, options_.monkey > 0 ? 1 : 0, kLongestRestartDelay),
+      monkeyLeft_(std::max(0, options_.monkey)) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   // AERIVALE_PLAY_LOG=1 shows the game's whole log, to follow what it did before it stalled.
   engine::Log::SetEchoToStandardError(std::getenv("AERIVALE_PLAY_LOG") != nullptr);
@@ -106,6 +147,7 @@ Player::Player(PlayOptions options)
       GlobalManager::Configuration(),
       platform::Paths::Join({engine::Assets::DefaultPackageFolder(), "downloads"}), &serviceError);
   if (!serviceError.empty()) throw std::runtime_error("the local services did not start: " + serviceError);
+  engine::KeepGraphicsDriversLoaded();
   engine::DisplayOptions window;
   window.width = options_.width;
   window.height = options_.height;
@@ -158,43 +200,43 @@ void Player::StartGame() {
 }
 
 void Player::Restart() {
-  auto& world = engine::World::Instance();
-  world.RequestQuit();
+  // Closing the window: the frame under way is the last.
   Step();
+  engine::World::Instance().RequestQuit();
+  ++result_.restarts;
+  StartAgain();
+}
+
+void Player::StartAgain() {
+  auto& world = engine::World::Instance();
   world.RaiseQuit();
   world.Shutdown();
   display_->AttachToWorld();
   platform::SettingsStore::Instance().Reset();
-  ++result_.restarts;
   StartGame();
 }
 
-void Player::DrawNextRestart() {
-  const int every = options_.restartEvery;
-  if (every <= 0) return;
-  // Every touch is as likely as any other to be the last before a restart, one in N: about N
-  // touches apart, and now and then many more, so that a long lesson cut short again and again
-  // still gets through in the end.
-  std::geometric_distribution<int> touches(1.0 / every);
-  touchesBeforeRestart_ = 1 + touches(restartDraws_);
-  framesBeforeRestart_ = -1;
-}
-
 void Player::Touched() {
-  if (options_.restartEvery <= 0 || framesBeforeRestart_ >= 0) return;
-  if (--touchesBeforeRestart_ > 0) return;
-  std::uniform_int_distribution<int> frames(0, kLongestRestartDelay);
-  framesBeforeRestart_ = frames(restartDraws_);
+  restarts_.Touched();
+  monkeyMoments_.Touched();
 }
 
 bool Player::RestartIfDue() {
-  if (framesBeforeRestart_ < 0 || framesBeforeRestart_-- > 0) return false;
+  if (!restarts_.Due()) return false;
   Restart();
-  DrawNextRestart();
+  return true;
+}
+
+bool Player::StartAgainIfQuit() {
+  if (!engine::World::Instance().QuitRequested()) return false;
+  ++result_.gameQuits;
+  StartAgain();
   return true;
 }
 
 void Player::Step(double seconds) {
+  // A game told to quit draws no more frames; the loop of play starts it again.
+  if (engine::World::Instance().QuitRequested()) return;
   frameClock_.Advance(seconds);
   wallClock_.AdvanceSeconds(seconds);
   engine::World::Instance().Frame();
@@ -348,16 +390,17 @@ PlayResult Player::Run() {
   std::string progress = Progress();
   double lastProgress = engine::Time::Now();
   double nextAct = 0;
-  while (!Reached()) {
+  while (!Reached() || monkeyLeft_ > 0) {
     if (engine::Time::Now() >= nextAct && Act() == Outcome::Acted) nextAct = engine::Time::Now() + kPace;
     Step();
     // Sounds decode on a worker; the player's frames are far quicker than a person's.
     engine::AudioClip::WaitForDecodes();
     CountReturns();
     CountSongs();
-    if (RestartIfDue()) {
-      // The new start's clock begins again at nought.
-      nextAct = 0;
+    // The monkey's actions count as no progress of the player's own: patience starts after them.
+    if (StartAgainIfQuit() || RestartIfDue() || MonkeyIfDue()) {
+      // After a new start its clock begins again at nought.
+      nextAct = std::min(nextAct, engine::Time::Now());
       progress = Progress();
       lastProgress = engine::Time::Now();
       continue;

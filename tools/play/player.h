@@ -61,6 +61,18 @@ struct PlayOptions {
   // Quits the game and starts it again after about every this many touches (0: never), at
   // moments drawn from the seed: often in the middle of a lesson, a window's opening or a load.
   int restartEvery = 0;
+  // This many random actions mixed into play (0: none): taps anywhere, drags, pinches, the back
+  // key, pauses, restarts and jumps of the device clock; afterwards the goal must still be reached.
+  int monkey = 0;
+};
+
+// What the random actions did, by kind.
+struct MonkeyCounts {
+  int taps = 0, drags = 0, pinches = 0, backKeys = 0, pauses = 0, restarts = 0;
+  int clockForward = 0, clockBack = 0;
+  int Total() const {
+    return taps + drags + pinches + backKeys + pauses + restarts + clockForward + clockBack;
+  }
 };
 
 // How one chart was played: the score the ending showed, and the judgements behind it.
@@ -83,6 +95,10 @@ struct PlayResult {
   int naturalReturns = 0;
   int lightSpeedReturns = 0;
   int restarts = 0;
+  // The random actions, with --monkey; the game's own quits (its back key on the bare island) and
+  // the new starts after them.
+  MonkeyCounts monkey;
+  int gameQuits = 0;
   // Gifts the visitors handed over for souvenirs.
   int gifts = 0;
   // Memory puzzles completed at the bonsai.
@@ -91,6 +107,28 @@ struct PlayResult {
   std::vector<SongScore> songs;
   std::string waitingFor;  // when no progress was made
   std::string Json(const PlayOptions& options) const;
+};
+
+// Moments drawn from the seed after about every so many of the player's own touches: each comes
+// a number of frames after the touch that made the count, so that it falls inside whatever that
+// touch set going (a lesson, a dialogue, a window opening, a departure, a scene's load).
+class TouchMoments {
+ public:
+  // None are drawn when touchesApart is 0.
+  TouchMoments(uint64_t seed, int touchesApart, int longestDelay);
+  // Counts one of the player's touches.
+  void Touched();
+  // Counts a frame: true on the frame a drawn moment has come, and the next one is drawn.
+  bool Due();
+  std::mt19937_64& Draws() { return draws_; }
+
+ private:
+  void Draw();
+  std::mt19937_64 draws_;
+  int touchesApart_;
+  int longestDelay_;
+  int touchesLeft_ = 0;
+  int framesLeft_ = -1;  // -1: no frame drawn yet
 };
 
 class Player {
@@ -124,14 +162,30 @@ class Player {
   void LetTimePass(double seconds);
   // Quits the game as a person closes it, and starts it again on the same folder.
   void Restart();
-  // With restarts every few touches: counts a touch, and once enough have been made draws the
-  // frame, a moment later, at which the game is quit.
+  // Ends a run the game has been told to quit, and starts it again on the same folder.
+  void StartAgain();
+  // Counts one of the player's own touches for the restarts and the monkey drawn after them.
   void Touched();
   // Quits and starts again when the drawn frame has come; true when it did.
   bool RestartIfDue();
-  // Draws how many touches come before the next restart.
-  void DrawNextRestart();
+  // The game quit by itself (its back key on the bare island): a person starts it again. True
+  // when it did.
+  bool StartAgainIfQuit();
   void StartGame();
+
+  // ---- the monkey (player_monkey.cpp): random actions mixed into play ----
+  // Acts at random when a drawn moment has come, or now and then on any frame, until its actions
+  // are spent; true when it acted.
+  bool MonkeyIfDue();
+  // One action of a kind drawn at random.
+  void MonkeyAct();
+  // A finger the player is not holding down.
+  int FreeFinger(int from = 0) const;
+  glm::vec2 AnyPoint();
+  void JumpClock(bool forwards);
+  // Focus lost and found again, with frames running between, or the game sent to the background
+  // for a while and brought back.
+  void PauseAndResume();
 
   // ---- what a person would do on the screen in front of them ----
   Outcome Act();
@@ -232,11 +286,11 @@ class Player {
   // The store the songs are downloaded from, served on a loopback port as the program serves it.
   std::unique_ptr<platform::desktop::LocalServices> services_;
   std::set<std::string> seen_;
-  // The autoplayer's own draws of when to restart, from the seed, apart from the game's.
-  std::mt19937_64 restartDraws_;
-  int touchesBeforeRestart_ = 0;
-  // Frames left before the drawn restart (-1: none drawn yet).
-  int framesBeforeRestart_ = -1;
+  // The autoplayer's own draws of when to restart and when the monkey acts, from the seed, apart
+  // from the game's.
+  TouchMoments restarts_;
+  TouchMoments monkeyMoments_;
+  int monkeyLeft_ = 0;
   int logSink_ = -1;
   std::string waitingFor_;
   // The journey whose return has been planned, and whether its restart has happened.

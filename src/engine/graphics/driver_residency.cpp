@@ -1,10 +1,10 @@
-#include "support/driver_residency.h"
+#include "engine/graphics/driver_residency.h"
 
 #include <dlfcn.h>
 
 #include <initializer_list>
 
-namespace testing_support {
+namespace engine {
 
 void KeepGraphicsDriversLoaded() {
 #if defined(__has_feature)
@@ -21,4 +21,4 @@ void KeepGraphicsDriversLoaded() {
 #endif
 }
 
-}  // namespace testing_support
+}  // namespace engine
