@@ -207,6 +207,32 @@ void BuildPortal(MainUI& hub, engine::Object& island) {
   crystal.randomDialogBubble = &bubble;
 }
 
+namespace {
+
+// "Home before the dandelions": once that memory is faced, the dandelions beside the bench grow
+// taller than Veyla, their clocks up where the camera looks when her story of it is told.
+void AddTallDandelions(engine::Object& bench, glm::vec2 benchAt) {
+  struct Clock {
+    float x, scale;
+  };
+  // Behind the field's own plants, on the ground just above their row.
+  constexpr float kGround = -4.0f;
+  constexpr Clock kClocks[] = {{2.7f, 1.6f}, {3.95f, 1.8f}, {5.2f, 1.5f}};
+  for (const Clock& clock : kClocks) {
+    auto& object = bench.AddChild("Tall Dandelion");
+    const glm::vec2 at = glm::vec2(clock.x, kGround) - benchAt;
+    object.transform.SetLocalPosition(glm::vec3(at, at.y));
+    object.transform.SetLocalScale(glm::vec3(clock.scale, clock.scale, 1));
+    auto& figure = object.Add<engine::SkeletonRenderer>();
+    figure.skeleton.SetData(engine::AssetCache::LoadSkeleton("dandelion"));
+    figure.sortingLayer = kGroundLayer;
+    figure.orderInLayer = kGroundOrder - 1;
+    if (auto* state = figure.State()) state->SetAnimation(0, "idle", true);
+  }
+}
+
+}  // namespace
+
 void BuildDispelProps(engine::Object& island) {
   // The key memory each prop belongs to, and where it stands or hangs.
   struct Prop {
@@ -237,6 +263,7 @@ void BuildDispelProps(engine::Object& island) {
     look.sortingLayer = kGroundLayer;
     look.orderInLayer = kGroundOrder;
     object.Add<DispelObject>().dispelKey = prop.key;
+    if (prop.key == std::string_view("Memory_627")) AddTallDandelions(object, prop.at);
   }
 }
 
