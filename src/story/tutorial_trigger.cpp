@@ -13,6 +13,8 @@
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/image.h"
 #include "home/main_ui.h"
+#include "home/portal_controller.h"
+#include "home/veyla_ai_controller.h"
 #include "home/zoom_control.h"
 #include "story/dialog_control.h"
 #include "story/dialog_data.h"
@@ -111,6 +113,10 @@ engine::Routine TutorialTrigger::RunStep(std::string name, engine::Routine body,
   }
   stepRunning_ = false;
   stepName_.clear();
+  if (storyTold_) {
+    storyTold_ = false;
+    if (auto* hub = MainUI::Instance()) hub->SetRandomDialogs();
+  }
   if (thenTrigger && !lost) Trigger();
 }
 
@@ -218,6 +224,11 @@ engine::Routine TutorialTrigger::Fade(bool toColour, engine::Color colour, float
   co_await engine::Until([done, until] { return *done || engine::Time::Now() > until; });
 }
 
+void TutorialTrigger::ClearTheTree() {
+  auto* hub = MainUI::Instance();
+  if (auto* bar = hub ? hub->memorySeedProgressUI.Get() : nullptr) bar->SetActive(false);
+}
+
 // ---- forced taps ---------------------------------------------------------------------------------
 
 void TutorialTrigger::ForceControl(engine::Collider2D& target, engine::Action invokeAction) {
@@ -294,6 +305,16 @@ void TutorialTrigger::Update() {
   if (auto action = forceInvokeAction) action();
 }
 
+// Veyla shows her bubble again whenever she turns to something new; while a story is told it is
+// put away after every such turn, before the frame is drawn.
+void TutorialTrigger::LateUpdate() {
+  if (!storyTold_) return;
+  if (auto* veyla = VEYLAAIController::Instance(); veyla && veyla->randomDialogBubble)
+    veyla->randomDialogBubble->SetActive(false);
+  if (auto* crystal = PortalCrystalController::Instance(); crystal && crystal->randomDialogBubble)
+    crystal->randomDialogBubble->SetActive(false);
+}
+
 void TutorialTrigger::TargetLost() {
   if (forcingControl == ForceControlMode::Worldspace && !broughtIntoView_) {
     broughtIntoView_ = true;
@@ -344,7 +365,16 @@ void TutorialTrigger::PlaceIndicators(const engine::Rect& target) {
   // above one in the lower half, pointing down.
   const bool upper = target.Center().y >= engine::Input::ScreenSize().y / 2;
   const glm::vec2 reach = glm::vec2(fingerOffset) + glm::vec2(0, -side / 2 * forceScaleFactor.y);
-  finger->GetTransform().SetAnchoredPosition(upper ? centre + reach : centre - reach);
+  glm::vec2 at = upper ? centre + reach : centre - reach;
+  // A ring wider than the room beside it (the whole tree at a close-up) would push the finger off
+  // the screen: it stays inside, over the edge of the ring, still pointing at the target.
+  auto& hand = finger->GetTransform();
+  const engine::Rect room = space.LocalRect();
+  // The hand is drawn beyond its box on the side away from its tip: a whole box is kept clear.
+  const glm::vec2 inset = hand.Size() + glm::vec2(fingerMargin);
+  if (room.width > 2 * inset.x && room.height > 2 * inset.y)
+    at = glm::clamp(at, room.Min() + inset, room.Max() - inset);
+  hand.SetAnchoredPosition(at);
   const char* clip = upper ? "PointUp" : "PointDown";
   if (fingerClip_ != clip) {
     fingerClip_ = clip;

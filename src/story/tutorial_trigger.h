@@ -68,6 +68,8 @@ class TutorialTrigger final : public engine::Component, public GuidanceLink {
   // The ring's picture's side relative to the target's diagonal: the ring's inner edge then
   // passes just outside the target's corners.
   float circleMargin = 1.2f;
+  // The least room between the finger and the screen's edges, in the canvas's units.
+  float fingerMargin = 24;
 
   // ---- state ----
   ForceControlMode forcingControl = ForceControlMode::None;
@@ -141,6 +143,7 @@ class TutorialTrigger final : public engine::Component, public GuidanceLink {
   void OnCreate() override;
   void OnDestroy() override;
   void Update() override;
+  void LateUpdate() override;
 
  private:
   friend struct TutorialSteps;
@@ -169,6 +172,9 @@ class TutorialTrigger final : public engine::Component, public GuidanceLink {
   engine::Routine UntilOpen(engine::Weak<UIWindow> window);
   engine::Routine UntilClosed(engine::Weak<UIWindow> window);
   engine::Routine Fade(bool toColour, engine::Color colour, float seconds);
+  // Takes the memory bar away from under the tree, where a close-up of the tree would show it
+  // across the crown.
+  static void ClearTheTree();
 
   // ---- the island's first checkpoints (tutorial_trigger_home.cpp) ----
   bool HomeChain();
@@ -237,6 +243,8 @@ class TutorialTrigger final : public engine::Component, public GuidanceLink {
   static inline engine::Weak<TutorialTrigger> instance_;
   bool copy_ = false;
   bool stepRunning_ = false;
+  // A story is being told on the island: its talk bubbles keep out of it (see LateUpdate).
+  bool storyTold_ = false;
   engine::RoutineRef step_;
   std::string stepName_;
   double lostFor_ = 0;

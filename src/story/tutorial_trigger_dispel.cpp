@@ -105,6 +105,11 @@ engine::Routine TutorialTrigger::KeyMemoryArrival(std::string checkpoint, std::s
   auto* manager = GlobalManager::Instance();
   if (auto* tilt = AccelerometerControl::Instance()) tilt->PauseControl();
   const bool held = checkpoint == kHeldArrival;
+  // The corners lie all over the island; the bar hanging under the tree would cover some of them.
+  ClearTheTree();
+  // While the story is told the island's talk bubbles keep out of it: at a close-up they would
+  // stand over the dialogue box or under the counter. They come back with the scene's end.
+  storyTold_ = true;
   if (held) {
     if (manager) manager->BlockInput();
     co_await Camera(size, 2, position, 2);

@@ -250,6 +250,7 @@ engine::Routine TutorialTrigger::FirstLightSpeed() {
 engine::Routine TutorialTrigger::ToTheTree() {
   StopVeyla();
   co_await Say("T002_D_01");
+  ClearTheTree();
   co_await Camera(kCloseUpSize, 2, kTreeCloseUp, 1);
   auto* hub = MainUI::Instance();
   engine::Weak<MemoryTree> tree(hub ? hub->memoryTree.Get() : nullptr);

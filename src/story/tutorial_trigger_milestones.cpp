@@ -182,6 +182,7 @@ engine::Routine TutorialTrigger::Milestone(size_t index) {
       if (row.checkpoint == std::string_view("MemCount5")) co_await Achievements();
       if (row.checkpoint == std::string_view("MemCount40")) {
         auto* hub = MainUI::Instance();
+        ClearTheTree();
         co_await Camera(kCloseUpSize, 2, kTreeCloseUp, 1);
         if (hub && hub->tradeSquare) co_await UntilClosed(engine::Weak<UIWindow>(hub->tradeSquare.Get()));
         co_await TreePattern();
@@ -191,6 +192,7 @@ engine::Routine TutorialTrigger::Milestone(size_t index) {
       co_await SlotPattern(std::stoi(row.items.front()), row.second ? row.second : "", row.checkpoint);
       break;
     case Pattern::Tree:
+      ClearTheTree();
       co_await Camera(kCloseUpSize, 2, kTreeCloseUp, 1);
       co_await TreePattern();
       break;

@@ -24,6 +24,7 @@
 #include "home/portal_controller.h"
 #include "home/settings_window.h"
 #include "home/veyla_ai_controller.h"
+#include "home/zoom_control.h"
 #include "journeys/preparation_pickers.h"
 #include "journeys/preparation_window.h"
 #include "memories/memory_grid_ui.h"
@@ -203,7 +204,20 @@ TEST_F(StoryScenesTest, AKeyMemoryFacedInTheTreePlaysItsSceneOnceBackOnTheIsland
   EXPECT_FALSE(Guide().StepRunning());
 }
 
-TEST_F(StoryScenesTest, EachFacedKeyMemoryFliesToItsCornerOnceInTableOrder) {
+// Each key memory's scene on every shape of screen the layout allows.
+class KeyScenesTest : public StoryScenesTest, public testing::WithParamInterface<std::pair<int, int>> {
+ protected:
+  KeyScenesTest() : StoryScenesTest(GetParam().first, GetParam().second) {}
+  std::string Shape() const { return fmt::format("{}x{}", GetParam().first, GetParam().second); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Screens, KeyScenesTest,
+                         testing::Values(std::pair{1024, 768}, std::pair{1280, 720}, std::pair{1680, 720}),
+                         [](const auto& info) {
+                           return fmt::format("{}x{}", info.param.first, info.param.second);
+                         });
+
+TEST_P(KeyScenesTest, EachFacedKeyMemoryFliesToItsCornerOnceInTableOrder) {
   StartPastTheLessons();
   // All twelve faced at once: one scene per start, in the table's order.
   for (const auto& scene : kKeyScenes) {
@@ -232,15 +246,25 @@ TEST_F(StoryScenesTest, EachFacedKeyMemoryFliesToItsCornerOnceInTableOrder) {
     auto& camera = *engine::Camera::Main();
     EXPECT_NEAR(camera.orthographicSize, scene.size, 0.05f);
     // The position arrives in 1 s while the size still shrinks over 2 s, so near the island's
-    // edges the zoom's bounds stop the camera short: there it has gone most of the way.
+    // edges the zoom's bounds, for the size the camera has as it arrives, stop it short; the
+    // wider the screen, the shorter.
     const glm::vec3 at = camera.GetTransform().Position();
     EXPECT_NEAR(at.y, scene.position.y, 0.05f);
     if (std::abs(at.x - scene.position.x) > 0.05f) {
+      auto& zoom = *ZoomControl::Instance();
+      const float arriving = (zoom.initialCameraSize + scene.size) / 2;
+      const glm::vec3 bound =
+          zoom.ClampCameraPosition(glm::vec3(scene.position, -90), arriving, camera.Aspect());
       EXPECT_GT(at.x * scene.position.x, 0) << "towards the corner";
-      EXPECT_GE(std::abs(at.x), std::abs(scene.position.x) * 0.75f);
+      EXPECT_GE(std::abs(at.x), std::abs(bound.x) - 0.05f);
       EXPECT_LE(std::abs(at.x), std::abs(scene.position.x));
     }
-    Screenshot(fmt::format("story-key-{}", scene.checkpoint));
+    // Nothing of the island's own stands over the story: the memory bar under the tree and the
+    // talk bubbles keep out of it.
+    EXPECT_FALSE(Hub().memorySeedProgressUI->ActiveInHierarchy());
+    EXPECT_FALSE(VEYLAAIController::Instance()->randomDialogBubble->ActiveInHierarchy());
+    EXPECT_FALSE(PortalCrystalController::Instance()->randomDialogBubble->ActiveInHierarchy());
+    Screenshot(fmt::format("story-key-{}-{}", scene.checkpoint, Shape()));
     ASSERT_TRUE(ReadDialogueToItsEnd());
     ASSERT_TRUE(RunUntil([&] { return !Guide().StepRunning() && !Manager().InputIsBlocked(); }, 5));
   }

@@ -14,6 +14,7 @@
 #include "engine/dialogue/say_box.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/collider.h"
+#include "engine/input/input.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas.h"
@@ -99,6 +100,11 @@ class TutorialTriggerTest : public testing_support::GameHarness {
     EXPECT_TRUE(ring.Contains(target.Center())) << shot << ": the ring is on its target";
     EXPECT_GE(ring.width, std::max(target.width, target.height)) << shot << ": the ring is as large as it";
     EXPECT_TRUE(Manager().InputIsBlocked()) << shot << ": everything else is blocked";
+    const engine::Rect finger = RectOf(Guide().indicatorFinger->GetObject());
+    const glm::vec2 screen = engine::Input::ScreenSize();
+    EXPECT_TRUE(finger.x >= 0 && finger.y >= 0 && finger.x + finger.width <= screen.x &&
+                finger.y + finger.height <= screen.y)
+        << shot << ": the finger stands on the screen";
     if (!shot.empty()) Screenshot("guide-" + shot);
     Tap(Ring());
   }
@@ -602,6 +608,8 @@ class TreeStepsTest : public TutorialTriggerTest, public testing::WithParamInter
   engine::Rect TreeRect() { return RectOf(*Hub().memoryTree->hitBox); }
   // Taps where the finger points at the tree and waits for its scene to stand, uncovered.
   void FollowTheFingerToTheTree(const std::string& shot) {
+    ASSERT_TRUE(RunUntil(Pointing, 15)) << "no finger for " << shot;
+    EXPECT_FALSE(Hub().memorySeedProgressUI->ActiveInHierarchy()) << "the memory bar would cover the crown";
     FollowTheFinger([&] { return TreeRect(); }, shot);
     ASSERT_TRUE(RunUntil(
         [&] {
