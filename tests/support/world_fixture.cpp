@@ -1,9 +1,19 @@
 #include "support/world_fixture.h"
 
+#include "engine/assets/assets.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/mixer.h"
 #include "engine/graphics/driver_residency.h"
 
+#include <chrono>
+#include <thread>
+
 namespace testing_support {
+
+namespace {
+// Real milliseconds a frame gives to loads at work on their threads.
+constexpr int kBackgroundPause = 15;
+}  // namespace
 
 WorldFixture::WorldFixture() {
   engine::KeepGraphicsDriversLoaded();
@@ -21,6 +31,14 @@ WorldFixture::~WorldFixture() {
 }
 
 void WorldFixture::Step(double seconds) {
+  // Loads and decodes run on threads of their own, in real time, while these clocks are stepped
+  // by hand and a frame costs next to nothing: a frame that finds them at work gives them a
+  // moment, as a drawn frame would, so that a wait counted in frames does not run out before a
+  // load had the time to finish.
+  if (seconds > 0 && !engine::Assets::Instance().Worker().DrainFor(std::chrono::milliseconds(0)))
+    engine::Assets::Instance().Worker().DrainFor(std::chrono::milliseconds(kBackgroundPause));
+  if (seconds > 0 && engine::AudioClip::PendingDecodes() > 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(kBackgroundPause));
   frameClock.Advance(seconds);
   wallClock.AdvanceSeconds(seconds);
   world().Frame();

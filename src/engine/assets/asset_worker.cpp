@@ -31,6 +31,11 @@ void AssetWorker::Drain() {
   idle_.wait(lock, [this] { return (jobs_.empty() && !busy_) || !thread_.joinable(); });
 }
 
+bool AssetWorker::DrainFor(std::chrono::milliseconds most) {
+  std::unique_lock lock(mutex_);
+  return idle_.wait_for(lock, most, [this] { return (jobs_.empty() && !busy_) || !thread_.joinable(); });
+}
+
 void AssetWorker::Loop() {
   std::unique_lock lock(mutex_);
   while (true) {

@@ -3,6 +3,7 @@
 // running job and drops the ones not started, so nothing reaches a world that has shut down.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -24,6 +25,8 @@ class AssetWorker {
   void Stop();
   // Waits until every queued job has run (for tests and for a load that must finish now).
   void Drain();
+  // Waits until every queued job has run or the time is up; whether they all have.
+  bool DrainFor(std::chrono::milliseconds most);
 
  private:
   void Loop();
