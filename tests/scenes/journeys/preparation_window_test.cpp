@@ -3,6 +3,7 @@
 // light-speed window while Veyla is away.
 #include "journeys/preparation_window.h"
 #include "app/save/game_save.h"
+#include "app/save/save_records.h"
 #include "app/shell/global_manager.h"
 #include "engine/animation/skeleton_renderer.h"
 #include "engine/core/format.h"
@@ -56,6 +57,9 @@ TEST_P(PreparationWindowTest, TheLastPreparationIsRestoredAndSettingOffStartsThe
   // last journey's slot (150) is no longer affordable: the first option (40) is proposed.
   for (int i = 4; i <= 95; ++i) save().AddToMemoryList(engine::FormatOrPattern("Memory_{0:000}", i));
   save().TutorialCheckpointDone("023");
+  // The weekly cloud reminder was seen today: it would open over the island as soon as the
+  // departure's lesson leaves it idle, and cover the portal this test taps.
+  save().lastShowWeeklyReminderWeek = Aerivale::ToStreamTime(engine::DateTime::Now());
   for (const char* id : {"Item_07", "Item_09", "Item_10", "Item_11", "Item_17"})
     save().AddToItemList(std::make_shared<Aerivale::Item>(id, 1));
   save().ownDandelion = 100;
