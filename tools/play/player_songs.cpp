@@ -99,11 +99,13 @@ int Player::ChartsToPlay() const {
 }
 
 // The next chart not yet played, Easy before Hard for each song in the list's order: among the
-// songs owned first, then the first one the dandelions can unlock; none while saving up.
+// songs owned first, then the first one the dandelions can unlock; none while saving up, and none
+// once as many charts as asked for are played.
 std::optional<Player::Chart> Player::NextChart() const {
   const auto save = GameSave::currentSave;
   const auto* songs = SongList();
   if (!save || !songs) return std::nullopt;
+  if (static_cast<int>(chartsPlayed_.size()) >= ChartsToPlay()) return std::nullopt;  // as many as asked
   std::optional<Chart> affordable;
   for (const MusicGameHeader& song : *songs) {
     for (Difficulty difficulty : {Difficulty::Easy, Difficulty::Hard}) {
