@@ -162,9 +162,13 @@ int World::AddHook(FrameStage stage, std::function<void()> hook) {
 }
 
 void World::RemoveHook(int id) {
-  for (auto& hook : hooks_) {
-    if (hook->id == id) hook->removed = true;
-  }
+  // A stage running now walks its own copy of the list, so the hook is marked to be skipped there
+  // and leaves the list at once: a window opened and closed a thousand times leaves no trace.
+  std::erase_if(hooks_, [id](const std::shared_ptr<Hook>& hook) {
+    if (hook->id != id) return false;
+    hook->removed = true;
+    return true;
+  });
 }
 
 void World::RunHooks(FrameStage stage) {

@@ -123,6 +123,24 @@ TEST_F(RoutineTest, EndOfFrameResumesInTheSameFrameAfterLayout) {
   EXPECT_EQ(order, (std::vector<std::string>{"routine", "layout", "end of frame"}));
 }
 
+TEST_F(RoutineTest, ARemovedHookStopsAtOnceAndLetsGoOfWhatItHeld) {
+  auto held = std::make_shared<int>(0);
+  int later = 0;
+  int second = 0;
+  // The first hook removes the second in the middle of their stage: the second must not run.
+  int first = world().AddHook(engine::FrameStage::Layout, [&] { world().RemoveHook(second); });
+  second = world().AddHook(engine::FrameStage::Layout, [held] { ++*held; });
+  int third = world().AddHook(engine::FrameStage::Layout, [&later] { ++later; });
+  Step();
+  EXPECT_EQ(*held, 0);
+  EXPECT_EQ(later, 1);
+  EXPECT_EQ(held.use_count(), 1) << "a removed hook is still kept";
+  world().RemoveHook(first);
+  world().RemoveHook(third);
+  Step();
+  EXPECT_EQ(later, 1);
+}
+
 TEST_F(RoutineTest, DelayedCallsRunOnInactiveObjectsAndCancelByName) {
   int departures = 0, ticks = 0;
   host.Invoke("Depart", 2, [&] { ++departures; });
