@@ -69,7 +69,7 @@ class BatchBuffer {
   void clear() { size_ = 0; }
 
  private:
-  void Grow(size_t least) {
+  [[gnu::noinline]] void Grow(size_t least) {
     const size_t capacity = std::max({least, 2 * capacity_, size_t{256}});
     T* grown = std::allocator<T>().allocate(capacity);
     if (size_ > 0) std::memcpy(grown, data_, size_ * sizeof(T));
