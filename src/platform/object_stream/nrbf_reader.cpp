@@ -380,13 +380,10 @@ class Reader {
       }
       if (offsets) {
         for (int32_t i = 0; i < rank; ++i) lowerBounds.push_back(I32());
-      } else {
-        lowerBounds.assign(lengths.size(), 0);
       }
       element = ReadAdditionalInfo(ReadBinaryType());
     } else {
       lengths.push_back(Count("array length"));
-      lowerBounds.push_back(0);
       if (type == RecordType::ArraySinglePrimitive) {
         element.binary = BinaryType::Primitive;
         element.primitive = ReadPrimitiveType(true);

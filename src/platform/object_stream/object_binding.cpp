@@ -424,7 +424,6 @@ StreamValue MakeArray(BindWriter& writer, const MemberType& element, StreamValue
   StreamNode& array = writer.Document().Add(NodeKind::Array);
   array.elementType = element;
   array.lengths = {static_cast<int32_t>(elements.size())};
-  array.lowerBounds = {0};
   array.values = std::move(elements);
   return StreamValue::Of(&array);
 }
