@@ -11,7 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
-#include <unordered_set>
+#include <vector>
 
 namespace engine {
 
@@ -41,9 +41,65 @@ struct Collected {
 int enabledMasks = 0;
 
 // Every renderable that exists, so that collecting asks a set rather than casting every
-// component of the scene.
-std::unordered_set<const Component*>& AllRenderables() {
-  static std::unordered_set<const Component*> all;
+// component of the scene. Collecting asks it about every component each frame, so it is open
+// addressed (linear probing, at most half full) and hashes by multiplying, with no division.
+class RenderableSet {
+ public:
+  bool Contains(const Component* c) const {
+    if (slots_.empty()) return false;
+    for (size_t i = Home(c);; i = (i + 1) & mask_) {
+      if (slots_[i] == c) return true;
+      if (!slots_[i]) return false;
+    }
+  }
+  void Insert(const Component* c) {
+    if (2 * (count_ + 1) > slots_.size()) Rehash(std::max<size_t>(64, 2 * slots_.size()));
+    size_t i = Home(c);
+    while (slots_[i] && slots_[i] != c) i = (i + 1) & mask_;
+    if (!slots_[i]) ++count_;
+    slots_[i] = c;
+  }
+  void Erase(const Component* c) {
+    if (slots_.empty()) return;
+    size_t i = Home(c);
+    while (slots_[i] != c) {
+      if (!slots_[i]) return;
+      i = (i + 1) & mask_;
+    }
+    // Moves back each entry of the run after the hole that may no longer be found past it.
+    for (size_t next = (i + 1) & mask_; slots_[next]; next = (next + 1) & mask_) {
+      const size_t home = Home(slots_[next]);
+      // Whether home lies cyclically in (i, next]: then the entry stays where it is.
+      const bool stays = i <= next ? (i < home && home <= next) : (i < home || home <= next);
+      if (!stays) {
+        slots_[i] = slots_[next];
+        i = next;
+      }
+    }
+    slots_[i] = nullptr;
+    --count_;
+  }
+
+ private:
+  size_t Home(const Component* c) const {
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(c) * 0x9E3779B97F4A7C15ull) >> 32) & mask_;
+  }
+  void Rehash(size_t size) {
+    std::vector<const Component*> old(size, nullptr);
+    old.swap(slots_);
+    mask_ = size - 1;
+    count_ = 0;
+    for (const Component* c : old) {
+      if (c) Insert(c);
+    }
+  }
+
+  std::vector<const Component*> slots_;
+  size_t mask_ = 0, count_ = 0;
+};
+
+RenderableSet& AllRenderables() {
+  static RenderableSet all;
   return all;
 }
 
@@ -58,7 +114,7 @@ void Visit(Object& object, int chain, Collected& out) {
   }
   for (auto& component : object.Components()) {
     if (!component->Enabled() || !component->Alive()) continue;
-    if (AllRenderables().count(component.get())) {
+    if (AllRenderables().Contains(component.get())) {
       out.items.push_back({static_cast<Renderable*>(component.get()), 0, 0, object.layer, chain, 0,
                            static_cast<int>(out.items.size())});
     }
@@ -225,14 +281,10 @@ class FrameContext final : public DrawContext {
   template <class Place, class Tint>
   void Append(const Mesh& mesh, const Place& place, const Tint& tint) {
     auto& vertices = device_.Vertices();
-    auto& indices = device_.Indices();
-    const size_t base = vertices.size(), first = indices.size();
-    vertices.resize(base + mesh.vertices.size());
-    indices.resize(first + mesh.indices.size());
-    Vertex* to = vertices.data() + base;
+    const int offset = static_cast<int>(vertices.size());
+    Vertex* to = vertices.Extend(mesh.vertices.size());
     for (const Vertex& v : mesh.vertices) *to++ = {place(v.position), tint(v.color), Clamp(v.uv)};
-    int* index = indices.data() + first;
-    const int offset = static_cast<int>(base);
+    int* index = device_.Indices().Extend(mesh.indices.size());
     for (int i : mesh.indices) *index++ = offset + i;
   }
 
@@ -273,8 +325,12 @@ class FrameContext final : public DrawContext {
         int base = static_cast<int>(vertices.size());
         for (const Vertex& v : poly)
           vertices.push_back({place(v.position), Multiply(v.color, tint), Clamp(v.uv)});
-        for (int k = 1; k + 1 < static_cast<int>(poly.size()); ++k)
-          indices.insert(indices.end(), {base, base + k, base + k + 1});
+        for (int k = 1; k + 1 < static_cast<int>(poly.size()); ++k) {
+          int* triangle = indices.Extend(3);
+          triangle[0] = base;
+          triangle[1] = base + k;
+          triangle[2] = base + k + 1;
+        }
       }
     }
   }
@@ -290,8 +346,8 @@ class FrameContext final : public DrawContext {
 
 }  // namespace
 
-Renderable::Renderable() { AllRenderables().insert(this); }
-Renderable::~Renderable() { AllRenderables().erase(this); }
+Renderable::Renderable() { AllRenderables().Insert(this); }
+Renderable::~Renderable() { AllRenderables().Erase(this); }
 
 RectMask::~RectMask() {
   if (counted_) --enabledMasks;

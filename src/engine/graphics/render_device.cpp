@@ -224,6 +224,7 @@ void RenderDevice::ChangeDetailLater(Texture& texture, int level) {
 }
 
 void RenderDevice::TakeDetail(Texture& texture, int wanted, bool recorded) {
+  if (pendingDetail_.empty()) return;  // as it is but while a camera changes its distance
   auto it = pendingDetail_.find(&texture);
   if (it == pendingDetail_.end() || !it->second->done.load(std::memory_order_acquire)) return;
   std::shared_ptr<DetailJob> job = std::move(it->second);

@@ -31,12 +31,56 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
 namespace engine {
+
+// The growing store of a batch's vertices or indices. Room is added unfilled, since the drawing
+// that asks for it writes every element at once, and it is kept from frame to frame.
+template <class T>
+class BatchBuffer {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
+ public:
+  BatchBuffer() = default;
+  ~BatchBuffer() {
+    if (data_) std::allocator<T>().deallocate(data_, capacity_);
+  }
+  BatchBuffer(const BatchBuffer&) = delete;
+  BatchBuffer& operator=(const BatchBuffer&) = delete;
+
+  // `count` more elements at the end, for the caller to write.
+  T* Extend(size_t count) {
+    if (count > capacity_ - size_) Grow(size_ + count);
+    T* at = data_ + size_;
+    size_ += count;
+    return at;
+  }
+  void push_back(const T& value) { *Extend(1) = value; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const T* data() const { return data_; }
+  void clear() { size_ = 0; }
+
+ private:
+  [[gnu::noinline]] void Grow(size_t least) {
+    const size_t capacity = std::max({least, 2 * capacity_, size_t{256}});
+    T* grown = std::allocator<T>().allocate(capacity);
+    if (size_ > 0) std::memcpy(grown, data_, size_ * sizeof(T));
+    if (data_) std::allocator<T>().deallocate(data_, capacity_);
+    data_ = grown;
+    capacity_ = capacity;
+  }
+
+  T* data_ = nullptr;
+  size_t size_ = 0, capacity_ = 0;
+};
 
 class RenderDevice {
  public:
@@ -74,8 +118,8 @@ class RenderDevice {
   // Starts a batch for this texture and clip if the current one differs, and returns the
   // vertex offset for new indices.
   void Use(SDL_Texture* texture, const std::optional<SDL_Rect>& clip);
-  std::vector<Vertex>& Vertices() { return vertices_; }
-  std::vector<int>& Indices() { return indices_; }
+  BatchBuffer<Vertex>& Vertices() { return vertices_; }
+  BatchBuffer<int>& Indices() { return indices_; }
   void Flush();
   // Fills a rectangle (SDL pixels, top-left origin) with an opaque or clear colour, ignoring blending.
   void Clear(const SDL_Rect& rect, Color color);
@@ -133,8 +177,8 @@ class RenderDevice {
   SDL_Texture* batchTexture_ = nullptr;
   std::optional<SDL_Rect> batchClip_;
   bool clipApplied_ = false;
-  std::vector<Vertex> vertices_;
-  std::vector<int> indices_;
+  BatchBuffer<Vertex> vertices_;
+  BatchBuffer<int> indices_;
   // The record, kept between frames; its buffers keep their room.
   bool onDemand_ = false;
   std::vector<Command> commands_;

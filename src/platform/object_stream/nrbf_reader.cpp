@@ -337,11 +337,11 @@ class Reader {
     const ClassLayout& members = **layout;
     const size_t count = members.memberNames.size();
     node.values = document_.NewValues();
-    node.values.resize(count);
+    node.values.reserve(count);
     for (size_t i = 0; i < count; ++i) {
       if (!members.memberTypes.empty() && members.memberTypes[i].binary == BinaryType::Primitive) {
-        node.values[i] = ReadPrimitive(members.memberTypes[i].primitive);
-      } else if (ReadValueRecord(node, i, false) != 1) {
+        node.values.push_back(ReadPrimitive(members.memberTypes[i].primitive));
+      } else if (ReadValueRecord(node, 1) != 1) {
         Fail(pos_, "a null run stands for a class member");
       }
     }
@@ -380,13 +380,10 @@ class Reader {
       }
       if (offsets) {
         for (int32_t i = 0; i < rank; ++i) lowerBounds.push_back(I32());
-      } else {
-        lowerBounds.assign(lengths.size(), 0);
       }
       element = ReadAdditionalInfo(ReadBinaryType());
     } else {
       lengths.push_back(Count("array length"));
-      lowerBounds.push_back(0);
       if (type == RecordType::ArraySinglePrimitive) {
         element.binary = BinaryType::Primitive;
         element.primitive = ReadPrimitiveType(true);
@@ -409,48 +406,62 @@ class Reader {
 
     StreamNode& node = NewObject(NodeKind::Array, id, at);
     node.shape = shape;
-    node.elementType = element;
+    node.elementType = std::move(element);
     node.lengths = std::move(lengths);
     node.lowerBounds = std::move(lowerBounds);
     node.values = document_.NewValues();
-    node.values.resize(total);
+    node.values.reserve(total);
+    const PrimitiveType elementPrimitive = node.elementType.primitive;
     for (size_t i = 0; i < total;) {
       if (primitive) {
-        node.values[i++] = ReadPrimitive(element.primitive);
+        node.values.push_back(ReadPrimitive(elementPrimitive));
+        ++i;
         continue;
       }
       const size_t runAt = pos_;
-      const uint64_t filled = ReadValueRecord(node, i, true);
+      const uint64_t filled = ReadValueRecord(node, total - i);
       if (filled > total - i) Fail(runAt, fmt::format("a run of {} nulls overflows the array", filled));
       i += filled;
     }
     return node;
   }
 
-  // Reads the record of one value into owner.values[index]; gives how many elements it filled
-  // (a null run fills many, and only inside arrays).
-  uint64_t ReadValueRecord(StreamNode& owner, size_t index, bool inArray) {
+  // Reads the record of one value and appends it to owner.values, where at most `room` more
+  // fit; gives how many elements it stands for (a null run stands for many, and only inside
+  // arrays, whose caller refuses a run longer than the room; none is appended then).
+  uint64_t ReadValueRecord(StreamNode& owner, uint64_t room) {
     for (;;) {
       const size_t at = pos_;
       const auto type = static_cast<RecordType>(U8());
       switch (type) {
         case RecordType::BinaryLibrary: ReadLibrary(); continue;
         case RecordType::MemberPrimitiveTyped:
-          owner.values[index] = ReadPrimitive(ReadPrimitiveType(true));
+          owner.values.push_back(ReadPrimitive(ReadPrimitiveType(true)));
           return 1;
-        case RecordType::MemberReference: fixups_.push_back({&owner, index, I32(), at}); return 1;
-        case RecordType::ObjectNull: owner.values[index] = StreamValue::Null(); return 1;
+        case RecordType::MemberReference: {
+          // Resolved once every object is read; null until then.
+          const int32_t id = I32();
+          fixups_.push_back({&owner, owner.values.size(), id, at});
+          owner.values.emplace_back();
+          return 1;
+        }
+        case RecordType::ObjectNull: owner.values.emplace_back(); return 1;
         case RecordType::ObjectNullMultiple256:
         case RecordType::ObjectNullMultiple: {
-          if (!inArray) Fail(at, "a null run outside an array");
-          return type == RecordType::ObjectNullMultiple256 ? U8() : static_cast<uint64_t>(Count("null run"));
+          if (owner.kind != NodeKind::Array) Fail(at, "a null run outside an array");
+          const uint64_t run =
+              type == RecordType::ObjectNullMultiple256 ? U8() : static_cast<uint64_t>(Count("null run"));
+          if (run <= room) owner.values.resize(owner.values.size() + run);
+          return run;
         }
-        default:
+        default: {
           if (!IsObjectRecord(type)) {
             Fail(at, fmt::format("record type {} cannot stand for a value", static_cast<int>(type)));
           }
-          owner.values[index] = StreamValue::Of(&ReadObject(type, at));
+          StreamNode& value = ReadObject(type, at);
+          owner.values.push_back(StreamValue::Of(&value));
           return 1;
+        }
       }
     }
   }

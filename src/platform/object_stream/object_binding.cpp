@@ -64,14 +64,15 @@ MemberType ArrayTypeOf(const MemberType& element) {
 bool BindReader::Fail(std::string text) {
   if (!error_.empty()) return false;
   std::string member;
-  for (std::string_view name : path_) {
+  for (const Open& open : open_) {
+    if (open.member.empty()) continue;
     if (!member.empty()) member += '.';
-    member += name;
+    member += open.member;
   }
   if (open_.empty()) {
     error_ = text;
   } else {
-    const StreamNode& node = *open_.back();
+    const StreamNode& node = *open_.back().node;
     error_ = fmt::format("at byte {} ({} object {}){}{}: {}", node.offset, node.ClassName(), node.id,
                          member.empty() ? "" : ", member ", member, text);
   }
@@ -90,16 +91,16 @@ bool BindReader::Enter(const StreamNode& node) {
   if (static_cast<int>(open_.size()) >= limits_.maxDepth) {
     return Fail(fmt::format("objects nested deeper than {}", limits_.maxDepth));
   }
-  if (std::find(open_.begin(), open_.end(), &node) != open_.end()) {
-    return Fail(fmt::format("object {} contains itself", node.id));
+  for (const Open& open : open_) {
+    if (open.node == &node) return Fail(fmt::format("object {} contains itself", node.id));
   }
   if (!Spend(node.values.size() + 1)) return false;
-  open_.push_back(&node);
+  open_.push_back({&node, {}});
   return true;
 }
 
 void BindReader::Leave(const StreamNode& node) {
-  if (!open_.empty() && open_.back() == &node) open_.pop_back();
+  if (!open_.empty() && open_.back().node == &node) open_.pop_back();
 }
 
 const BindReader::Shared* BindReader::FindShared(const StreamNode& node) const {
@@ -165,22 +166,29 @@ const BindReader::Resolution& BindReader::ResolveNode(const ClassInfo& info, con
   LayoutBinding& binding = Binding(info, node.layout.get());
   if (!binding.resolved) {
     binding.resolution.dynamic = Resolve(info, node.ClassName(), binding.resolution.ups);
+    if (binding.resolution.dynamic && node.layout)
+      binding.resolution.slots = &Slots(*binding.resolution.dynamic, *node.layout);
     binding.resolved = true;
   }
   return binding.resolution;
 }
 
-bool BindReader::FillObject(const ClassInfo& info, void* object, const StreamNode& node) {
+bool BindReader::FillObject(const ClassInfo& info, void* object, const StreamNode& node,
+                            const std::vector<int32_t>* slots) {
   if (!Enter(node)) return false;
   MissingMembers* missing = info.missing ? info.missing(object) : nullptr;
   if (missing) missing->Clear();
   bool ok = true;
   // A node whose values match its layout, as every node read from bytes does, finds its members
   // where the layout's binding placed them; any other is searched by name.
-  const std::vector<int32_t>* slots = nullptr;
-  if (node.layout && node.values.size() == node.layout->memberNames.size())
+  if (!node.layout || node.values.size() != node.layout->memberNames.size()) {
+    slots = nullptr;
+  } else if (!slots) {
     slots = &Slots(info, *node.layout);
+  }
   size_t next = 0;
+  // Members are named in errors from here; the list may move as objects inside are entered.
+  const size_t depth = open_.size() - 1;
   for (size_t m = 0; m < info.members.size(); ++m) {
     const ClassInfo::Member& member = info.members[m];
     const StreamValue* value = nullptr;
@@ -193,15 +201,15 @@ bool BindReader::FillObject(const ClassInfo& info, void* object, const StreamNod
     }
     if (!value) {
       if (member.required) {
+        open_[depth].member = {};
         ok = Fail(fmt::format("the stream lacks the member {}", member.name));
         break;
       }
       if (missing) missing->Add(member.name);
       continue;
     }
-    PushMember(member.name);
+    open_[depth].member = member.name;
     ok = member.read(object, *value, *this);
-    PopMember();
     if (!ok) break;
   }
   Leave(node);
@@ -416,7 +424,6 @@ StreamValue MakeArray(BindWriter& writer, const MemberType& element, StreamValue
   StreamNode& array = writer.Document().Add(NodeKind::Array);
   array.elementType = element;
   array.lengths = {static_cast<int32_t>(elements.size())};
-  array.lowerBounds = {0};
   array.values = std::move(elements);
   return StreamValue::Of(&array);
 }

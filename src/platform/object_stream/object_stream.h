@@ -124,8 +124,6 @@ class BindReader {
   // Called around filling an object from a node; refuses cycles and excessive depth.
   bool Enter(const StreamNode& node);
   void Leave(const StreamNode& node);
-  void PushMember(std::string_view name) { path_.push_back(name); }
-  void PopMember() { path_.pop_back(); }
 
   struct Shared {
     std::shared_ptr<void> holder;
@@ -135,17 +133,21 @@ class BindReader {
   void AddShared(const StreamNode& node, Shared shared);
 
   // Fills `object` of class `info` from a class node; members by name, unknown ones ignored.
-  bool FillObject(const ClassInfo& info, void* object, const StreamNode& node);
+  // `slots`, when known, are where the node's layout holds the members of `info`.
+  bool FillObject(const ClassInfo& info, void* object, const StreamNode& node,
+                  const std::vector<int32_t>* slots = nullptr);
   // Finds the class among `info` and its subclasses that a stream class name denotes, and the
   // function that turns a pointer to it into one to `info`'s class.
   static const ClassInfo* Resolve(const ClassInfo& info, std::string_view name,
                                   std::vector<void* (*)(void*)>& ups);
 
   // The class that a node's class name denotes among `info` and its subclasses (none when it is
-  // not declared there), with the casts from it up to `info`'s class, outermost last.
+  // not declared there), with the casts from it up to `info`'s class, outermost last, and where
+  // the node's layout holds that class's members (none for a node without a layout).
   struct Resolution {
     const ClassInfo* dynamic = nullptr;
     std::vector<void* (*)(void*)> ups;
+    const std::vector<int32_t>* slots = nullptr;
   };
   const Resolution& ResolveNode(const ClassInfo& info, const StreamNode& node);
 
@@ -167,8 +169,12 @@ class BindReader {
   const StreamLimits& limits_;
   uint64_t budget_;
   std::string error_;
-  std::vector<std::string_view> path_;
-  std::vector<const StreamNode*> open_;
+  // The objects being filled, outermost first, each with the member being read (for errors).
+  struct Open {
+    const StreamNode* node = nullptr;
+    std::string_view member;
+  };
+  std::vector<Open> open_;
   // By node index; the node is kept to tell an entry of another document's node apart.
   struct SharedEntry {
     const StreamNode* node = nullptr;
@@ -516,8 +522,9 @@ struct StreamCodec<T> {
     if (value.kind != StreamValue::Kind::Node || value.node->kind != NodeKind::Class) {
       return value.IsNull() || reader.Fail("expected an object of " + ClassInfoOf<T>().name);
     }
-    if (value.node->ClassName() != ClassInfoOf<T>().name) return true;  // an undeclared class: skipped
-    return reader.FillObject(ClassInfoOf<T>(), &out, *value.node);
+    const BindReader::Resolution& resolution = reader.ResolveNode(ClassInfoOf<T>(), *value.node);
+    if (resolution.dynamic != &ClassInfoOf<T>()) return true;  // another class: skipped
+    return reader.FillObject(ClassInfoOf<T>(), &out, *value.node, resolution.slots);
   }
   static bool Write(const T& in, StreamValue& out, BindWriter& writer) {
     StreamNode* node = writer.ObjectNode(ClassInfoOf<T>(), &in, false);
@@ -551,7 +558,7 @@ struct StreamCodec<std::shared_ptr<T>> {
         return true;
       }
       BindReader::Shared made{dynamic->create(), dynamic};
-      if (!reader.FillObject(*dynamic, made.holder.get(), node)) return false;
+      if (!reader.FillObject(*dynamic, made.holder.get(), node, resolution.slots)) return false;
       reader.AddShared(node, std::move(made));
       shared = reader.FindShared(node);
     } else if (shared->info != dynamic) {

@@ -191,7 +191,8 @@ struct StreamNode {
   // String.
   std::string text;
 
-  // Array: shape, element type and per-dimension lengths and lower bounds.
+  // Array: shape, element type, per-dimension lengths, and per-dimension lower bounds (none when
+  // every bound is 0, as in nearly every stream).
   ArrayShape shape = ArrayShape::Single;
   MemberType elementType;
   std::vector<int32_t> lengths;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 using engine::Color;
 using engine::Color32;
@@ -52,6 +53,27 @@ TEST_F(Drawing, SpritesAreDrawnByLayerThenOrderThenDepthThenHierarchy) {
     Step();
     EXPECT_EQ(At(0, 0), c.aOnTop ? kRed : kBlue);
   }
+}
+
+TEST_F(Drawing, EveryLiveSpriteIsDrawnWhileManyComeAndGoInAnyOrder) {
+  // Enough sprites to grow the draw stage's record of renderables several times, destroyed in
+  // an order that leaves gaps all through it, then more made into those gaps.
+  auto texture = Solid(Color(1, 0, 0));
+  std::vector<engine::SpriteRenderer*> sprites;
+  for (int i = 0; i < 600; ++i) sprites.push_back(&AddSprite(texture, {0, 0, 0}));
+  size_t alive = sprites.size();
+  for (size_t i = 0; i < sprites.size(); ++i) {
+    if (i % 3 == 0 || i % 7 == 2) {
+      engine::Destroy(&sprites[i]->GetObject());
+      --alive;
+    }
+  }
+  Step();
+  EXPECT_EQ(display().LastFrameStats().renderables, static_cast<int>(alive));
+  for (int i = 0; i < 150; ++i) AddSprite(texture, {0, 0, 0});
+  Step();
+  EXPECT_EQ(display().LastFrameStats().renderables, static_cast<int>(alive + 150));
+  EXPECT_EQ(At(0, 0), kRed);
 }
 
 TEST_F(Drawing, ScaledSemiTransparentEdgeHasNoDarkFringe) {
