@@ -162,9 +162,14 @@ int World::AddHook(FrameStage stage, std::function<void()> hook) {
 }
 
 void World::RemoveHook(int id) {
-  for (auto& hook : hooks_) {
-    if (hook->id == id) hook->removed = true;
-  }
+  // Gone at once: a canvas turned on and off with every window would otherwise leave a hook
+  // behind each time, and every frame would go through all of them. A run of the hooks under
+  // way holds its own copy, in which the removed one is skipped.
+  std::erase_if(hooks_, [id](const std::shared_ptr<Hook>& hook) {
+    if (hook->id != id) return false;
+    hook->removed = true;
+    return true;
+  });
 }
 
 void World::RunHooks(FrameStage stage) {
