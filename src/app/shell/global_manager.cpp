@@ -11,6 +11,7 @@
 #include "engine/assets/asset_cache.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/low_latency_player.h"
+#include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/graphics/camera.h"
@@ -164,6 +165,12 @@ engine::Routine GlobalManager::StartUp() {
 
 engine::Routine GlobalManager::ShowSplashScreen() {
   if (splashScreen) splashScreen->SetActive(true);
+  // The frame with the splash has been drawn and shown once the next one begins.
+  StartRoutine([]() -> engine::Routine {
+    co_await engine::NextFrame();
+    engine::Log::Infof("The splash is on the screen after {:.2f} s of processor time.",
+                       engine::Clocks::ProcessCpuSeconds());
+  }());
   for (auto* group : {healthCare.Get(), gameLogo.Get(), peloraLogo.Get()})
     if (group) group->alpha = 0;
   if (gameLogoImg) {
@@ -255,6 +262,8 @@ void GlobalManager::ShowLanguageChooser() {
 // ---- the title tap -------------------------------------------------------------------------------
 
 void GlobalManager::LoginAndLoad() {
+  engine::Log::Infof("The title was tapped after {:.2f} s of processor time.",
+                     engine::Clocks::ProcessCpuSeconds());
   BlockInput();
   StartRoutine(StartToLoad());
   if (titleCanvasGroup) {
