@@ -154,6 +154,8 @@ engine::Routine GlobalManager::StartUp() {
   co_await SetAndLoadLanguage();
 
   if (titlePage) titlePage->SetActive(true);
+  // While the title waits for its tap, the sound effects decode on their workers.
+  StartDecodingSFX();
   UnblockInput();
   ScreenFadeOutColor(colorToFade, 1, nullptr, false);
   // The theme may still be decoding: it starts the moment it arrives.
