@@ -332,6 +332,8 @@ class Player {
   int packingTries_ = 0;
   // The owned memories at the last visit to the tree, and the tabs paged through on this one.
   int treeVisitAt_ = -1;
+  // The journey count at the last visit made for a key that can be faced: one such visit between journeys.
+  int treeKeyVisit_ = -1;
   std::set<int> treeTabsPaged_;
   // The journeys counted so far (-1 before the save is read) and the time the one under way had left.
   int countedJourneys_ = -1;
