@@ -46,6 +46,8 @@ constexpr double kPatience = 120;
 constexpr double kLongestDays = 3 * 365;
 // A person's pace: after a touch, the next one comes a moment later.
 constexpr double kPace = 0.35;
+// The hours of the game's local day at which the player comes to the island.
+constexpr int kVisitHours[] = {8, 12, 17, 21};
 // With restarts every few touches: the quit comes this many frames at most after the touch that
 // made the count, so that it falls inside whatever that touch set going.
 constexpr int kLongestRestartDelay = 90;
@@ -65,6 +67,7 @@ std::string PlayResult::Json(const PlayOptions& options) const {
       {"naturalReturns", naturalReturns},
       {"lightSpeedReturns", lightSpeedReturns},
       {"restarts", restarts},
+      {"visits", visits},
       {"gameQuits", gameQuits},
       {"gifts", gifts},
       {"puzzles", puzzles},
@@ -321,6 +324,23 @@ void Player::LetTimePass(double seconds) {
   wallClock_.AdvanceSeconds(seconds);
   world.paused.Invoke(false);
   Step(0);
+}
+
+void Player::ComeBackAfter(double seconds) {
+  constexpr int64_t kDay = engine::TimeSpan::kTicksPerDay;
+  const int64_t now = wallClock_.UtcTicks();
+  const int64_t local = now + wallClock_.LocalOffsetTicks(now);
+  const int64_t earliest = local + static_cast<int64_t>(std::max(0.0, seconds) * 1e7);
+  int64_t visit = (earliest / kDay + 1) * kDay + kVisitHours[0] * engine::TimeSpan::kTicksPerHour;
+  for (const int hour : kVisitHours) {
+    const int64_t at = earliest / kDay * kDay + hour * engine::TimeSpan::kTicksPerHour;
+    if (at >= earliest) {
+      visit = at;
+      break;
+    }
+  }
+  ++result_.visits;
+  LetTimePass(static_cast<double>(visit - local) / 1e7);
 }
 
 bool Player::Picture(const std::string& file) {

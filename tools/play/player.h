@@ -95,6 +95,8 @@ struct PlayResult {
   int naturalReturns = 0;
   int lightSpeedReturns = 0;
   int restarts = 0;
+  // The times the player came back to the island, counting the first: about four a day.
+  int visits = 1;
   // The random actions, with --monkey; the game's own quits (its back key on the bare island) and
   // the new starts after them.
   MonkeyCounts monkey;
@@ -160,6 +162,9 @@ class Player {
   glm::vec2 ScreenOfBox(const engine::BoxCollider2D& box, glm::vec2 along = {0, 0}) const;
   // The game goes to the background, the wall clock moves on, and it comes back.
   void LetTimePass(double seconds);
+  // The player leaves the island and comes back at the first of the day's visits after the
+  // seconds have passed: four a day, as a person fits the game into a day.
+  void ComeBackAfter(double seconds);
   // Quits the game as a person closes it, and starts it again on the same folder.
   void Restart();
   // Ends a run the game has been told to quit, and starts it again on the same folder.
@@ -327,6 +332,8 @@ class Player {
   int packingTries_ = 0;
   // The owned memories at the last visit to the tree, and the tabs paged through on this one.
   int treeVisitAt_ = -1;
+  // The journey count at the last visit made for a key that can be faced: one such visit between journeys.
+  int treeKeyVisit_ = -1;
   std::set<int> treeTabsPaged_;
   // The journeys counted so far (-1 before the save is read) and the time the one under way had left.
   int countedJourneys_ = -1;

@@ -567,7 +567,7 @@ Player::Outcome Player::ActOnIsland() {
       case Return::Natural: break;
     }
     waitingFor_ = "Veyla to come home";
-    LetTimePass(std::max(0.0, left) + 30);
+    ComeBackAfter(std::max(0.0, left) + 30);
     return Outcome::Acted;
   }
 
@@ -578,7 +578,7 @@ Player::Outcome Player::ActOnIsland() {
   if (SavingForASong()) {
     // Every song left is priced beyond the dandelions: the field grows them while the game is away.
     waitingFor_ = "the dandelions for a song to grow";
-    LetTimePass(3600);
+    ComeBackAfter(3600);
     return Outcome::Acted;
   }
   // Shopping once between journeys, whenever something is affordable.
@@ -597,7 +597,7 @@ Player::Outcome Player::ActOnIsland() {
   }
   // Nothing grown and too few dandelions: the field grows while the game is away.
   waitingFor_ = "the dandelions to grow";
-  LetTimePass(3600);
+  ComeBackAfter(3600);
   return Outcome::Acted;
 }
 

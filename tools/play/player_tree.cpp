@@ -71,11 +71,18 @@ bool Player::VisitTree() {
   const auto save = GameSave::currentSave;
   MemoryTree* tree = hub ? hub->memoryTree.Get() : nullptr;
   if (!save || !tree || !tree->active || !tree->hitBox || !save->RequireTutorial("012")) return false;
-  // One visit each time the collection has grown, and whenever a key can be faced.
+  // One visit each time the collection has grown, and whenever a key can be faced: once the
+  // crystals it asks for have been bought, it is faced before the next journey takes one of them,
+  // though nothing new has come (nothing does while the key holds the memories behind it back).
   const int owned = save->TotalMemoryCount();
+  const bool keyReady =
+      std::ranges::any_of(MemoryData::memoryList,
+                          [&](const auto& entry) { return CanDispel(*save, *entry.second); }) &&
+      treeKeyVisit_ != save->TotalTravelCount();
   // The finale is asked for at the tree, for as long as it has not been watched.
-  if ((owned == treeVisitAt_ || !TreeHasSomething(*save)) && !WantsEnding()) return false;
+  if (((owned == treeVisitAt_ && !keyReady) || !TreeHasSomething(*save)) && !WantsEnding()) return false;
   treeVisitAt_ = owned;
+  if (keyReady) treeKeyVisit_ = save->TotalTravelCount();
   treeTabsPaged_.clear();
   waitingFor_ = "the memory tree to open its scene";
   Tap(ScreenOfBox(*tree->hitBox));

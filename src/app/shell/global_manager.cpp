@@ -11,6 +11,7 @@
 #include "engine/assets/asset_cache.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/low_latency_player.h"
+#include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/graphics/camera.h"
@@ -20,6 +21,7 @@
 #include "engine/scene/sole_instance.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/button.h"
+#include "engine/widgets/canvas.h"
 #include "engine/widgets/canvas_group.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
@@ -29,6 +31,9 @@
 #include "ui/windows/window_gates.h"
 
 namespace {
+
+// The layer the shell's canvas is on while the splash alone is drawn.
+constexpr int kSplashLayer = 31;
 
 constexpr engine::Color Rgb8(int r, int g, int b) { return {r / 255.f, g / 255.f, b / 255.f, 1}; }
 
@@ -149,6 +154,8 @@ engine::Routine GlobalManager::StartUp() {
   co_await SetAndLoadLanguage();
 
   if (titlePage) titlePage->SetActive(true);
+  // While the title waits for its tap, the sound effects decode on their workers.
+  StartDecodingSFX();
   UnblockInput();
   ScreenFadeOutColor(colorToFade, 1, nullptr, false);
   // The theme may still be decoding: it starts the moment it arrives.
@@ -164,6 +171,26 @@ engine::Routine GlobalManager::StartUp() {
 
 engine::Routine GlobalManager::ShowSplashScreen() {
   if (splashScreen) splashScreen->SetActive(true);
+  // The splash covers the whole screen. Until its first picture has faded in, the camera draws
+  // only the canvas it is on: the island behind it, whose pictures are decoded when first drawn,
+  // waits until a still splash hides the time that takes, and the program shows itself at once.
+  engine::Weak<engine::Camera> camera = engine::Camera::Main();
+  engine::Canvas* canvas = splashScreen ? engine::Canvas::Of(*splashScreen) : nullptr;
+  engine::Weak<engine::Object> shell = canvas ? &canvas->RootCanvas().GetObject() : nullptr;
+  if (camera && shell) {
+    shell->layer = kSplashLayer;
+    camera->cullingMask = 1u << kSplashLayer;
+  }
+  StartRoutine(
+      [](engine::Weak<engine::Camera> camera, engine::Weak<engine::Object> shell) -> engine::Routine {
+        // The frame with the splash has been drawn and shown once the next one begins.
+        co_await engine::NextFrame();
+        engine::Log::Infof("The splash is on the screen after {:.2f} s of processor time.",
+                           engine::Clocks::ProcessCpuSeconds());
+        co_await engine::Seconds(1);
+        if (shell) shell->layer = 0;
+        if (camera) camera->cullingMask = ~0u;
+      }(camera, shell));
   for (auto* group : {healthCare.Get(), gameLogo.Get(), peloraLogo.Get()})
     if (group) group->alpha = 0;
   if (gameLogoImg) {
@@ -255,6 +282,8 @@ void GlobalManager::ShowLanguageChooser() {
 // ---- the title tap -------------------------------------------------------------------------------
 
 void GlobalManager::LoginAndLoad() {
+  engine::Log::Infof("The title was tapped after {:.2f} s of processor time.",
+                     engine::Clocks::ProcessCpuSeconds());
   BlockInput();
   StartRoutine(StartToLoad());
   if (titleCanvasGroup) {

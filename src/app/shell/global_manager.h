@@ -148,6 +148,12 @@ class GlobalManager final : public engine::Component, public LocalizationHost, p
   std::map<std::string, std::shared_ptr<const engine::Sprite>> preloadedCGImages, preloadedMemoryIcons,
       preloadedReviewTutorial;
   std::map<std::string, std::shared_ptr<engine::AudioClip>> preloadedBGM;
+  // The sound effects being decoded, until PreloadSFX takes them.
+  struct SFXDecoding {
+    std::vector<std::shared_ptr<engine::AudioClip>> clips;
+    size_t arrived = 0, expected = 0;
+  };
+  std::shared_ptr<SFXDecoding> sfxDecoding;
   std::map<std::string, engine::Weak<engine::AudioSource>> soundEffectsLibrary;
   // Effect name to its name in the low-latency player, which keys its sounds by name.
   std::map<std::string, std::string> soundEffectsLibraryNative;
@@ -218,6 +224,9 @@ class GlobalManager final : public engine::Component, public LocalizationHost, p
   void FadeInMain();
   engine::Routine FadeInSFX();
   engine::Routine FadeOutSFX();
+  // Begins decoding the sound effects off the main thread; PreloadSFX waits for them and puts
+  // them into the library. The start-up begins at the title page, which waits for its tap anyway.
+  void StartDecodingSFX();
   engine::Routine PreloadSFX();
   void LoadSFX();
   void UnloadSFX();

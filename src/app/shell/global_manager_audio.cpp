@@ -192,27 +192,35 @@ engine::Routine GlobalManager::FadeOutSFX() {
 
 // ---- the effect libraries ------------------------------------------------------------------------
 
-engine::Routine GlobalManager::PreloadSFX() {
+void GlobalManager::StartDecodingSFX() {
+  if (sfxDecoding) return;
   EasyLog::EasyLogger::RecordTime();
   audioBundle = OpenPlatformPackage("audio");
   std::vector<std::shared_ptr<const engine::Asset>> sounds;
   if (audioBundle) sounds = audioBundle->LoadAll(engine::AssetType::Sound);
   EasyLog::EasyLogger::LogUsedTimeSinceRecorded("Load Audio Bundle");
 
-  // Decoding is the clips' loading of their audio data; it runs off the main thread and each
-  // frame the routine looks whether all have arrived.
-  EasyLog::EasyLogger::RecordTime();
-  auto clips = std::make_shared<std::vector<std::shared_ptr<engine::AudioClip>>>();
-  auto arrived = std::make_shared<size_t>(0);
+  // Decoding is the clips' loading of their audio data; it runs off the main thread.
+  auto decoding = std::make_shared<SFXDecoding>();
+  decoding->expected = sounds.size();
+  sfxDecoding = decoding;
   for (const auto& sound : sounds) {
     engine::AudioClip::DecodeAsync(sound->bytes, sound->name, *this,
-                                   [clips, arrived](std::shared_ptr<engine::AudioClip> clip) {
-                                     ++*arrived;
-                                     if (clip) clips->push_back(std::move(clip));
+                                   [decoding](std::shared_ptr<engine::AudioClip> clip) {
+                                     ++decoding->arrived;
+                                     if (clip) decoding->clips.push_back(std::move(clip));
                                    });
   }
-  while (*arrived < sounds.size()) co_await engine::NextFrame();
+}
+
+engine::Routine GlobalManager::PreloadSFX() {
+  StartDecodingSFX();
+  const auto decoding = sfxDecoding;
+  EasyLog::EasyLogger::RecordTime();
+  while (decoding->arrived < decoding->expected) co_await engine::NextFrame();
+  sfxDecoding.reset();  // a later load decodes them again
   EasyLog::EasyLogger::LogUsedTimeSinceRecorded("Clip Loading");
+  const auto clips = &decoding->clips;
 
   EasyLog::EasyLogger::RecordTime();
   soundEffectsLibrary.clear();

@@ -12,6 +12,7 @@
 #include "engine/assets/asset_cache.h"
 #include "engine/assets/asset_package.h"
 #include "engine/assets/assets.h"
+#include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/button.h"
@@ -137,6 +138,8 @@ engine::Routine GlobalManager::StartToLoad() {
   ScreenFadeOutColor(
       colorToFade, 1,
       [] {
+        engine::Log::Infof("The island is ready after {:.2f} s of processor time.",
+                           engine::Clocks::ProcessCpuSeconds());
         if (!HomeLink::current) return;
         auto* guidance = GuidanceLink::current;
         const bool started = guidance && (guidance->RestoreDarkMemoryTutorial() || guidance->Trigger() ||

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <ctime>
 
+#include <sys/resource.h>
+
 namespace engine {
 namespace {
 
@@ -45,6 +47,13 @@ WallClock& Clocks::Wall() {
 void Clocks::Install(FrameClock* frame, WallClock* wall) {
   installedFrame = frame;
   installedWall = wall;
+}
+
+double Clocks::ProcessCpuSeconds() {
+  rusage usage{};
+  if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 }  // namespace engine

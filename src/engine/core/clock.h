@@ -62,6 +62,8 @@ struct Clocks {
   static FrameClock& Frame();
   static WallClock& Wall();
   static void Install(FrameClock* frame, WallClock* wall);  // nullptr restores the system clock
+  // The processor seconds this process has used so far, on all its threads, user and system.
+  static double ProcessCpuSeconds();
 };
 
 }  // namespace engine

@@ -60,6 +60,8 @@ class World {
   // Systems of other modules plug into the frame here. Hooks run in the order added.
   int AddHook(FrameStage stage, std::function<void()> hook);
   void RemoveHook(int id);
+  // The hooks in force.
+  size_t HookCount() const { return hooks_.size(); }
 
   // Runs a function on the main thread in the next frame's event step (from any thread).
   void Post(std::function<void()> work);

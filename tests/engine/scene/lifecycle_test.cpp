@@ -1,6 +1,7 @@
 // The rules the game's callbacks rely on: hook order, deferred destruction, weak handles, and
 // owners destroyed in the middle of their own routine or callback.
 #include "engine/scene/world.h"
+#include "engine/widgets/canvas.h"
 #include "support/world_fixture.h"
 
 #include <gmock/gmock.h>
@@ -143,6 +144,28 @@ TEST_F(LifecycleTest, SiblingOrderAndPaths) {
   EXPECT_EQ(scene().Find("Canvas/A/B"), &b);
   a.SetParent(&b);  // a cycle is refused
   EXPECT_EQ(a.Parent(), &root);
+}
+
+TEST_F(LifecycleTest, RemovedHooksAreDroppedAndOneRemovedByAnEarlierHookDoesNotRun) {
+  const size_t before = world().HookCount();
+  // A window's canvas turned off and on again and again keeps a single hook.
+  auto& window = scene().AddRoot("Window");
+  window.Add<engine::Canvas>();
+  for (int i = 0; i < 200; ++i) {
+    window.SetActive(false);
+    window.SetActive(true);
+  }
+  EXPECT_EQ(world().HookCount(), before + 1);
+  window.SetActive(false);
+  EXPECT_EQ(world().HookCount(), before);
+
+  int second = 0, runs = 0;
+  const int first = world().AddHook(engine::FrameStage::Layout, [&] { world().RemoveHook(second); });
+  second = world().AddHook(engine::FrameStage::Layout, [&] { ++runs; });
+  Step();
+  EXPECT_EQ(runs, 0);
+  world().RemoveHook(first);
+  EXPECT_EQ(world().HookCount(), before);
 }
 
 }  // namespace

@@ -71,6 +71,20 @@ TEST_F(StartUpTest, ANewPlayerChoosesALanguageAndReachesTheIsland) {
   for (const auto& line : log.Lines()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
 }
 
+// The splash shows at once: the island behind it, whose pictures are decoded when first drawn,
+// is drawn only once the logo is in and still.
+TEST_F(StartUpTest, TheSplashIsDrawnAloneUntilItsLogoIsIn) {
+  ASSERT_TRUE(HasDisplay());
+  Start();
+  RunFor(0.5);
+  ASSERT_TRUE(Shown(Manager().splashScreen));
+  const int alone = display().LastFrameStats().renderables;
+  RunFor(1);
+  EXPECT_TRUE(Shown(Manager().splashScreen));
+  EXPECT_GT(display().LastFrameStats().renderables, alone + 10);
+  EXPECT_LE(alone, 2);
+}
+
 TEST_F(StartUpTest, AStoredLanguageSkipsTheChooserAndOldCodesAreMended) {
   Settings().SetString("Language", "PT");
   Start();
