@@ -7,7 +7,11 @@
 #include "engine/core/routine.h"
 #include "engine/core/weak.h"
 
+#include <cstddef>
+#include <limits>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 
 namespace engine {
 
@@ -61,5 +65,33 @@ class Component : public Living {
   bool started_ = false;
   bool destroying_ = false;
 };
+
+// The component as a T (a component class or an interface it implements), or null: what
+// dynamic_cast<T*> gives, for a fraction of its cost. A dynamic cast walks the class tree and
+// compares type names on every call, and lookups by type run thousands of times a frame; yet for
+// one class the answer never changes, so it is worked out once per class (and thread) and kept
+// as the distance from the component to its T.
+template <class T>
+T* ComponentCast(Component* component) {
+  if (!component) return nullptr;
+  constexpr std::ptrdiff_t kNone = std::numeric_limits<std::ptrdiff_t>::min();
+  struct Memo {
+    const std::type_info* type = nullptr;
+    std::ptrdiff_t offset = kNone;
+  };
+  thread_local Memo last;
+  thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
+  const std::type_info* type = &typeid(*component);
+  if (type != last.type) {
+    auto [it, added] = offsets.try_emplace(type, kNone);
+    if (added) {
+      if (T* cast = dynamic_cast<T*>(component))
+        it->second = reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(component);
+    }
+    last = {type, it->second};
+  }
+  if (last.offset == kNone) return nullptr;
+  return reinterpret_cast<T*>(reinterpret_cast<char*>(component) + last.offset);
+}
 
 }  // namespace engine

@@ -63,7 +63,7 @@ class Object : public Living {
   template <class T>
   T* Get() const {
     for (auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->destroying_) return t;
     }
     return nullptr;
   }
@@ -71,7 +71,7 @@ class Object : public Living {
   std::vector<T*> GetAll() const {
     std::vector<T*> found;
     for (auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) found.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->destroying_) found.push_back(t);
     }
     return found;
   }

@@ -45,7 +45,7 @@ template <class H>
 bool CanHandle(const Object* object) {
   if (!object || !object->ActiveInHierarchy()) return false;
   for (auto& c : object->Components()) {
-    if (c->Enabled() && dynamic_cast<H*>(c.get())) return true;
+    if (c->Enabled() && ComponentCast<H>(c.get())) return true;
   }
   return false;
 }
@@ -57,12 +57,12 @@ bool Execute(Object* object, F&& send) {
   if (!object || !object->ActiveInHierarchy()) return false;
   std::vector<Weak<Component>> targets;
   for (auto& c : object->Components()) {
-    if (c->Enabled() && dynamic_cast<H*>(c.get())) targets.emplace_back(c.get());
+    if (c->Enabled() && ComponentCast<H>(c.get())) targets.emplace_back(c.get());
   }
   for (auto& weak : targets) {
     Component* c = weak.Get();
     if (!c || !c->ActiveAndEnabled()) continue;
-    send(*dynamic_cast<H*>(c));
+    send(*ComponentCast<H>(c));
   }
   return !targets.empty();
 }

@@ -19,7 +19,7 @@ float Property(const Object& object, float fallback, Get get) {
   float value = fallback;
   int priority = INT_MIN;
   for (auto& c : object.Components()) {
-    auto* source = dynamic_cast<LayoutSource*>(c.get());
+    auto* source = ComponentCast<LayoutSource>(c.get());
     if (!source || !c->Enabled()) continue;
     float v = get(*source);
     if (v < 0) continue;
@@ -39,7 +39,7 @@ void CalculateInput(Object& object, int axis) {
   for (size_t i = 0; i < object.Children().size(); ++i) CalculateInput(*object.Children()[i], axis);
   for (size_t i = 0; i < object.Components().size(); ++i) {
     Component* c = object.Components()[i].get();
-    if (auto* source = dynamic_cast<LayoutSource*>(c); source && c->Enabled())
+    if (auto* source = ComponentCast<LayoutSource>(c); source && c->Enabled())
       source->CalculateLayoutInput(axis);
   }
 }
@@ -49,7 +49,7 @@ void SetLayout(Object& object, int axis) {
   auto controllers = [&](bool self) {
     for (size_t i = 0; i < object.Components().size(); ++i) {
       Component* c = object.Components()[i].get();
-      auto* controller = dynamic_cast<LayoutController*>(c);
+      auto* controller = ComponentCast<LayoutController>(c);
       if (controller && c->Enabled() && controller->ControlsSelf() == self) controller->SetLayout(axis);
     }
   };
