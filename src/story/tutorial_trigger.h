@@ -136,6 +136,8 @@ class TutorialTrigger final : public engine::Component, public GuidanceLink {
   void UnleashControl();
   // A lesson is running: the others wait for it.
   bool StepRunning() const override { return stepRunning_; }
+  // The name of the lesson that runs, or of the last one.
+  const std::string& StepName() const { return stepName_; }
 
   // Clears the instance; part of the engine's shutdown.
   static void ResetAll() { instance_ = {}; }

@@ -246,6 +246,12 @@ Player::Outcome Player::ActOnGuidance() {
                         guide->indicatorCircle && Shown(&guide->indicatorCircle->GetObject());
   if (!pointing) return guide->StepRunning() ? Wait("the lesson to point at something") : Outcome::NotMine;
   SeeScreen("guidance");
+  // Each point of each lesson once, named by the lesson and what it points at.
+  const engine::Object* target = guide->forcingControl == TutorialTrigger::ForceControlMode::UI
+                                     ? guide->forceUITarget.Get()
+                                 : guide->forceWorldspaceTarget ? &guide->forceWorldspaceTarget->GetObject()
+                                                                : nullptr;
+  SeeScreen(fmt::format("guidance-{}-{}", guide->StepName(), target ? target->name : "nothing"));
   waitingFor_ = "the lesson to take the tap where its finger points";
   TapWidget(guide->indicatorCircle->GetObject());
   return Outcome::Acted;
