@@ -24,6 +24,7 @@
 #include <array>
 #include <limits>
 #include <memory>
+#include <numbers>
 
 using Aerivale::GameSave;
 
@@ -353,18 +354,23 @@ void TutorialTrigger::PlaceIndicators(const engine::Rect& target) {
   if (!canvas->ScreenToLocal(space, target.Center(), centre) ||
       !canvas->ScreenToLocal(space, target.Min(), corner))
     return;
-  // The ring passes just outside the target's corners, so a wide button is framed as closely as
-  // a square one.
+  // The ring is round about a square target and long like a pill about a wide or tall one: its
+  // ends are half circles whose inner edge passes just outside the target's corners, so a pill
+  // button is framed as closely as a square one and the ring keeps to the window that holds it.
   const glm::vec2 half = glm::abs(centre - corner);
-  const float side = 2 * glm::length(half) * circleMargin;
-  const glm::vec2 ring = circle->GetTransform().Size();
-  const float s = ring.x > 0 ? side / ring.x : 1;
+  const float shortHalf = std::min(half.x, half.y);
+  const float end = std::max(shortHalf * std::numbers::sqrt2_v<float> * circleMargin, 1.0f);
+  const glm::vec2 extent = half - shortHalf + end;  // half the ring's size
+  // The holder keeps the ring's round size; the picture, sliced at its middle, stretches to a pill.
+  const glm::vec2 round = parent->Size();
+  const float s = round.y > 0 ? 2 * end / round.y : 1;
+  circle->GetTransform().SetSizeDelta(round * (extent / end - 1.0f));
   parent->SetAnchoredPosition(centre);
   parent->SetLocalScale(glm::vec3(forceScaleFactor.x * s, forceScaleFactor.y * s, 1));
   // The finger stands below a target in the upper half of the screen and points up at it, and
   // above one in the lower half, pointing down.
   const bool upper = target.Center().y >= engine::Input::ScreenSize().y / 2;
-  const glm::vec2 reach = glm::vec2(fingerOffset) + glm::vec2(0, -side / 2 * forceScaleFactor.y);
+  const glm::vec2 reach = glm::vec2(fingerOffset) + glm::vec2(0, -extent.y * forceScaleFactor.y);
   glm::vec2 at = upper ? centre + reach : centre - reach;
   // A ring wider than the room beside it (the whole tree at a close-up) would push the finger off
   // the screen: it stays inside, over the edge of the ring, still pointing at the target.

@@ -61,12 +61,13 @@ class TutorialTrigger final : public engine::Component, public GuidanceLink {
   static TutorialTrigger* Instance() { return instance_.Get(); }
 
   // ---- set in the scene ----
-  // The circle that frames the target; its parent is placed on the target and sized to it.
+  // The ring that frames the target, sliced at its middle so that it can be drawn long; its parent
+  // keeps the ring's round size and is placed on the target and scaled to it.
   engine::Weak<engine::Image> indicatorCircle;
   // The pointing finger, which plays "PointUp" or "PointDown".
   engine::Weak<engine::SkeletonGraphic> indicatorFinger;
-  // The ring's picture's side relative to the target's diagonal: the ring's inner edge then
-  // passes just outside the target's corners.
+  // The ring's ends' diameter relative to the diagonal of a square on the target's shorter side:
+  // the ring's inner edge then passes just outside the target's corners.
   float circleMargin = 1.2f;
   // The least room between the finger and the screen's edges, in the canvas's units.
   float fingerMargin = 24;
@@ -135,6 +136,8 @@ class TutorialTrigger final : public engine::Component, public GuidanceLink {
   void UnleashControl();
   // A lesson is running: the others wait for it.
   bool StepRunning() const override { return stepRunning_; }
+  // The name of the lesson that runs, or of the last one.
+  const std::string& StepName() const { return stepName_; }
 
   // Clears the instance; part of the engine's shutdown.
   static void ResetAll() { instance_ = {}; }

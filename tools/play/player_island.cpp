@@ -246,6 +246,12 @@ Player::Outcome Player::ActOnGuidance() {
                         guide->indicatorCircle && Shown(&guide->indicatorCircle->GetObject());
   if (!pointing) return guide->StepRunning() ? Wait("the lesson to point at something") : Outcome::NotMine;
   SeeScreen("guidance");
+  // Each point of each lesson once, named by the lesson and what it points at.
+  const engine::Object* target = guide->forcingControl == TutorialTrigger::ForceControlMode::UI
+                                     ? guide->forceUITarget.Get()
+                                 : guide->forceWorldspaceTarget ? &guide->forceWorldspaceTarget->GetObject()
+                                                                : nullptr;
+  SeeScreen(fmt::format("guidance-{}-{}", guide->StepName(), target ? target->name : "nothing"));
   waitingFor_ = "the lesson to take the tap where its finger points";
   TapWidget(guide->indicatorCircle->GetObject());
   return Outcome::Acted;
@@ -394,8 +400,13 @@ bool Player::Pack(PreparationWindow& window) {
   if (packingTries_ >= kMostTries) return false;
   engine::Button* slot = nullptr;
   const auto crystals = save->GetOwnCrystalsData();
-  if (!window.usingCrystal &&
-      std::ranges::any_of(crystals, [&](const auto& crystal) { return !KeptForAKey(*save, crystal->ID); }) &&
+  // The window packs the last journey's crystal again by itself: one that a key memory now waits
+  // for is taken out, or the journeys would spend it as fast as it is bought.
+  const bool keptPacked = window.usingCrystal && KeptForAKey(*save, window.usingCrystal->ID);
+  if ((keptPacked || (!window.usingCrystal && std::ranges::any_of(crystals,
+                                                                  [&](const auto& crystal) {
+                                                                    return !KeptForAKey(*save, crystal->ID);
+                                                                  }))) &&
       Usable(window.chooseCrystalButton.Get())) {
     slot = window.chooseCrystalButton.Get();
   } else if (UnpackedEquipment(*save, window)) {
@@ -417,6 +428,15 @@ Player::Outcome Player::ActOnPickers(PreparationWindow& window) {
     SeeScreen("choose-crystal");
     waitingFor_ = "the crystal picker to take the choice";
     const auto save = GameSave::currentSave;
+    if (const auto& packed = crystals->preparationCrystal; packed && save && KeptForAKey(*save, packed->ID)) {
+      for (auto& choice : crystals->crystalChoices) {
+        if (choice && choice->data == packed && Shown(&choice->GetObject()) &&
+            Usable(choice->crystalButton.Get())) {
+          TapWidget(choice->crystalButton->GetObject());  // a second tap takes it out again
+          return Outcome::Acted;
+        }
+      }
+    }
     if (!crystals->preparationCrystal && save) {
       for (auto& choice : crystals->crystalChoices) {
         if (choice && choice->data && !KeptForAKey(*save, choice->data->ID) && Shown(&choice->GetObject()) &&

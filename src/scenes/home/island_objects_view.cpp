@@ -31,7 +31,7 @@ void StandAt(engine::Object& object, glm::vec2 at) { object.transform.SetLocalPo
 
 // ---- the field -----------------------------------------------------------------------------------
 
-// Where each plant stands on the ground, between the signpost and the blossom tree, in slot order:
+// Where each plant stands on the ground, between the crystal and the blossom tree, in slot order:
 // one per row of the harvest table.
 constexpr glm::vec2 kPlants[] = {
     {2.95f, -4.32f}, {3.75f, -4.02f}, {4.55f, -4.42f}, {5.35f, -4.08f}, {6.1f, -4.5f}};
@@ -209,9 +209,9 @@ void BuildPortal(MainUI& hub, engine::Object& island) {
 
 namespace {
 
-// "Home before the dandelions": once that memory is faced, the dandelions beside the bench grow
+// "Home before the dandelions": once that memory is faced, the dandelions by the blossom tree grow
 // taller than Veyla, their clocks up where the camera looks when her story of it is told.
-void AddTallDandelions(engine::Object& bench, glm::vec2 benchAt) {
+void AddTallDandelions(engine::Object& holder, glm::vec2 holderAt) {
   struct Clock {
     float x, scale;
   };
@@ -219,49 +219,54 @@ void AddTallDandelions(engine::Object& bench, glm::vec2 benchAt) {
   constexpr float kGround = -4.0f;
   constexpr Clock kClocks[] = {{2.7f, 1.6f}, {3.95f, 1.8f}, {5.2f, 1.5f}};
   for (const Clock& clock : kClocks) {
-    auto& object = bench.AddChild("Tall Dandelion");
-    const glm::vec2 at = glm::vec2(clock.x, kGround) - benchAt;
+    auto& object = holder.AddChild("Tall Dandelion");
+    const glm::vec2 at = glm::vec2(clock.x, kGround) - holderAt;
     object.transform.SetLocalPosition(glm::vec3(at, at.y));
     object.transform.SetLocalScale(glm::vec3(clock.scale, clock.scale, 1));
     auto& figure = object.Add<engine::SkeletonRenderer>();
     figure.skeleton.SetData(engine::AssetCache::LoadSkeleton("dandelion"));
     figure.sortingLayer = kGroundLayer;
     figure.orderInLayer = kGroundOrder - 1;
-    if (auto* state = figure.State()) state->SetAnimation(0, "idle", true);
+    if (auto* state = figure.State()) state->SetAnimation(0, "tall", true);
   }
 }
 
 }  // namespace
 
 void BuildDispelProps(engine::Object& island) {
-  // The key memory each prop belongs to, and where it stands or hangs.
+  // The key memory each prop belongs to, and where it stands or hangs: within the view its scene
+  // flies to, on every screen shape. The sprite is none where the memory changes the island
+  // rather than adding a picture to it.
   struct Prop {
     const char* key;
-    const char* sprite;
+    const char* name;
     glm::vec2 at;
+    bool picture = true;
   };
   static constexpr Prop kProps[] = {
       {"Memory_214", "dispel-lanterns", {-6.75f, -0.98f}},
       {"Memory_515", "dispel-bell", {-3.0f, -4.76f}},
       {"Memory_659", "dispel-birdhouse", {-12.38f, -4.46f}},
       {"Memory_545", "dispel-swing", {-11.25f, -0.38f}},
-      {"Memory_641", "dispel-signpost", {1.69f, -4.69f}},
-      {"Memory_627", "dispel-bench", {4.69f, -4.58f}},
+      {"Memory_641", "dispel-signpost", {-14.35f, -4.55f}},
+      {"Memory_627", "dispel-tall-dandelions", {3.95f, -4.0f}, false},
       {"Memory_608", "dispel-telescope", {9.56f, -4.5f}},
       {"Memory_585", "dispel-chimes", {8.25f, -1.8f}},
-      {"Memory_202", "dispel-lamppost", {14.63f, -4.54f}},
+      {"Memory_202", "dispel-lamppost", {13.25f, -4.62f}},
       {"Memory_192", "dispel-kite", {9.75f, 4.5f}},
       {"Memory_597", "dispel-teaset", {-7.5f, -4.91f}},
       {"Memory_566", "dispel-pinwheels", {12.0f, -4.76f}},
   };
   auto& props = island.AddChild("Dispel Props");
   for (const Prop& prop : kProps) {
-    auto& object = props.AddChild(prop.sprite);
+    auto& object = props.AddChild(prop.name);
     StandAt(object, prop.at);
-    auto& look = object.Add<engine::SpriteRenderer>();
-    look.sprite = engine::AssetCache::LoadSprite(prop.sprite);
-    look.sortingLayer = kGroundLayer;
-    look.orderInLayer = kGroundOrder;
+    if (prop.picture) {
+      auto& look = object.Add<engine::SpriteRenderer>();
+      look.sprite = engine::AssetCache::LoadSprite(prop.name);
+      look.sortingLayer = kGroundLayer;
+      look.orderInLayer = kGroundOrder;
+    }
     object.Add<DispelObject>().dispelKey = prop.key;
     if (prop.key == std::string_view("Memory_627")) AddTallDandelions(object, prop.at);
   }

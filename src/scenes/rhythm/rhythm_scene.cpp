@@ -60,6 +60,9 @@ struct PlayPalette {
   static constexpr engine::Color lineYellow = Rgb(0xffd98a, 0.85f), lineGreen = Rgb(0x6fdad8, 0.9f);
 };
 
+// The petals' order among the canvases: over the play canvas (order 0), under its overlay.
+constexpr int kPetalOrder = 1;
+
 float LaneX(int lane) { return (static_cast<float>(lane) - 1.5f) * PlayMetrics::laneWidth; }
 
 TextLook PlayLook(float size, engine::Color colour, bool bold = true) {
@@ -222,7 +225,8 @@ void BuildBackdrop(const Node& canvas, RGPlayer& player) {
   player.cloudFrontStartColor = engine::Color::White();
   player.cloudFrontEndColor = Rgb(0xffdcd8);
   player.maxButterfly = 8;
-  // Petals drift from the tree and the sky as the combo grows.
+  // Petals drift from the tree and the sky as the combo grows, over the lanes and under the
+  // heads-up display, which has a canvas of its own above them.
   const auto petals = [&](const char* name, glm::vec2 pin, glm::vec2 offset) {
     Node n = canvas.Child(name);
     n.Pin(pin, 10, 10, offset);
@@ -241,7 +245,8 @@ void BuildBackdrop(const Node& canvas, RGPlayer& player) {
     emitter.boxSize = {6, 1};
     emitter.sprite = Kit::Picture("rg-petal");
     emitter.simulationSpace = engine::ParticleSystem::Space::World;
-    emitter.sortingLayer = engine::Canvas::kSortingLayer + 1;
+    emitter.sortingLayer = engine::Canvas::kSortingLayer;
+    emitter.orderInLayer = kPetalOrder;
     return &emitter;
   };
   player.butterflyL = petals("Petals Left", {0, 1}, {260, -160});
@@ -516,11 +521,18 @@ void BuildRhythmScene(engine::Scene& scene) {
   Node canvas(canvasObject);
   BuildBackdrop(canvas, player);
   BuildField(canvas, player);
-  BuildPlayInfo(canvas, player);
-  BuildPause(canvas, player);
-  BuildEnding(canvas, player);
+  // What stands over the play (the heads-up display, the pause, the ending and the dialog) draws
+  // above the petals, which fall between it and the lanes.
+  Node overlay = canvas.Child("Overlay");
+  overlay.Fill();
+  auto& overlayCanvas = overlay.Add<engine::Canvas>();
+  overlayCanvas.overrideSorting = true;
+  overlayCanvas.sortOrder = kPetalOrder + 1;
+  BuildPlayInfo(overlay, player);
+  BuildPause(overlay, player);
+  BuildEnding(overlay, player);
   // The lesson's prompt and the message of a song that cannot be played share the dialog.
-  auto& dialog = BuildConfirmationWindow(canvas);
+  auto& dialog = BuildConfirmationWindow(overlay);
   player.confirmationWindow = &dialog;
   player.messageWindow = &dialog;
   BuildDialogBox(root);

@@ -29,7 +29,13 @@ TutorialTrigger& BuildTutorialTrigger(engine::Object& root) {
     holder.Centre(kRing, kRing);
     holder.Child("Circle", [&](Node n) {
       n.Fill().Picture("guide-ring", &guide.indicatorCircle);
-      guide.indicatorCircle->raycastTarget = false;
+      auto& ring = *guide.indicatorCircle;
+      ring.raycastTarget = false;
+      // Sliced at its middle: each quarter of the picture is a quarter of the round ring, so the
+      // ring drawn long about a wide target has half circles for its ends.
+      if (const auto& picture = ring.sprite; picture && picture->border.y > 0)
+        ring.pixelsPerUnitMultiplier = picture->border.y * engine::Canvas::kReferencePixelsPerUnit /
+                                       picture->pixelsPerUnit / (kRing / 2);
     });
   });
   stage.Child("Finger", [&](Node n) {

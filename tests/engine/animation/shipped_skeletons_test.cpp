@@ -61,7 +61,7 @@ const std::vector<Expected> kExpected = {
     {"cloud-deer", {"Walk"}, {}},
     {"cloud-fish", {"animation"}, {}},
     {"cloud-whale", {"animation"}, {}},
-    {"dandelion", {"idle", "click"}, {"idle"}},
+    {"dandelion", {"idle", "click", "tall"}, {"idle", "tall"}},
     {"fox", {"idle", "idle1", "idle2", "smile", "happy", "loop", "in", "out"}, {"idle", "idle1", "loop"}},
     {"mossa", {"idle", "idle1", "idle2", "smile", "happy", "loop", "in", "out"}, {"idle", "idle1", "loop"}},
     {"pip", {"idle", "idle1", "idle2", "smile", "happy", "loop", "in", "out"}, {"idle", "idle1", "loop"}},

@@ -135,7 +135,7 @@ TEST_F(DispelPropsTest, ThePropsOfDispelledKeyMemoriesStandOnTheIsland) {
   std::vector<std::string> shown;
   for (const auto& child : props->Children())
     if (child->ActiveSelf()) shown.push_back(child->name);
-  EXPECT_THAT(shown, testing::UnorderedElementsAre("dispel-pinwheels", "dispel-bench"));
+  EXPECT_THAT(shown, testing::UnorderedElementsAre("dispel-pinwheels", "dispel-tall-dandelions"));
   EXPECT_EQ(props->ChildCount(), 12);
   Screenshot("dispel-props");
 }

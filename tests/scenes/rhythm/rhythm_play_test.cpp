@@ -377,6 +377,18 @@ TEST_F(RhythmPlayTest, TheFirstSongsHardChartPlaysPerfectlyToAHighCombo) {
       120));
   EXPECT_EQ(player.perfectCount, player.combo) << "every judgement so far Perfect";
   EXPECT_GT(player.currentAmbientPercent, 0.2f) << "the tree blossoms with the combo";
+  // The petals fall over the lanes and under the song's name and score, which stay readable.
+  const auto drawOrder = [](const engine::Renderable& r) {
+    return std::pair(r.sortingLayer, r.orderInLayer);
+  };
+  const auto& hud = *engine::Canvas::Of(player.songName->GetObject());
+  ASSERT_EQ(&hud, engine::Canvas::Of(player.scoreText->GetObject()));
+  const auto& lanes = *engine::Canvas::Of(*player.playableTrackTransforms.front());
+  for (const auto& petals : {player.butterflyL, player.butterflyM, player.butterflyR}) {
+    EXPECT_TRUE(petals->IsPlaying());
+    EXPECT_LT(drawOrder(*petals), drawOrder(hud));
+    EXPECT_GT(drawOrder(*petals), drawOrder(lanes));
+  }
   Screenshot("rhythm-play-high-combo");
   LiftFinger();
   TapWidget(player.playPauseStateBtn->GetObject());

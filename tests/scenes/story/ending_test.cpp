@@ -11,6 +11,7 @@
 #include "engine/animation/skeleton_renderer.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/collider.h"
+#include "engine/graphics/sprite_renderer.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/button.h"
@@ -19,6 +20,7 @@
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
 #include "home/credit_window.h"
+#include "home/dispel_object.h"
 #include "home/friend_controller.h"
 #include "home/main_ui.h"
 #include "home/portal_controller.h"
@@ -72,20 +74,22 @@ struct KeyScene {
   const char* dialogue;
   float size;
   glm::vec2 position;
+  // What the memory brought stands whole in the scene's view on every screen shape.
+  bool framed = false;
 };
 const std::vector<KeyScene> kKeyScenes = {
-    {"Memory_214", "214Dispel", "T060_D_01", 4.46f, {-8.23f, 0}},
+    {"Memory_214", "214Dispel", "T060_D_01", 4.46f, {-8.23f, 0}, true},
     {"Memory_515", "515Dispel", "T057_D_01", 4.46f, {-8.23f, 0}},
     {"Memory_659", "659Dispel", "T068_D_01", 1.85f, {-12.83f, -4.13f}},
-    {"Memory_545", "545Dispel", "T061_D_01", 1.85f, {-11.41f, -1.8f}},
-    {"Memory_641", "641Dispel", "T067_D_01", 1.85f, {-15.19f, -3.16f}},
-    {"Memory_627", "627Dispel", "T066_D_01", 1.85f, {3.85f, -0.61f}},
+    {"Memory_545", "545Dispel", "T061_D_01", 1.85f, {-11.41f, -1.8f}, true},
+    {"Memory_641", "641Dispel", "T067_D_01", 1.85f, {-15.19f, -3.16f}, true},
+    {"Memory_627", "627Dispel", "T066_D_01", 1.85f, {3.85f, -0.61f}, true},
     {"Memory_608", "608Dispel", "T065_D_01", 1.85f, {11.81f, -1.18f}},
     {"Memory_585", "585Dispel", "T063_D_01", 1.85f, {7.11f, -0.79f}},
-    {"Memory_202", "202Dispel", "T059_D_01", 2.21f, {14.41f, -3.75f}},
+    {"Memory_202", "202Dispel", "T059_D_01", 2.21f, {14.41f, -3.75f}, true},
     {"Memory_192", "192Dispel", "T058_D_01", 4.77f, {6.63f, 5.57f}},
     {"Memory_597", "597Dispel", "T064_D_01", 1.85f, {-8.94f, -5.6f}},
-    {"Memory_566", "566Dispel", "T062_D_01", 3.36f, {12.99f, -4.44f}},
+    {"Memory_566", "566Dispel", "T062_D_01", 3.36f, {12.99f, -4.44f}, true},
 };
 
 class StoryScenesTest : public testing_support::GameHarness {
@@ -209,6 +213,67 @@ class KeyScenesTest : public StoryScenesTest, public testing::WithParamInterface
  protected:
   KeyScenesTest() : StoryScenesTest(GetParam().first, GetParam().second) {}
   std::string Shape() const { return fmt::format("{}x{}", GetParam().first, GetParam().second); }
+
+  static engine::Rect Around(const std::vector<glm::vec2>& points) {
+    glm::vec2 low = points.front(), high = points.front();
+    for (glm::vec2 p : points) low = glm::min(low, p), high = glm::max(high, p);
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+  }
+  static bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  }
+  static std::string Text(const engine::Rect& r) {
+    return fmt::format("({:.0f}, {:.0f}) to ({:.0f}, {:.0f})", r.x, r.y, r.x + r.width, r.y + r.height);
+  }
+  // What the faced memory brought shows whole in its scene: a picture inside the screen and clear
+  // of the HUD's buttons, a flower's head on the screen and above the dialogue's panel.
+  void ExpectWhatItBroughtInView(const KeyScene& key) {
+    std::vector<engine::Rect> buttons;
+    CollectButtons(Hub().uiCanvas->GetObject(), buttons);
+    ASSERT_FALSE(buttons.empty());
+    const engine::Rect panel = Around(Corners(*Player().GetObject().Find("Say Box/Panel")));
+    const glm::vec2 screen = engine::Camera::ScreenSize();
+    const engine::Rect whole{0, 0, screen.x, screen.y};
+    int shown = 0;
+    for (const auto& child : scene().Find("Island/Dispel Props")->Children()) {
+      auto* prop = child->Get<DispelObject>();
+      if (!prop || prop->dispelKey != key.memory) continue;
+      ASSERT_TRUE(child->ActiveInHierarchy());
+      if (auto* look = child->Get<engine::SpriteRenderer>(); look && look->WorldBounds()) {
+        const engine::Rect b = *look->WorldBounds();
+        const engine::Rect r =
+            Around({ScreenOf({b.x, b.y, 0}), ScreenOf({b.x + b.width, b.y + b.height, 0})});
+        ++shown;
+        EXPECT_TRUE(whole.Contains(r.Min()) && whole.Contains(r.Max())) << child->name << " at " << Text(r);
+        for (const engine::Rect& button : buttons)
+          EXPECT_FALSE(Overlap(r, button))
+              << child->name << " at " << Text(r) << " under a button at " << Text(button);
+      }
+      for (const auto& part : child->Children())
+        if (auto* figure = part->Get<engine::SkeletonRenderer>(); figure && figure->skeleton.Data()) {
+          const auto& data = *figure->skeleton.Data();
+          const glm::vec2 head = data.bones[static_cast<size_t>(data.FindBone("head"))].position;
+          const glm::vec2 at = ScreenOf(part->transform.TransformPoint(glm::vec3(head, 0)));
+          ++shown;
+          EXPECT_TRUE(whole.Contains(at) && at.y > panel.y + panel.height)  // the screen's y goes up
+              << part->name << " at " << at.x << ", " << at.y << " with the panel at " << Text(panel);
+        }
+    }
+    EXPECT_GT(shown, 0) << key.memory << " brought nothing to see";
+  }
+
+ private:
+  std::vector<glm::vec2> Corners(const engine::Object& widget) {
+    auto* canvas = engine::Canvas::Of(widget);
+    canvas->RootCanvas().UpdateLayout();
+    const engine::Rect r = canvas->ScreenRect(widget.transform);
+    return {r.Min(), r.Max()};
+  }
+  void CollectButtons(const engine::Object& object, std::vector<engine::Rect>& out) {
+    if (!object.ActiveSelf()) return;
+    if (object.Get<engine::Button>()) out.push_back(Around(Corners(object)));
+    for (const auto& child : object.Children()) CollectButtons(*child, out);
+  }
 };
 
 INSTANTIATE_TEST_SUITE_P(Screens, KeyScenesTest,
@@ -264,6 +329,7 @@ TEST_P(KeyScenesTest, EachFacedKeyMemoryFliesToItsCornerOnceInTableOrder) {
     EXPECT_FALSE(Hub().memorySeedProgressUI->ActiveInHierarchy());
     EXPECT_FALSE(VEYLAAIController::Instance()->randomDialogBubble->ActiveInHierarchy());
     EXPECT_FALSE(PortalCrystalController::Instance()->randomDialogBubble->ActiveInHierarchy());
+    if (scene.framed) ExpectWhatItBroughtInView(scene);
     Screenshot(fmt::format("story-key-{}-{}", scene.checkpoint, Shape()));
     ASSERT_TRUE(ReadDialogueToItsEnd());
     ASSERT_TRUE(RunUntil([&] { return !Guide().StepRunning() && !Manager().InputIsBlocked(); }, 5));

@@ -960,6 +960,17 @@ TEST_F(TutorialTriggerTest, TwentyThreeMemoriesLeadThroughTheBonsaiToTheFirstSon
   EXPECT_EQ(first.header.projectName, MusicGameWindow::kBuiltInSong) << "the free song comes first";
   FollowTheFinger([&] { return RectOf(first.openMusicButton->GetObject()); }, "milestone-song-entry");
   EXPECT_FALSE(Done("MemCount23")) << "marked by the start alone";
+  // The ring about the wide Play button, at the panel's foot, is drawn long and keeps to the panel.
+  ASSERT_TRUE(RunUntil(Pointing, 15));
+  RunFor(0.4);
+  const engine::Rect panel = RectOf(menu.detailObject->transform.Parent()->GetObject());
+  const engine::Rect ring = RingRect();
+  EXPECT_TRUE(panel.Contains(ring.Min()) && panel.Contains(ring.Max()))
+      << "the ring " << ring.x << ", " << ring.y << " to " << ring.x + ring.width << ", "
+      << ring.y + ring.height << " in the panel " << panel.x << ", " << panel.y << " to "
+      << panel.x + panel.width << ", " << panel.y + panel.height;
+  const engine::Rect play = RectOf(menu.detailStartButton->GetObject());
+  EXPECT_TRUE(ring.Contains(play.Min()) && ring.Contains(play.Max())) << "and frames the whole button";
   FollowTheFinger([&] { return RectOf(menu.detailStartButton->GetObject()); }, "milestone-song-start");
   // Marked once the screen has faded and the song is handed to the player.
   EXPECT_TRUE(RunUntil([&] { return Done("MemCount23"); }, 5));
