@@ -16,6 +16,7 @@
 #include "data/records/friend_data.h"
 #include "data/records/item_data.h"
 #include "data/records/memory_data.h"
+#include "data/records/planet_data.h"
 #include "data/records/preparation_data.h"
 #include "engine/core/log.h"
 #include "engine/dialogue/say_box.h"
@@ -114,6 +115,59 @@ bool KeptForAKey(const GameSave& save, std::string_view crystal) {
   });
 }
 
+// Equipment that keeps every memory drawn new (not the half-chance kind, which only sometimes does).
+bool AvoidsRepeats(const Aerivale::EquipmentData& row) {
+  const auto it = row.otherEffects->find(Aerivale::EquipmentData::EFFECT_NON_REPEAT_MEMORY);
+  return it != row.otherEffects->end() && it->second == "true";
+}
+
+// The equipment that keeps drawn memories new, once the trade square offers it; null before.
+Aerivale::EquipmentData::Ref RepeatAvoider() {
+  for (const auto& [id, row] : Aerivale::EquipmentData::equipmentList)
+    if (AvoidsRepeats(*row) && row->unlockRequirement.CheckUnlocked()) return row;
+  return nullptr;
+}
+
+bool OwnsRepeatAvoider(const GameSave& save) {
+  const auto avoider = RepeatAvoider();
+  return avoider && save.FindItem(avoider->ID) != Aerivale::Item::Empty();
+}
+
+// The chance that a memory drawn at a distance is one not owned yet, when drawn memories avoid
+// the owned ones: the planet's rarity draw lands on a rarity that still has one missing there.
+double MissingChance(const GameSave& save, Aerivale::PlanetData::Distance distance) {
+  using Aerivale::MemoryData;
+  double total = 0;
+  double missing = 0;
+  for (const auto& [planet, weight] : Aerivale::PlanetData::GetPlanetWeightingsByDistance(distance)) {
+    const auto rarities = planet->GetMemoryWeightingsForCalculation();
+    int64_t all = 0;
+    int64_t open = 0;
+    for (const auto& [rarity, share] : rarities) {
+      all += share;
+      const auto eligible = MemoryData::GetEligibleMemoriesByRarityAndPlanet(rarity, planet->planetID);
+      if (std::ranges::any_of(eligible, [&](const auto& row) {
+            return save.FindMemory(row->memoryID) == Aerivale::Memory::Empty();
+          }))
+        open += share;
+    }
+    total += weight;
+    if (all > 0) missing += weight * static_cast<double>(open) / static_cast<double>(all);
+  }
+  return total > 0 ? missing / total : 0;
+}
+
+// How many memories a kind of dandelions brings on average.
+double MeanMemories(const Aerivale::PreparationData& option) {
+  double weights = 0;
+  double sum = 0;
+  for (const auto& [count, weight] : option.GetMemoryAmountWeightingsForCalculation()) {
+    weights += weight;
+    sum += static_cast<double>(count) * weight;
+  }
+  return weights > 0 ? sum / weights : 0;
+}
+
 // What the player buys next at the trade square, always keeping the next journey's dandelions
 // and what is put aside for a song: first the crystals a key memory waits for (saving up for them while they
 // are dearer than the dandelions owned), then the first piece of equipment or power-up on offer, in the
@@ -126,6 +180,13 @@ Aerivale::ItemData::Ref NextPurchase(const GameSave& save, int32_t putAside) {
     ItemData::Ref key;
     if (ItemData::TryGetItemData(wanted, key) && key->unlockRequirement.CheckUnlocked())
       return key->price <= budget ? key : nullptr;
+  }
+  // The equipment that keeps memories new is saved up for before anything else, songs too: the
+  // last memories of a full tree would otherwise come once in many journeys.
+  if (const auto avoider = RepeatAvoider(); avoider && !OwnsRepeatAvoider(save)) {
+    ItemData::Ref item;
+    if (!ItemData::TryGetItemData(avoider->ID, item)) return nullptr;
+    return item->price <= save.ownDandelion - FirstJourneyPrice() ? item : nullptr;
   }
   const bool ownsCrystal = !save.GetOwnCrystalsData().empty();
   ItemData::Ref crystal;
@@ -145,8 +206,13 @@ bool Packed(const std::array<Aerivale::EquipmentData::Ref, PreparationWindow::kE
   return std::ranges::any_of(slots, [kind](const auto& item) { return item && item->type == kind; });
 }
 
-// An owned piece of equipment of a kind that is not packed yet.
+// An owned piece of equipment of a kind that is not packed yet, or the owned one that keeps
+// memories new while another of its kind is packed.
 bool UnpackedEquipment(const GameSave& save, const PreparationWindow& window) {
+  if (const auto avoider = RepeatAvoider();
+      avoider && OwnsRepeatAvoider(save) &&
+      std::ranges::find(window.usingEquipment, avoider) == window.usingEquipment.end())
+    return true;
   for (const std::string& id : save.GetOwnEquipmentData()) {
     Aerivale::ItemData::Ref item;
     if (Aerivale::ItemData::TryGetItemData(id, item) && !Packed(window.usingEquipment, item->type))
@@ -157,13 +223,28 @@ bool UnpackedEquipment(const GameSave& save, const PreparationWindow& window) {
 
 // The dandelions for the next journey: the kinds that are open take turns, the dearest first, as
 // the preparation's own hint asks a player to try another kind; a turn that the dandelions owned
-// cannot pay goes to the dearest kind they can. None when none can be paid.
+// cannot pay goes to the dearest kind they can. None when none can be paid. Once the equipment
+// that keeps memories new is owned, the player sends Veyla where most of the missing memories
+// are to be found instead: the kind that can be paid bringing the most new ones on average.
 Aerivale::PreparationData::Ref WantedDandelion(const GameSave& save) {
   std::vector<Aerivale::PreparationData::Ref> open;
   for (const auto& option : Aerivale::PreparationData::GetAllDandelionOptions())
     if (option->unlockRequirement.CheckRequirement()) open.push_back(option);
   if (open.empty()) return nullptr;
   std::ranges::sort(open, std::greater{}, [](const auto& option) { return option->requireAmount; });
+  if (OwnsRepeatAvoider(save)) {
+    Aerivale::PreparationData::Ref best;
+    double most = 0;
+    for (const auto& option : open) {
+      if (option->requireAmount > save.ownDandelion) continue;
+      const double expected = MissingChance(save, option->distance) * MeanMemories(*option);
+      if (!best || expected > most) {
+        best = option;
+        most = expected;
+      }
+    }
+    return best;
+  }
   const auto& turn = open[static_cast<size_t>(save.TotalTravelCount()) % open.size()];
   if (turn->requireAmount <= save.ownDandelion) return turn;
   for (const auto& option : open)
@@ -414,6 +495,17 @@ bool Player::Pack(PreparationWindow& window) {
       engine::Button* button = window.chooseEquipmentButton[static_cast<size_t>(i)].Get();
       if (!window.usingEquipment[static_cast<size_t>(i)] && Usable(button)) slot = button;
     }
+    // With every slot full, the piece that keeps memories new goes where one of its kind is, else
+    // into the last slot.
+    const auto avoider = RepeatAvoider();
+    if (!slot && avoider && OwnsRepeatAvoider(*save) &&
+        std::ranges::find(window.usingEquipment, avoider) == window.usingEquipment.end()) {
+      for (int i = 0; i < PreparationWindow::kEquipmentSlots; ++i) {
+        engine::Button* button = window.chooseEquipmentButton[static_cast<size_t>(i)].Get();
+        const auto& packed = window.usingEquipment[static_cast<size_t>(i)];
+        if (Usable(button) && (!slot || (packed && packed->type == avoider->type))) slot = button;
+      }
+    }
   }
   if (!slot) return false;
   ++packingTries_;
@@ -455,6 +547,19 @@ Player::Outcome Player::ActOnPickers(PreparationWindow& window) {
     return Wait("the equipment picker to open");
   SeeScreen("choose-equipment");
   waitingFor_ = "the equipment picker to take the choice";
+  // The piece that keeps memories new takes the place of any other of its kind.
+  if (const auto avoider = RepeatAvoider();
+      avoider &&
+      std::ranges::find(equipment->preparationEquipment, avoider) == equipment->preparationEquipment.end()) {
+    for (auto& choice : equipment->equipmentChoices) {
+      if (!choice || choice->data != avoider || !Shown(&choice->GetObject())) continue;
+      if (auto* view = equipment->equipmentChoicesParent.Get();
+          view && BringIntoView(view->GetObject(), choice->equipmentButton->GetObject()))
+        return Outcome::Acted;
+      TapWidget(choice->equipmentButton->GetObject());
+      return Outcome::Acted;
+    }
+  }
   // One piece into the slot being edited; once it holds one, the choice is confirmed.
   if (!equipment->preparationEquipment[static_cast<size_t>(equipment->slotIndex)]) {
     for (auto& choice : equipment->equipmentChoices) {
