@@ -42,7 +42,9 @@ struct PlayMetrics {
   static constexpr float note = 150, holdSmall = 52, ring = 168, rebate = 150;
   static constexpr float holdLine = 30;
   static constexpr float judgement = 44;
-  static constexpr float barWidth = 760, barHeight = 18;
+  static constexpr float tagWidth = 620, tagHeight = 96;  // the song's name on its ribbon
+  static constexpr float scoreWidth = 320;
+  static constexpr float barHeight = 18;
   static constexpr float panelWidth = 980, panelHeight = 600;
 };
 
@@ -353,7 +355,8 @@ void BuildPlayInfo(const Node& canvas, RGPlayer& player) {
   player.playInfoRoot = &info.Object();
 
   info.Child("Title Tag", [&](Node tag) {
-    tag.Pin({0, 1}, 620, 96, {Metrics::margin, -Metrics::margin}).Picture("name-tag");
+    tag.Pin({0, 1}, PlayMetrics::tagWidth, PlayMetrics::tagHeight, {Metrics::margin, -Metrics::margin})
+        .Picture("name-tag");
     tag.Object().Get<engine::Image>()->raycastTarget = false;
     tag.Child("Name", [&](Node n) {
       n.Fill({36, 8, 36, 8}).Label(PlayLook(Type::label, PlayPalette::paper), &player.songName);
@@ -363,7 +366,17 @@ void BuildPlayInfo(const Node& canvas, RGPlayer& player) {
     });
   });
   info.Child("Progress", [&](Node bar) {
-    bar.Pin({0.5f, 1}, PlayMetrics::barWidth, PlayMetrics::barHeight, {0, -Metrics::margin - 40});
+    // From past the ribbon's tail to short of the score, however wide the screen: a 4:3 screen
+    // leaves less room between them than the bar had at 16:9.
+    constexpr float left = Metrics::margin + PlayMetrics::tagWidth + Metrics::gap;
+    constexpr float right =
+        Metrics::margin + Metrics::iconButton + Metrics::gap + PlayMetrics::scoreWidth + Metrics::gap;
+    auto& layout = bar.Rect().Layout();
+    layout.anchorMin = {0, 1};
+    layout.anchorMax = {1, 1};
+    layout.pivot = {0.5f, 1};
+    layout.sizeDelta = {-(left + right), PlayMetrics::barHeight};
+    layout.anchoredPosition = {(left - right) / 2, -Metrics::margin - 40};
     auto& progress = bar.Add<GameProgressBarController>();
     progress.colorPerfect = PlayPalette::paleGold;
     progress.colorNormal = PlayPalette::aqua;
@@ -390,7 +403,9 @@ void BuildPlayInfo(const Node& canvas, RGPlayer& player) {
     });
   });
   info.Child("Score", [&](Node score) {
-    score.Pin({1, 1}, 320, 88, {-Metrics::margin - Metrics::iconButton - Metrics::gap, -Metrics::margin})
+    score
+        .Pin({1, 1}, PlayMetrics::scoreWidth, 88,
+             {-Metrics::margin - Metrics::iconButton - Metrics::gap, -Metrics::margin})
         .Label(PlayLook(Type::counter, PlayPalette::paper), &player.scoreText, "100.00 %");
     player.scoreText->alignment = engine::HorizontalAlign::Right;
   });

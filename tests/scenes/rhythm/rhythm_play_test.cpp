@@ -126,7 +126,7 @@ std::string WriteSong(const std::string& name, const SongFiles& files) {
 
 class RhythmPlayTest : public testing_support::GameHarness {
  protected:
-  RhythmPlayTest() : GameHarness(1280, 720) {
+  explicit RhythmPlayTest(int width = 1280, int height = 720) : GameHarness(width, height) {
     // The sound card takes whole buffers as time passes, as a device would.
     audioHook_ = world().AddHook(engine::FrameStage::Events, [this] {
       owed_ += engine::Time::UnscaledDeltaTime() * 48000.0;
@@ -340,6 +340,47 @@ TEST_F(RhythmPlayTest, OneFingerPlaysTheSongPerfectlyAndTheBestRateIsKept) {
   EXPECT_FLOAT_EQ(BestRate("Test01"), 1);
   ASSERT_TRUE(OnTheIsland());
 }
+
+// The heads-up display at the screen shapes the layout is made for: the progress bar runs between
+// the song's name and the score without touching either, and keeps a useful length.
+struct Shape {
+  const char* name;
+  int width, height;
+};
+
+class RhythmHudTest : public RhythmPlayTest, public testing::WithParamInterface<Shape> {
+ protected:
+  RhythmHudTest() : RhythmPlayTest(GetParam().width, GetParam().height) {}
+};
+
+TEST_P(RhythmHudTest, TheProgressBarRunsBetweenTheNameAndTheScore) {
+  OpenSong("Test01");
+  RGPlayer& player = Player();
+  const auto* canvas = engine::Canvas::Of(*player.progresBar);
+  ASSERT_NE(canvas, nullptr);
+  const engine::Rect tag = canvas->ScreenRect(player.songName->GetObject().Parent()->transform);
+  const engine::Rect bar = canvas->ScreenRect(player.progresBar->transform);
+  const engine::Rect score = canvas->ScreenRect(player.scoreText->GetObject().transform);
+  EXPECT_GT(bar.x, tag.x + tag.width) << "past the ribbon's tail";
+  EXPECT_LT(bar.x + bar.width, score.x) << "short of the score";
+  EXPECT_GE(bar.width, GetParam().width / 4.0f);
+  ASSERT_TRUE(RunUntil([&] {
+    AutoplayFrame();
+    return SongTime() > 4;
+  }));
+  const engine::Rect pointer = canvas->ScreenRect(player.progressPointer->transform);
+  const float middle = pointer.x + pointer.width / 2;
+  EXPECT_GT(middle, bar.x);
+  EXPECT_LT(middle, bar.x + bar.width);
+  Screenshot(std::string("rhythm-hud-") + GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, RhythmHudTest,
+                         testing::Values(Shape{"16x9", 1280, 720}, Shape{"4x3", 1024, 768},
+                                         Shape{"21x9", 1680, 720}),
+                         [](const testing::TestParamInfo<Shape>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // More notes in view than the pool has views: the later notes wait for a view and are still
 // played in time.
