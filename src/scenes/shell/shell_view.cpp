@@ -20,6 +20,7 @@
 #include "engine/widgets/layout.h"
 #include "engine/widgets/text.h"
 #include "framework/assets/asset_package_manager.h"
+#include "framework/input/universal_event_system.h"
 #include "framework/pools/object_pool_manager.h"
 #include "platform/net/http.h"
 #include "rhythm/songs/global_music_downloader.h"
@@ -265,7 +266,11 @@ GlobalManager& BuildShell(engine::Scene& scene) {
   manager.versionCode = manager.zendoVersionCode = AERIVALE_VERSION;
   manager.gameLogoNonChina = manager.gameLogoChina = "logo-game";
 
-  root.AddChild("Event System").Add<engine::EventSystem>();
+  // The kit's event system: the mouse and the keys both act at once, so a key pressed between two
+  // taps costs neither tap; the developer console switches interface input off while it is shown.
+  auto& events = root.AddChild("Event System");
+  events.Add<Tavrin::UI::UniversalInputModule>().allowConcurrentModules = true;
+  events.Add<Tavrin::UI::UniversalEventSystem>();
   root.Add<Tavrin::ObjectPoolManager>();
   // The bonsai loads the song headers through it when the shell has not loaded them yet.
   root.Add<Tavrin::AssetPackageManager>();
