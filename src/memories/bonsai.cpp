@@ -15,6 +15,7 @@
 #include "engine/widgets/canvas_group.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
+#include "framework/assets/asset_package_manager.h"
 #include "home/island_input.h"
 #include "memories/memory_puzzle_window.h"
 #include "rhythm/songs/global_music_downloader.h"
@@ -164,14 +165,17 @@ engine::Routine Bonsai::OnStart() {
 
 // The header package is opened once and kept by the shell; a later home scene reads it again.
 engine::Routine Bonsai::LoadMusicHeaders() {
-  if (auto* manager = GlobalManager::Instance(); manager && !manager->musicHeaderBundle) {
-    auto load = engine::AssetPackage::OpenAsync(engine::Assets::Instance().PackagePath("sheet_header"));
-    co_await engine::Until([load] { return load->Done(); });
+  auto* packages = Tavrin::AssetPackageManager::Instance();
+  if (auto* manager = GlobalManager::Instance(); manager && !manager->musicHeaderBundle && packages) {
+    auto loaded = std::make_shared<std::shared_ptr<engine::AssetPackage>>();
+    co_await packages->LoadAssetPackageFromPath(
+        engine::Assets::Instance().PackagePath("sheet_header"),
+        [loaded](std::shared_ptr<engine::AssetPackage> package) { *loaded = std::move(package); },
+        [](const std::string& failure) { engine::Log::Error(failure); });
     manager = GlobalManager::Instance();
-    if (!manager) co_return;
-    if (!load->Result()) co_return;  // the failure is logged with the file's name
-    engine::Assets::Instance().Mount(load->Result());
-    manager->musicHeaderBundle = load->Result();
+    if (!manager || !*loaded) co_return;
+    engine::Assets::Instance().Mount(*loaded);
+    manager->musicHeaderBundle = *loaded;
   }
   auto* manager = GlobalManager::Instance();
   if (!manager || !manager->musicHeaderBundle) co_return;

@@ -19,7 +19,10 @@
 #include "engine/widgets/image.h"
 #include "engine/widgets/layout.h"
 #include "engine/widgets/text.h"
+#include "framework/assets/asset_package_manager.h"
+#include "framework/input/universal_event_system.h"
 #include "framework/pools/object_pool_manager.h"
+#include "platform/net/http.h"
 #include "rhythm/songs/global_music_downloader.h"
 #include "scenes/kit/builder.h"
 #include "scenes/kit/effects.h"
@@ -230,6 +233,26 @@ void BuildClickParticle(GlobalManager& manager, engine::Object& root) {
                                           .sortingLayer = engine::Canvas::kSortingLayer + 1});
 }
 
+// A package asked for by address comes through the game's HTTP client.
+std::shared_ptr<Tavrin::PackageRequest> DownloadPackage(const std::string& uri) {
+  auto request = std::make_shared<Tavrin::PackageRequest>();
+  std::weak_ptr<Tavrin::PackageRequest> weak = request;
+  auto sent = platform::Http::Instance().Get(uri, nullptr, [weak](const platform::HttpResponse& response) {
+    auto waiting = weak.lock();
+    if (!waiting) return;
+    if (response.Succeeded()) {
+      waiting->bytes.assign(response.body.begin(), response.body.end());
+    } else {
+      waiting->error = response.error.empty() ? platform::HttpOutcomeName(response.outcome) : response.error;
+    }
+    waiting->done = true;
+  });
+  request->release = [sent] {
+    if (sent && !sent->Finished()) sent->Cancel();
+  };
+  return request;
+}
+
 }  // namespace
 
 GlobalManager& BuildShell(engine::Scene& scene) {
@@ -243,8 +266,15 @@ GlobalManager& BuildShell(engine::Scene& scene) {
   manager.versionCode = manager.zendoVersionCode = AERIVALE_VERSION;
   manager.gameLogoNonChina = manager.gameLogoChina = "logo-game";
 
-  root.AddChild("Event System").Add<engine::EventSystem>();
+  // The kit's event system: the mouse and the keys both act at once, so a key pressed between two
+  // taps costs neither tap; the developer console switches interface input off while it is shown.
+  auto& events = root.AddChild("Event System");
+  events.Add<Tavrin::UI::UniversalInputModule>().allowConcurrentModules = true;
+  events.Add<Tavrin::UI::UniversalEventSystem>();
   root.Add<Tavrin::ObjectPoolManager>();
+  // The bonsai loads the song headers through it when the shell has not loaded them yet.
+  root.Add<Tavrin::AssetPackageManager>();
+  Tavrin::AssetPackageManager::downloader = DownloadPackage;
   // The dandelion that flies to the counter; the pool parks its copies under the manager.
   engine::Weak<engine::Object> owner(&root);
   manager.dandelionPrefab = [owner]() -> Tavrin::PoolEntry {

@@ -8,6 +8,7 @@
 #include "engine/widgets/canvas_group.h"
 #include "engine/widgets/input_field.h"
 #include "engine/widgets/text.h"
+#include "framework/input/universal_input_module.h"
 #include "support/game/game_harness.h"
 
 #include <gmock/gmock.h>
@@ -39,9 +40,13 @@ TEST_F(DeveloperConsoleGameTest, WithTheSwitchOnTheBackquoteOpensItAndItsCommand
   ASSERT_TRUE(console->IsReady());
   EXPECT_EQ(console->consoleCanvasGroup->alpha, 0);
 
+  auto* module = Tavrin::UI::UniversalInputModule::Current();
+  ASSERT_NE(module, nullptr) << "the shell's event system is not the kit's";
+  EXPECT_TRUE(module->enableInput);
   Key(engine::Key::BackQuote);
   ASSERT_TRUE(console->active());
   EXPECT_EQ(console->consoleCanvasGroup->alpha, 1);
+  EXPECT_FALSE(module->enableInput) << "the interface still takes input under the console";
   TypeLine("Veyla is on her way");
   TypeLine("/help");
   EXPECT_THAT(Contents(),
@@ -61,6 +66,7 @@ TEST_F(DeveloperConsoleGameTest, WithTheSwitchOnTheBackquoteOpensItAndItsCommand
   EXPECT_FALSE(console->active());
   EXPECT_EQ(console->consoleCanvasGroup->alpha, 0);
   EXPECT_FALSE(console->consoleCanvasGroup->blocksRaycasts);
+  EXPECT_TRUE(module->enableInput);
 }
 
 TEST_F(DeveloperConsoleGameTest, TheConsoleReadsOverTheChineseIsland) {

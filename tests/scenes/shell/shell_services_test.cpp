@@ -14,6 +14,7 @@
 #include "engine/widgets/canvas_group.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
+#include "framework/assets/asset_package_manager.h"
 #include "platform/device/local_notifications.h"
 #include "platform/settings/settings_store.h"
 #include "support/game/game_harness.h"
@@ -47,6 +48,19 @@ TEST_F(ShellServicesTest, TheIslandWithANoticeShowing) {
   RunFor(0.6);
   Screenshot("shell-island-notice");
   EXPECT_TRUE(Aerivale::NotificationController::Instance()->startCountTime);
+}
+
+TEST_F(ShellServicesTest, APackageAskedForByAddressGoesThroughTheGamesHttpClient) {
+  auto* packages = Tavrin::AssetPackageManager::Instance();
+  ASSERT_NE(packages, nullptr) << "the shell keeps no asset-package manager";
+  bool loaded = false;
+  std::string failure;
+  packages->StartRoutine(packages->LoadAssetPackageFromURI(
+      "ftp://packages.invalid/sheet_header", [&](std::shared_ptr<engine::AssetPackage>) { loaded = true; },
+      [&](const std::string& text) { failure = text; }));
+  RunFor(0.5);
+  EXPECT_FALSE(loaded);
+  EXPECT_THAT(failure, testing::HasSubstr("not an http or https address")) << "the client's own words";
 }
 
 TEST_F(ShellServicesTest, AFadeRequestedWhileAnotherRunsIsDroppedWithItsCallback) {
