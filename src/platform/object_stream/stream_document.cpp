@@ -1,7 +1,9 @@
 #include "platform/object_stream/stream_document.h"
 
 #include <bit>
+#include <memory>
 #include <type_traits>
+#include <utility>
 
 namespace platform {
 
@@ -71,17 +73,46 @@ std::string_view StreamNode::BareClassName() const {
 }
 
 StreamNode& StreamDocument::Add(NodeKind kind) {
-  if (count_ % kBlock == 0) blocks_.push_back(std::make_unique<StreamNode[]>(kBlock));
-  StreamNode& node = blocks_.back()[count_ % kBlock];
+  size_t& count = nodes_.count;
+  if (count % kBlock == 0) {
+    nodes_.blocks.reserve(nodes_.blocks.size() + 1);
+    nodes_.blocks.push_back(std::allocator<StreamNode>().allocate(kBlock));
+  }
+  StreamNode& node = *std::construct_at(nodes_.blocks.back() + count % kBlock);
   node.kind = kind;
-  node.index = static_cast<uint32_t>(count_++);
+  node.index = static_cast<uint32_t>(count++);
+  if (kind == NodeKind::Array) node.array = &arrays_.emplace_back();
   return node;
+}
+
+StreamDocument::NodeBlocks::NodeBlocks(NodeBlocks&& other) noexcept
+    : blocks(std::move(other.blocks)), count(std::exchange(other.count, 0)) {
+  other.blocks.clear();
+}
+
+StreamDocument::NodeBlocks& StreamDocument::NodeBlocks::operator=(NodeBlocks&& other) noexcept {
+  if (this != &other) {
+    NodeBlocks gone(std::move(*this));
+    blocks = std::move(other.blocks);
+    other.blocks.clear();
+    count = std::exchange(other.count, 0);
+  }
+  return *this;
+}
+
+StreamDocument::NodeBlocks::~NodeBlocks() {
+  for (size_t i = 0; i < count; ++i) std::destroy_at(&blocks[i / kBlock][i % kBlock]);
+  for (StreamNode* block : blocks) std::allocator<StreamNode>().deallocate(block, kBlock);
 }
 
 StreamNode& StreamDocument::AddString(std::string text) {
   StreamNode& node = Add(NodeKind::String);
-  node.text = std::move(text);
+  node.text = *KeepText(std::move(text));
   return node;
+}
+
+const ClassLayout& StreamDocument::AddLayout(ClassLayout layout) {
+  return layouts_.emplace_back(std::move(layout));
 }
 
 void* ValueArena::Allocate(size_t bytes) {
