@@ -14,26 +14,6 @@ StreamValue StreamValue::Time(StreamDateTime t) {
   return Unsigned(PrimitiveType::DateTime, ticks | (static_cast<uint64_t>(t.kind & 3) << 62));
 }
 
-bool StreamValue::IsIntegral() const {
-  switch (type) {
-    case PrimitiveType::Byte:
-    case PrimitiveType::SByte:
-    case PrimitiveType::Int16:
-    case PrimitiveType::UInt16:
-    case PrimitiveType::Int32:
-    case PrimitiveType::UInt32:
-    case PrimitiveType::Int64:
-    case PrimitiveType::UInt64: return kind == Kind::Primitive;
-    default: return false;
-  }
-}
-
-double StreamValue::AsReal() const {
-  if (IsReal()) return std::bit_cast<double>(bits);
-  if (type == PrimitiveType::UInt64) return static_cast<double>(bits);
-  return static_cast<double>(AsSigned());
-}
-
 StreamDateTime StreamValue::AsTime() const {
   return {static_cast<int64_t>(bits & 0x3FFF'FFFF'FFFF'FFFFull), static_cast<int>(bits >> 62)};
 }
@@ -115,19 +95,14 @@ const ClassLayout& StreamDocument::AddLayout(ClassLayout layout) {
   return layouts_.emplace_back(std::move(layout));
 }
 
-void* ValueArena::Allocate(size_t bytes) {
-  constexpr size_t kAlign = alignof(std::max_align_t);
-  bytes = (bytes + kAlign - 1) / kAlign * kAlign;
-  if (bytes > left_) {
-    // A list larger than a block gets a block of its own; the current one stays in use.
-    if (bytes > kBlockBytes / 4)
-      return blocks_.emplace_back(std::make_unique_for_overwrite<std::byte[]>(bytes)).get();
-    next_ = blocks_.emplace_back(std::make_unique_for_overwrite<std::byte[]>(kBlockBytes)).get();
-    left_ = kBlockBytes;
-  }
+void* ValueArena::AllocateBlock(size_t bytes) {
+  // A list larger than a block gets a block of its own; the current one stays in use.
+  if (bytes > kBlockBytes / 4)
+    return blocks_.emplace_back(std::make_unique_for_overwrite<std::byte[]>(bytes)).get();
+  next_ = blocks_.emplace_back(std::make_unique_for_overwrite<std::byte[]>(kBlockBytes)).get();
+  left_ = kBlockBytes - bytes;
   void* at = next_;
   next_ += bytes;
-  left_ -= bytes;
   return at;
 }
 

@@ -77,9 +77,18 @@ struct StreamValue;
 // whole with it, since a stream is thousands of small objects read together and dropped together.
 class ValueArena {
  public:
-  void* Allocate(size_t bytes);
+  void* Allocate(size_t bytes) {
+    bytes = (bytes + kAlign - 1) / kAlign * kAlign;
+    if (bytes > left_) return AllocateBlock(bytes);
+    void* at = next_;
+    next_ += bytes;
+    left_ -= bytes;
+    return at;
+  }
 
  private:
+  static constexpr size_t kAlign = alignof(std::max_align_t);
+  void* AllocateBlock(size_t bytes);
   static constexpr size_t kBlockBytes = 64 * 1024;
   std::vector<std::unique_ptr<std::byte[]>> blocks_;
   std::byte* next_ = nullptr;
@@ -161,11 +170,22 @@ struct StreamValue {
   static StreamValue Time(StreamDateTime t);
 
   bool IsNull() const { return kind == Kind::Null; }
-  bool IsIntegral() const;
+  bool IsIntegral() const {
+    constexpr uint32_t kIntegral =
+        1u << static_cast<int>(PrimitiveType::Byte) | 1u << static_cast<int>(PrimitiveType::SByte) |
+        1u << static_cast<int>(PrimitiveType::Int16) | 1u << static_cast<int>(PrimitiveType::UInt16) |
+        1u << static_cast<int>(PrimitiveType::Int32) | 1u << static_cast<int>(PrimitiveType::UInt32) |
+        1u << static_cast<int>(PrimitiveType::Int64) | 1u << static_cast<int>(PrimitiveType::UInt64);
+    return kind == Kind::Primitive && (kIntegral >> static_cast<unsigned>(type) & 1u) != 0;
+  }
   bool IsReal() const { return type == PrimitiveType::Single || type == PrimitiveType::Double; }
   int64_t AsSigned() const { return static_cast<int64_t>(bits); }
   uint64_t AsUnsigned() const { return bits; }
-  double AsReal() const;
+  double AsReal() const {
+    if (IsReal()) return std::bit_cast<double>(bits);
+    if (type == PrimitiveType::UInt64) return static_cast<double>(bits);
+    return static_cast<double>(AsSigned());
+  }
   StreamDateTime AsTime() const;
   std::string_view Text() const { return text ? std::string_view(*text) : std::string_view(); }
 };
