@@ -104,13 +104,22 @@ void BindReader::Leave(const StreamNode& node) {
 }
 
 const BindReader::Shared* BindReader::FindShared(const StreamNode& node) const {
-  if (node.index >= shared_.size() || shared_[node.index].node != &node) return nullptr;
-  return &shared_[node.index].shared;
+  if (node.index >= sharedAt_.size()) return nullptr;
+  const uint32_t at = sharedAt_[node.index];
+  if (at == 0 || shared_[at - 1].node != &node) return nullptr;
+  return &shared_[at - 1].shared;
 }
 
 void BindReader::AddShared(const StreamNode& node, Shared shared) {
-  if (node.index >= shared_.size()) shared_.resize(std::max<size_t>(node.index + 1, 2 * shared_.size()));
-  shared_[node.index] = {&node, std::move(shared)};
+  if (node.index >= sharedAt_.size())
+    sharedAt_.resize(std::max<size_t>(node.index + 1, 2 * sharedAt_.size()));
+  uint32_t& at = sharedAt_[node.index];
+  if (at != 0 && shared_[at - 1].node == &node) {
+    shared_[at - 1].shared = std::move(shared);
+    return;
+  }
+  shared_.push_back({&node, std::move(shared)});
+  at = static_cast<uint32_t>(shared_.size());
 }
 
 BindReader::LayoutBinding& BindReader::Binding(const ClassInfo& info, const ClassLayout* layout) {

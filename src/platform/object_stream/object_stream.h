@@ -114,7 +114,7 @@ class BindReader {
  public:
   explicit BindReader(const StreamLimits& limits) : limits_(limits), budget_(limits.maxBoundValues) {}
   // Makes room for the shared objects of a document of `nodes` nodes at once.
-  void Expect(size_t nodes) { shared_.resize(nodes); }
+  void Expect(size_t nodes) { sharedAt_.assign(nodes, 0); }
   // Counts values bound; false (with the error) once the stream expands beyond the limit.
   bool Spend(uint64_t values);
   bool Fail(std::string text);
@@ -175,12 +175,16 @@ class BindReader {
     std::string_view member;
   };
   std::vector<Open> open_;
-  // By node index; the node is kept to tell an entry of another document's node apart.
+  // The objects made so far, in the order made; the node is kept to tell an entry of another
+  // document's node apart.
   struct SharedEntry {
     const StreamNode* node = nullptr;
     Shared shared;
   };
   std::vector<SharedEntry> shared_;
+  // By node index: 1 + the place of the node's entry in shared_, or 0. Most nodes of a stream
+  // are values held inline, so this stays small where shared_ would not.
+  std::vector<uint32_t> sharedAt_;
   // The bindings made so far, which never move, found through an open-addressed table.
   struct BindingSlot {
     const ClassInfo* info = nullptr;
