@@ -90,11 +90,11 @@ TEST(ChartStream, BrokenStreamsAreRefusedWhole) {
   ASSERT_TRUE(document.Ok());
   // Rename the bpm member in the root's class layout, so the stream lacks it.
   platform::StreamNode* root = document.Value().root.node;
-  auto layout = std::make_shared<platform::ClassLayout>(*root->layout);
-  for (auto& member : layout->memberNames) {
+  platform::ClassLayout layout = *root->layout;
+  for (auto& member : layout.memberNames) {
     if (member == "bpm") member = "tempo";
   }
-  root->layout = layout;
+  root->layout = &document.Value().AddLayout(std::move(layout));
   auto stream = platform::WriteStream(document.Value());
   ASSERT_TRUE(stream.Ok()) << stream.Error();
   auto missing = Project::LoadProject(stream.Value());

@@ -157,22 +157,28 @@ class Reader {
     }
   }
 
-  StreamValue ReadPrimitive(PrimitiveType type) {
+  // Reads a primitive of `type` into `out`, a fresh (null) value in its place among its owner's
+  // values: written where it stays, since a stream is mostly such values.
+  void ReadPrimitive(PrimitiveType type, StreamValue& out) {
     const size_t at = pos_;
+    out.kind = StreamValue::Kind::Primitive;
+    out.type = type;
     switch (type) {
-      case PrimitiveType::Boolean: return StreamValue::Boolean(U8() != 0);
-      case PrimitiveType::Byte: return StreamValue::Unsigned(type, U8());
-      case PrimitiveType::SByte: return StreamValue::Signed(type, Raw<int8_t>());
-      case PrimitiveType::Int16: return StreamValue::Signed(type, Raw<int16_t>());
-      case PrimitiveType::UInt16: return StreamValue::Unsigned(type, Raw<uint16_t>());
-      case PrimitiveType::Int32: return StreamValue::Signed(type, Raw<int32_t>());
-      case PrimitiveType::UInt32: return StreamValue::Unsigned(type, Raw<uint32_t>());
+      case PrimitiveType::Boolean: out.bits = U8() != 0 ? 1 : 0; return;
+      case PrimitiveType::Byte: out.bits = U8(); return;
+      case PrimitiveType::SByte: out.bits = static_cast<uint64_t>(int64_t{Raw<int8_t>()}); return;
+      case PrimitiveType::Int16: out.bits = static_cast<uint64_t>(int64_t{Raw<int16_t>()}); return;
+      case PrimitiveType::UInt16: out.bits = Raw<uint16_t>(); return;
+      case PrimitiveType::Int32: out.bits = static_cast<uint64_t>(int64_t{Raw<int32_t>()}); return;
+      case PrimitiveType::UInt32: out.bits = Raw<uint32_t>(); return;
       case PrimitiveType::Int64:
-      case PrimitiveType::TimeSpan: return StreamValue::Signed(type, Raw<int64_t>());
+      case PrimitiveType::TimeSpan: out.bits = static_cast<uint64_t>(Raw<int64_t>()); return;
       case PrimitiveType::UInt64:
-      case PrimitiveType::DateTime: return StreamValue::Unsigned(type, Raw<uint64_t>());
-      case PrimitiveType::Single: return StreamValue::Real(type, static_cast<double>(Raw<float>()));
-      case PrimitiveType::Double: return StreamValue::Real(type, Raw<double>());
+      case PrimitiveType::DateTime: out.bits = Raw<uint64_t>(); return;
+      case PrimitiveType::Single:
+        out.bits = std::bit_cast<uint64_t>(static_cast<double>(Raw<float>()));
+        return;
+      case PrimitiveType::Double: out.bits = std::bit_cast<uint64_t>(Raw<double>()); return;
       case PrimitiveType::Char: {
         const uint8_t lead = U8();
         const size_t length = lead < 0x80           ? 1
@@ -182,16 +188,11 @@ class Reader {
                                                     : 0;
         if (length == 0) Fail(at, "a Char that is not UTF-8");
         Need(length - 1);
-        StreamValue v = StreamValue::Unsigned(type, 0);
-        v.text = document_.KeepText(std::string(reinterpret_cast<const char*>(bytes_.data() + at), length));
+        out.text = document_.KeepText(std::string(reinterpret_cast<const char*>(bytes_.data() + at), length));
         pos_ += length - 1;
-        return v;
+        return;
       }
-      case PrimitiveType::Decimal: {
-        StreamValue v = StreamValue::Unsigned(type, 0);
-        v.text = document_.KeepText(LengthPrefixedString());
-        return v;
-      }
+      case PrimitiveType::Decimal: out.text = document_.KeepText(LengthPrefixedString()); return;
       default: Fail(at, fmt::format("primitive type {} holds no value", static_cast<int>(type)));
     }
   }
@@ -278,7 +279,7 @@ class Reader {
       case RecordType::BinaryObjectString: {
         const int32_t id = I32();
         StreamNode& node = NewObject(NodeKind::String, id, at);
-        node.text = LengthPrefixedString();
+        node.text = *document_.KeepText(LengthPrefixedString());
         return node;
       }
       case RecordType::BinaryArray:
@@ -291,23 +292,23 @@ class Reader {
 
   StreamNode& ReadClass(RecordType type, size_t at) {
     const int32_t id = I32();
-    const std::shared_ptr<const ClassLayout>* layout = nullptr;
+    const ClassLayout* layout = nullptr;
     if (type == RecordType::ClassWithId) {
       const int32_t metadataId = I32();
       const auto found = layouts_.find(metadataId);
       if (found == layouts_.end())
         Fail(at, fmt::format("class layout {} is not defined before its use", metadataId));
-      layout = &found->second;
+      layout = found->second;
     } else {
-      auto fresh = std::make_shared<ClassLayout>();
-      fresh->className = LengthPrefixedString();
+      ClassLayout fresh;
+      fresh.className = LengthPrefixedString();
       const int32_t count = Count("member count");
       // Each member name takes at least its length byte.
       if (static_cast<size_t>(count) > Remaining()) {
         Fail(at, fmt::format("{} members declared but only {} bytes left", count, Remaining()));
       }
-      fresh->memberNames.reserve(static_cast<size_t>(count));
-      for (int32_t i = 0; i < count; ++i) fresh->memberNames.push_back(LengthPrefixedString());
+      fresh.memberNames.reserve(static_cast<size_t>(count));
+      for (int32_t i = 0; i < count; ++i) fresh.memberNames.push_back(LengthPrefixedString());
       const bool typed =
           type == RecordType::ClassWithMembersAndTypes || type == RecordType::SystemClassWithMembersAndTypes;
       if (typed) {
@@ -315,8 +316,8 @@ class Reader {
         std::vector<BinaryType> binaries;
         binaries.reserve(static_cast<size_t>(count));
         for (int32_t i = 0; i < count; ++i) binaries.push_back(ReadBinaryType());
-        fresh->memberTypes.reserve(static_cast<size_t>(count));
-        for (BinaryType binary : binaries) fresh->memberTypes.push_back(ReadAdditionalInfo(binary));
+        fresh.memberTypes.reserve(static_cast<size_t>(count));
+        for (BinaryType binary : binaries) fresh.memberTypes.push_back(ReadAdditionalInfo(binary));
       }
       const bool system =
           type == RecordType::SystemClassWithMembers || type == RecordType::SystemClassWithMembersAndTypes;
@@ -325,22 +326,21 @@ class Reader {
         const int32_t libraryId = I32();
         const auto library = libraries_.find(libraryId);
         if (library == libraries_.end()) Fail(libraryAt, fmt::format("unknown library id {}", libraryId));
-        fresh->library = library->second;
+        fresh.library = library->second;
       }
-      std::shared_ptr<const ClassLayout>& kept = layouts_[id];
-      kept = std::move(fresh);
-      layout = &kept;
+      layout = &document_.AddLayout(std::move(fresh));
+      layouts_[id] = layout;
     }
 
     StreamNode& node = NewObject(NodeKind::Class, id, at);
-    node.layout = *layout;
-    const ClassLayout& members = **layout;
+    node.layout = layout;
+    const ClassLayout& members = *layout;
     const size_t count = members.memberNames.size();
     node.values = document_.NewValues();
     node.values.reserve(count);
     for (size_t i = 0; i < count; ++i) {
       if (!members.memberTypes.empty() && members.memberTypes[i].binary == BinaryType::Primitive) {
-        node.values.push_back(ReadPrimitive(members.memberTypes[i].primitive));
+        ReadPrimitive(members.memberTypes[i].primitive, node.values.emplace_back());
       } else if (ReadValueRecord(node, 1) != 1) {
         Fail(pos_, "a null run stands for a class member");
       }
@@ -405,16 +405,13 @@ class Reader {
     Charge(total, at);
 
     StreamNode& node = NewObject(NodeKind::Array, id, at);
-    node.shape = shape;
-    node.elementType = std::move(element);
-    node.lengths = std::move(lengths);
-    node.lowerBounds = std::move(lowerBounds);
+    *node.array = {shape, std::move(element), std::move(lengths), std::move(lowerBounds)};
     node.values = document_.NewValues();
     node.values.reserve(total);
-    const PrimitiveType elementPrimitive = node.elementType.primitive;
+    const PrimitiveType elementPrimitive = node.array->elementType.primitive;
     for (size_t i = 0; i < total;) {
       if (primitive) {
-        node.values.push_back(ReadPrimitive(elementPrimitive));
+        ReadPrimitive(elementPrimitive, node.values.emplace_back());
         ++i;
         continue;
       }
@@ -435,8 +432,10 @@ class Reader {
       const auto type = static_cast<RecordType>(U8());
       switch (type) {
         case RecordType::BinaryLibrary: ReadLibrary(); continue;
-        case RecordType::MemberPrimitiveTyped:
-          owner.values.push_back(ReadPrimitive(ReadPrimitiveType(true)));
+        case RecordType::MemberPrimitiveTyped: {
+          const PrimitiveType primitive = ReadPrimitiveType(true);
+          ReadPrimitive(primitive, owner.values.emplace_back());
+        }
           return 1;
         case RecordType::MemberReference: {
           // Resolved once every object is read; null until then.
@@ -473,7 +472,7 @@ class Reader {
   uint64_t elementBudget_ = 0;
   int depth_ = 0;
   std::unordered_map<int32_t, std::string> libraries_;
-  std::unordered_map<int32_t, std::shared_ptr<const ClassLayout>> layouts_;
+  std::unordered_map<int32_t, const ClassLayout*> layouts_;
   std::vector<StreamNode*> byId_;
   std::unordered_map<int32_t, StreamNode*> objects_;
   std::vector<Fixup> fixups_;

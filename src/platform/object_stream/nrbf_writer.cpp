@@ -33,10 +33,14 @@ MemberType InferType(const StreamValue& value) {
       type.binary = node.layout->library.empty() ? BinaryType::SystemClass : BinaryType::Class;
       type.className = node.layout->className;
       type.library = node.layout->library;
-    } else if (node.shape == ArrayShape::Single && node.elementType.binary == BinaryType::Primitive) {
+    } else if (!node.array) {
+      type.binary = BinaryType::ObjectArray;
+    } else if (node.array->shape == ArrayShape::Single &&
+               node.array->elementType.binary == BinaryType::Primitive) {
       type.binary = BinaryType::PrimitiveArray;
-      type.primitive = node.elementType.primitive;
-    } else if (node.shape == ArrayShape::Single && node.elementType.binary == BinaryType::String) {
+      type.primitive = node.array->elementType.primitive;
+    } else if (node.array->shape == ArrayShape::Single &&
+               node.array->elementType.binary == BinaryType::String) {
       type.binary = BinaryType::StringArray;
     } else {
       type.binary = BinaryType::ObjectArray;
@@ -234,13 +238,15 @@ class Writer {
   }
 
   void WriteArray(const StreamNode& node, int depth) {
-    const MemberType& element = node.elementType;
+    if (!node.array) throw WriteFailure{"an array without its shape"};
+    const ArrayInfo& shape = *node.array;
+    const MemberType& element = shape.elementType;
     const bool offsets =
-        std::any_of(node.lowerBounds.begin(), node.lowerBounds.end(), [](int32_t b) { return b != 0; });
-    const bool single = node.shape == ArrayShape::Single && node.lengths.size() == 1 && !offsets;
+        std::any_of(shape.lowerBounds.begin(), shape.lowerBounds.end(), [](int32_t b) { return b != 0; });
+    const bool single = shape.shape == ArrayShape::Single && shape.lengths.size() == 1 && !offsets;
     uint64_t total = 1;
-    for (int32_t length : node.lengths) total *= static_cast<uint64_t>(std::max(length, 0));
-    if (node.lengths.empty() || total != node.values.size())
+    for (int32_t length : shape.lengths) total *= static_cast<uint64_t>(std::max(length, 0));
+    if (shape.lengths.empty() || total != node.values.size())
       throw WriteFailure{"an array whose lengths and elements differ"};
 
     const int32_t id = IdOf(&node);
@@ -258,11 +264,11 @@ class Writer {
       if (element.binary == BinaryType::Class) Library(element.library);
       U8(RecordType::BinaryArray);
       I32(id);
-      U8(static_cast<uint8_t>(static_cast<int>(node.shape) + (offsets ? 3 : 0)));
-      I32(node.lengths.size());
-      for (int32_t length : node.lengths) I32(length);
+      U8(static_cast<uint8_t>(static_cast<int>(shape.shape) + (offsets ? 3 : 0)));
+      I32(shape.lengths.size());
+      for (int32_t length : shape.lengths) I32(length);
       if (offsets) {
-        for (int32_t bound : node.lowerBounds) I32(bound);
+        for (int32_t bound : shape.lowerBounds) I32(bound);
       }
       U8(static_cast<uint8_t>(element.binary));
       TypeInfo(element);

@@ -104,13 +104,22 @@ void BindReader::Leave(const StreamNode& node) {
 }
 
 const BindReader::Shared* BindReader::FindShared(const StreamNode& node) const {
-  if (node.index >= shared_.size() || shared_[node.index].node != &node) return nullptr;
-  return &shared_[node.index].shared;
+  if (node.index >= sharedAt_.size()) return nullptr;
+  const uint32_t at = sharedAt_[node.index];
+  if (at == 0 || shared_[at - 1].node != &node) return nullptr;
+  return &shared_[at - 1].shared;
 }
 
 void BindReader::AddShared(const StreamNode& node, Shared shared) {
-  if (node.index >= shared_.size()) shared_.resize(std::max<size_t>(node.index + 1, 2 * shared_.size()));
-  shared_[node.index] = {&node, std::move(shared)};
+  if (node.index >= sharedAt_.size())
+    sharedAt_.resize(std::max<size_t>(node.index + 1, 2 * sharedAt_.size()));
+  uint32_t& at = sharedAt_[node.index];
+  if (at != 0 && shared_[at - 1].node == &node) {
+    shared_[at - 1].shared = std::move(shared);
+    return;
+  }
+  shared_.push_back({&node, std::move(shared)});
+  at = static_cast<uint32_t>(shared_.size());
 }
 
 BindReader::LayoutBinding& BindReader::Binding(const ClassInfo& info, const ClassLayout* layout) {
@@ -163,7 +172,7 @@ const std::vector<int32_t>& BindReader::Slots(const ClassInfo& info, const Class
 }
 
 const BindReader::Resolution& BindReader::ResolveNode(const ClassInfo& info, const StreamNode& node) {
-  LayoutBinding& binding = Binding(info, node.layout.get());
+  LayoutBinding& binding = Binding(info, node.layout);
   if (!binding.resolved) {
     binding.resolution.dynamic = Resolve(info, node.ClassName(), binding.resolution.ups);
     if (binding.resolution.dynamic && node.layout)
@@ -348,19 +357,10 @@ StreamNode* BindWriter::FindShared(const void* object, std::type_index type) con
   return nullptr;
 }
 
-std::shared_ptr<const ClassLayout> BindWriter::Layout(const std::string& className,
-                                                      const std::string& library,
-                                                      std::vector<std::string> names,
-                                                      std::vector<MemberType> types) {
-  std::shared_ptr<const ClassLayout>& layout = layouts_[className + '\n' + library];
-  if (!layout) {
-    auto made = std::make_shared<ClassLayout>();
-    made->className = className;
-    made->library = library;
-    made->memberNames = std::move(names);
-    made->memberTypes = std::move(types);
-    layout = made;
-  }
+const ClassLayout* BindWriter::Layout(const std::string& className, const std::string& library,
+                                      std::vector<std::string> names, std::vector<MemberType> types) {
+  const ClassLayout*& layout = layouts_[className + '\n' + library];
+  if (!layout) layout = &document_.AddLayout({className, library, std::move(names), std::move(types)});
   return layout;
 }
 
@@ -383,7 +383,7 @@ StreamNode* BindWriter::ObjectNode(const ClassInfo& info, const void* object, bo
   const MissingMembers* missing = info.missing ? info.missing(const_cast<void*>(object)) : nullptr;
   if (missing && missing->Empty()) missing = nullptr;
 
-  std::shared_ptr<const ClassLayout>* found = nullptr;
+  const ClassLayout** found = nullptr;
   if (missing) {
     std::string key = fmt::format("{}", static_cast<const void*>(&info));
     for (const std::string& name : missing->Names()) key += '\n' + name;
@@ -391,17 +391,17 @@ StreamNode* BindWriter::ObjectNode(const ClassInfo& info, const void* object, bo
   } else {
     found = &classLayouts_[&info];
   }
-  std::shared_ptr<const ClassLayout>& layout = *found;
+  const ClassLayout*& layout = *found;
   if (!layout) {
-    auto made = std::make_shared<ClassLayout>();
-    made->className = info.name;
-    made->library = info.library;
+    ClassLayout made;
+    made.className = info.name;
+    made.library = info.library;
     for (const ClassInfo::Member& member : info.members) {
       if (missing && missing->Contains(member.name)) continue;
-      made->memberNames.push_back(member.name);
-      made->memberTypes.push_back(member.type());
+      made.memberNames.push_back(member.name);
+      made.memberTypes.push_back(member.type());
     }
-    layout = made;
+    layout = &document_.AddLayout(std::move(made));
   }
   node.layout = layout;
   node.values.reserve(layout->memberNames.size());
@@ -422,14 +422,14 @@ StreamNode* BindWriter::ObjectNode(const ClassInfo& info, const void* object, bo
 
 StreamValue MakeArray(BindWriter& writer, const MemberType& element, StreamValues elements) {
   StreamNode& array = writer.Document().Add(NodeKind::Array);
-  array.elementType = element;
-  array.lengths = {static_cast<int32_t>(elements.size())};
+  array.array->elementType = element;
+  array.array->lengths = {static_cast<int32_t>(elements.size())};
   array.values = std::move(elements);
   return StreamValue::Of(&array);
 }
 
-std::shared_ptr<const ClassLayout> BindWriter::ListLayout(const MemberType& element) {
-  std::shared_ptr<const ClassLayout>& layout = listLayouts_[&element];
+const ClassLayout* BindWriter::ListLayout(const MemberType& element) {
+  const ClassLayout*& layout = listLayouts_[&element];
   // Element types that stream alike share one list class, found by its name.
   if (!layout) {
     layout = Layout(ListClassName(element), "", {"_items", "_size", "_version"},

@@ -114,7 +114,7 @@ class BindReader {
  public:
   explicit BindReader(const StreamLimits& limits) : limits_(limits), budget_(limits.maxBoundValues) {}
   // Makes room for the shared objects of a document of `nodes` nodes at once.
-  void Expect(size_t nodes) { shared_.resize(nodes); }
+  void Expect(size_t nodes) { sharedAt_.assign(nodes, 0); }
   // Counts values bound; false (with the error) once the stream expands beyond the limit.
   bool Spend(uint64_t values);
   bool Fail(std::string text);
@@ -175,12 +175,16 @@ class BindReader {
     std::string_view member;
   };
   std::vector<Open> open_;
-  // By node index; the node is kept to tell an entry of another document's node apart.
+  // The objects made so far, in the order made; the node is kept to tell an entry of another
+  // document's node apart.
   struct SharedEntry {
     const StreamNode* node = nullptr;
     Shared shared;
   };
   std::vector<SharedEntry> shared_;
+  // By node index: 1 + the place of the node's entry in shared_, or 0. Most nodes of a stream
+  // are values held inline, so this stays small where shared_ would not.
+  std::vector<uint32_t> sharedAt_;
   // The bindings made so far, which never move, found through an open-addressed table.
   struct BindingSlot {
     const ClassInfo* info = nullptr;
@@ -206,10 +210,11 @@ class BindWriter {
   // A class node for `object` of class `info`, its members filled; registered as shared when
   // `shareable`. Null after an error.
   StreamNode* ObjectNode(const ClassInfo& info, const void* object, bool shareable);
-  std::shared_ptr<const ClassLayout> Layout(const std::string& className, const std::string& library,
-                                            std::vector<std::string> names, std::vector<MemberType> types);
+  // The document's layout of that class and library, made with these members the first time.
+  const ClassLayout* Layout(const std::string& className, const std::string& library,
+                            std::vector<std::string> names, std::vector<MemberType> types);
   // The list class of an element type, found by the address of that type's one description.
-  std::shared_ptr<const ClassLayout> ListLayout(const MemberType& element);
+  const ClassLayout* ListLayout(const MemberType& element);
 
  private:
   // Open-addressed tables of the shared objects and the texts made so far: a save holds hundreds
@@ -235,13 +240,13 @@ class BindWriter {
   std::vector<SharedSlot> shared_;
   size_t sharedCount_ = 0;
   // Layouts of declared classes written whole, and of those whose objects lack some members.
-  std::unordered_map<const ClassInfo*, std::shared_ptr<const ClassLayout>> classLayouts_;
-  std::unordered_map<std::string, std::shared_ptr<const ClassLayout>> partialLayouts_;
+  std::unordered_map<const ClassInfo*, const ClassLayout*> classLayouts_;
+  std::unordered_map<std::string, const ClassLayout*> partialLayouts_;
   // Keys view the text of their string node, which lives as long as the document.
   std::vector<StringSlot> strings_;
   size_t stringCount_ = 0;
-  std::unordered_map<std::string, std::shared_ptr<const ClassLayout>> layouts_;
-  std::unordered_map<const MemberType*, std::shared_ptr<const ClassLayout>> listLayouts_;
+  std::unordered_map<std::string, const ClassLayout*> layouts_;
+  std::unordered_map<const MemberType*, const ClassLayout*> listLayouts_;
 };
 
 // Names used for generic type arguments and array classes.

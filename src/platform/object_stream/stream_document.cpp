@@ -1,7 +1,9 @@
 #include "platform/object_stream/stream_document.h"
 
 #include <bit>
+#include <memory>
 #include <type_traits>
+#include <utility>
 
 namespace platform {
 
@@ -10,26 +12,6 @@ static_assert(std::is_trivially_copyable_v<StreamValue> && std::is_trivially_des
 StreamValue StreamValue::Time(StreamDateTime t) {
   const uint64_t ticks = static_cast<uint64_t>(t.ticks) & 0x3FFF'FFFF'FFFF'FFFFull;
   return Unsigned(PrimitiveType::DateTime, ticks | (static_cast<uint64_t>(t.kind & 3) << 62));
-}
-
-bool StreamValue::IsIntegral() const {
-  switch (type) {
-    case PrimitiveType::Byte:
-    case PrimitiveType::SByte:
-    case PrimitiveType::Int16:
-    case PrimitiveType::UInt16:
-    case PrimitiveType::Int32:
-    case PrimitiveType::UInt32:
-    case PrimitiveType::Int64:
-    case PrimitiveType::UInt64: return kind == Kind::Primitive;
-    default: return false;
-  }
-}
-
-double StreamValue::AsReal() const {
-  if (IsReal()) return std::bit_cast<double>(bits);
-  if (type == PrimitiveType::UInt64) return static_cast<double>(bits);
-  return static_cast<double>(AsSigned());
 }
 
 StreamDateTime StreamValue::AsTime() const {
@@ -71,32 +53,56 @@ std::string_view StreamNode::BareClassName() const {
 }
 
 StreamNode& StreamDocument::Add(NodeKind kind) {
-  if (count_ % kBlock == 0) blocks_.push_back(std::make_unique<StreamNode[]>(kBlock));
-  StreamNode& node = blocks_.back()[count_ % kBlock];
+  size_t& count = nodes_.count;
+  if (count % kBlock == 0) {
+    nodes_.blocks.reserve(nodes_.blocks.size() + 1);
+    nodes_.blocks.push_back(std::allocator<StreamNode>().allocate(kBlock));
+  }
+  StreamNode& node = *std::construct_at(nodes_.blocks.back() + count % kBlock);
   node.kind = kind;
-  node.index = static_cast<uint32_t>(count_++);
+  node.index = static_cast<uint32_t>(count++);
+  if (kind == NodeKind::Array) node.array = &arrays_.emplace_back();
   return node;
+}
+
+StreamDocument::NodeBlocks::NodeBlocks(NodeBlocks&& other) noexcept
+    : blocks(std::move(other.blocks)), count(std::exchange(other.count, 0)) {
+  other.blocks.clear();
+}
+
+StreamDocument::NodeBlocks& StreamDocument::NodeBlocks::operator=(NodeBlocks&& other) noexcept {
+  if (this != &other) {
+    NodeBlocks gone(std::move(*this));
+    blocks = std::move(other.blocks);
+    other.blocks.clear();
+    count = std::exchange(other.count, 0);
+  }
+  return *this;
+}
+
+StreamDocument::NodeBlocks::~NodeBlocks() {
+  for (size_t i = 0; i < count; ++i) std::destroy_at(&blocks[i / kBlock][i % kBlock]);
+  for (StreamNode* block : blocks) std::allocator<StreamNode>().deallocate(block, kBlock);
 }
 
 StreamNode& StreamDocument::AddString(std::string text) {
   StreamNode& node = Add(NodeKind::String);
-  node.text = std::move(text);
+  node.text = *KeepText(std::move(text));
   return node;
 }
 
-void* ValueArena::Allocate(size_t bytes) {
-  constexpr size_t kAlign = alignof(std::max_align_t);
-  bytes = (bytes + kAlign - 1) / kAlign * kAlign;
-  if (bytes > left_) {
-    // A list larger than a block gets a block of its own; the current one stays in use.
-    if (bytes > kBlockBytes / 4)
-      return blocks_.emplace_back(std::make_unique_for_overwrite<std::byte[]>(bytes)).get();
-    next_ = blocks_.emplace_back(std::make_unique_for_overwrite<std::byte[]>(kBlockBytes)).get();
-    left_ = kBlockBytes;
-  }
+const ClassLayout& StreamDocument::AddLayout(ClassLayout layout) {
+  return layouts_.emplace_back(std::move(layout));
+}
+
+void* ValueArena::AllocateBlock(size_t bytes) {
+  // A list larger than a block gets a block of its own; the current one stays in use.
+  if (bytes > kBlockBytes / 4)
+    return blocks_.emplace_back(std::make_unique_for_overwrite<std::byte[]>(bytes)).get();
+  next_ = blocks_.emplace_back(std::make_unique_for_overwrite<std::byte[]>(kBlockBytes)).get();
+  left_ = kBlockBytes - bytes;
   void* at = next_;
   next_ += bytes;
-  left_ -= bytes;
   return at;
 }
 

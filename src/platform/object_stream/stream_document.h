@@ -77,9 +77,18 @@ struct StreamValue;
 // whole with it, since a stream is thousands of small objects read together and dropped together.
 class ValueArena {
  public:
-  void* Allocate(size_t bytes);
+  void* Allocate(size_t bytes) {
+    bytes = (bytes + kAlign - 1) / kAlign * kAlign;
+    if (bytes > left_) return AllocateBlock(bytes);
+    void* at = next_;
+    next_ += bytes;
+    left_ -= bytes;
+    return at;
+  }
 
  private:
+  static constexpr size_t kAlign = alignof(std::max_align_t);
+  void* AllocateBlock(size_t bytes);
   static constexpr size_t kBlockBytes = 64 * 1024;
   std::vector<std::unique_ptr<std::byte[]>> blocks_;
   std::byte* next_ = nullptr;
@@ -161,11 +170,22 @@ struct StreamValue {
   static StreamValue Time(StreamDateTime t);
 
   bool IsNull() const { return kind == Kind::Null; }
-  bool IsIntegral() const;
+  bool IsIntegral() const {
+    constexpr uint32_t kIntegral =
+        1u << static_cast<int>(PrimitiveType::Byte) | 1u << static_cast<int>(PrimitiveType::SByte) |
+        1u << static_cast<int>(PrimitiveType::Int16) | 1u << static_cast<int>(PrimitiveType::UInt16) |
+        1u << static_cast<int>(PrimitiveType::Int32) | 1u << static_cast<int>(PrimitiveType::UInt32) |
+        1u << static_cast<int>(PrimitiveType::Int64) | 1u << static_cast<int>(PrimitiveType::UInt64);
+    return kind == Kind::Primitive && (kIntegral >> static_cast<unsigned>(type) & 1u) != 0;
+  }
   bool IsReal() const { return type == PrimitiveType::Single || type == PrimitiveType::Double; }
   int64_t AsSigned() const { return static_cast<int64_t>(bits); }
   uint64_t AsUnsigned() const { return bits; }
-  double AsReal() const;
+  double AsReal() const {
+    if (IsReal()) return std::bit_cast<double>(bits);
+    if (type == PrimitiveType::UInt64) return static_cast<double>(bits);
+    return static_cast<double>(AsSigned());
+  }
   StreamDateTime AsTime() const;
   std::string_view Text() const { return text ? std::string_view(*text) : std::string_view(); }
 };
@@ -173,30 +193,34 @@ struct StreamValue {
 enum class NodeKind : uint8_t { Class, String, Array };
 enum class ArrayShape : uint8_t { Single, Jagged, Rectangular };
 
-struct StreamNode {
-  NodeKind kind = NodeKind::Class;
-  int32_t id = 0;       // object id in the stream; 0 for a node built in memory
-  uint32_t index = 0;   // its place among its document's nodes
-  uint64_t offset = 0;  // byte offset of its record, for error texts
-  // Written inline where it is used rather than by reference (value types such as structs).
-  bool inlineValue = false;
-  // Dumps carry "$type": the node was reached through a slot that holds several classes.
-  bool polymorphic = false;
-
-  // Class: its layout; members are in the layout's order.
-  std::shared_ptr<const ClassLayout> layout;
-  // Class members or array elements, in order.
-  StreamValues values;
-
-  // String.
-  std::string text;
-
-  // Array: shape, element type, per-dimension lengths, and per-dimension lower bounds (none when
-  // every bound is 0, as in nearly every stream).
+// What only an array node has: its shape, element type, per-dimension lengths, and per-dimension
+// lower bounds (none when every bound is 0, as in nearly every stream). Kept apart from the node,
+// like a string's text, so that the thousands of class nodes of a stream stay small.
+struct ArrayInfo {
   ArrayShape shape = ArrayShape::Single;
   MemberType elementType;
   std::vector<int32_t> lengths;
   std::vector<int32_t> lowerBounds;
+};
+
+struct StreamNode {
+  NodeKind kind = NodeKind::Class;
+  // Written inline where it is used rather than by reference (value types such as structs).
+  bool inlineValue = false;
+  // Dumps carry "$type": the node was reached through a slot that holds several classes.
+  bool polymorphic = false;
+  int32_t id = 0;       // object id in the stream; 0 for a node built in memory
+  uint32_t index = 0;   // its place among its document's nodes
+  uint64_t offset = 0;  // byte offset of its record, for error texts
+
+  // Class: its layout (kept by the document, or lasting longer); members are in its order.
+  const ClassLayout* layout = nullptr;
+  // Class members or array elements, in order.
+  StreamValues values;
+  // String: its text, kept by the document.
+  std::string_view text;
+  // Array: its shape, kept by the document; never null in an array node.
+  ArrayInfo* array = nullptr;
 
   const StreamValue* Member(std::string_view name) const;
   // The same, looking first at position `hint`, where streams of the declaring class keep it.
@@ -206,29 +230,45 @@ struct StreamNode {
   std::string_view BareClassName() const;
 };
 
-// Owns every node of one stream; nodes point at each other freely, cycles included.
+// Owns every node of one stream, with their layouts, texts and array shapes; nodes point at each
+// other freely, cycles included.
 class StreamDocument {
  public:
+  // A node of that kind; an array node comes with its (empty) shape.
   StreamNode& Add(NodeKind kind);
   StreamNode& AddString(std::string text);
+  // A class layout that lives as long as the document.
+  const ClassLayout& AddLayout(ClassLayout layout);
   // An empty value list that takes its memory from the document (for nodes read from bytes).
   StreamValues NewValues() const { return StreamValues(ArenaAllocator<StreamValue>(arena_.get())); }
-  // Keeps the text of a Char or Decimal value for as long as the document lives.
+  // Keeps a text (of a string node, or of a Char or Decimal value) for as long as the document
+  // lives.
   const std::string* KeepText(std::string text);
-  size_t NodeCount() const { return count_; }
-  const StreamNode& NodeAt(size_t index) const { return blocks_[index / kBlock][index % kBlock]; }
+  size_t NodeCount() const { return nodes_.count; }
+  const StreamNode& NodeAt(size_t index) const { return nodes_.blocks[index / kBlock][index % kBlock]; }
 
   StreamValue root;
 
  private:
   // Nodes are made in blocks, which never move, so that nodes may point at each other and a
-  // stream of thousands of objects does not take one allocation each.
-  static constexpr size_t kBlock = 64;
+  // stream of thousands of objects does not take one allocation each. A block's room is made
+  // into nodes only as they are added.
+  static constexpr size_t kBlock = 256;
+  struct NodeBlocks {
+    std::vector<StreamNode*> blocks;
+    size_t count = 0;
+    NodeBlocks() = default;
+    NodeBlocks(NodeBlocks&& other) noexcept;
+    NodeBlocks& operator=(NodeBlocks&& other) noexcept;
+    ~NodeBlocks();
+  };
   // Held apart so that it stays where the nodes' values point when the document moves.
   std::unique_ptr<ValueArena> arena_ = std::make_unique<ValueArena>();
-  std::vector<std::unique_ptr<StreamNode[]>> blocks_;
-  size_t count_ = 0;
-  std::deque<std::string> texts_;  // a deque: texts never move, values point at them
+  NodeBlocks nodes_;
+  // Deques: what they hold never moves, nodes and values point at it.
+  std::deque<std::string> texts_;
+  std::deque<ClassLayout> layouts_;
+  std::deque<ArrayInfo> arrays_;
 };
 
 // The answer of every stream operation: a value or an error text; nothing is thrown.

@@ -77,7 +77,7 @@ class Dumper {
 
   json Contents(const StreamNode& node, int depth) {
     switch (node.kind) {
-      case NodeKind::String: return node.text;
+      case NodeKind::String: return std::string(node.text);
       case NodeKind::Array: return Elements(node, 0, 0, depth);
       case NodeKind::Class: break;
     }
@@ -104,13 +104,13 @@ class Dumper {
   // A rectangular array dumps as arrays nested by dimension.
   json Elements(const StreamNode& node, size_t dimension, size_t start, int depth) {
     json out = json::array();
-    if (node.lengths.empty() || node.values.empty()) return out;
+    if (!node.array || node.array->lengths.empty() || node.values.empty()) return out;
+    const std::vector<int32_t>& lengths = node.array->lengths;
     size_t stride = 1;
-    for (size_t d = dimension + 1; d < node.lengths.size(); ++d)
-      stride *= static_cast<size_t>(node.lengths[d]);
-    for (int32_t i = 0; i < node.lengths[dimension]; ++i) {
+    for (size_t d = dimension + 1; d < lengths.size(); ++d) stride *= static_cast<size_t>(lengths[d]);
+    for (int32_t i = 0; i < lengths[dimension]; ++i) {
       const size_t at = start + static_cast<size_t>(i) * stride;
-      if (dimension + 1 < node.lengths.size()) {
+      if (dimension + 1 < lengths.size()) {
         out.push_back(Elements(node, dimension + 1, at, depth));
       } else if (at < node.values.size()) {
         out.push_back(Value(node.values[at], depth));

@@ -204,6 +204,9 @@ class RGPlayer final : public engine::Component, public JudgementListener, publi
   void UpdateRebate() override;
   void Recycle(RGPlayerNoteController& controller);
   void Recycle(RGPlayerPNMText& text);
+  // Hides every other judgement text still showing where `text`, about to be shown, will pass
+  // as it rises.
+  void HideTextsCoveredBy(const RGPlayerPNMText& text);
   // A finger marker's closing animation has played: `end` runs.
   void WaitForAnimation(engine::SkeletonGraphic& effect, std::function<void()> end);
   void RecycleLine(engine::LineGraphic& line);

@@ -6,6 +6,7 @@
 #include "rhythm/play/rg_player.h"
 
 #include <algorithm>
+#include <array>
 
 namespace Tavrin::Rhythm {
 
@@ -18,6 +19,17 @@ void RGPlayerPNMText::StopFade() {
   currentRunning = {};
 }
 
+glm::vec2 RGPlayerPNMText::WordSize() const {
+  const engine::Text* shown = text.Get();
+  if (!shown) return {0, 0};
+  const engine::Transform& box = shown->GetTransform();
+  const std::array<glm::vec3, 4> corners = box.WorldCorners();
+  const glm::vec2 local = box.Size();
+  if (local.x <= 0 || local.y <= 0) return {0, 0};
+  const glm::vec2 world(glm::length(corners[3] - corners[0]), glm::length(corners[1] - corners[0]));
+  return shown->PreferredTextSize() * world / local;
+}
+
 void RGPlayerPNMText::Show(glm::vec3 worldPosition, const char* caption, engine::Color colour) {
   engine::Transform& own = GetTransform();
   own.SetPosition(glm::vec3(worldPosition.x, worldPosition.y, own.Position().z));
@@ -27,6 +39,7 @@ void RGPlayerPNMText::Show(glm::vec3 worldPosition, const char* caption, engine:
     shown->color = colour;
     shown->color.a = 0;
   }
+  if (RGPlayer* player = RGPlayer::Instance()) player->HideTextsCoveredBy(*this);
   currentRunning = StartRoutine(Fade(lease));
 }
 

@@ -1,6 +1,10 @@
 // The judgement text over a note: "PERFECT", "NORMAL" or "MISSED" rises half a world unit as it
 // fades in over a quarter second, stays half a second and fades out, then goes back to its pool.
 //
+// A word shown where another is still showing takes its place: the older word, which the new one
+// would cover on its way up, is hidden at once (it goes back to its pool with its view), so that
+// judgements in quick succession never read as one jumbled word.
+//
 // A text is lent to one note view at a time. Each loan has its number, so that a view that gives
 // back a text it no longer holds (the text returned itself, and another view has it now) changes
 // nothing.
@@ -39,6 +43,10 @@ class RGPlayerPNMText : public engine::Component {
   void ShowMissed(glm::vec3 worldPosition) { Show(worldPosition, "MISSED", missedColor); }
   void SetAlpha(float alpha);
   void StopFade();
+  // Fading in, staying or fading out.
+  bool Showing() const { return currentRunning.Running(); }
+  // Its word's extent in world units.
+  glm::vec2 WordSize() const;
 
  private:
   void Show(glm::vec3 worldPosition, const char* caption, engine::Color colour);

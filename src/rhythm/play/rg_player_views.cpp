@@ -95,6 +95,24 @@ void RGPlayer::Recycle(RGPlayerPNMText& text) {
   text.GetObject().SetActive(false);
 }
 
+void RGPlayer::HideTextsCoveredBy(const RGPlayerPNMText& text) {
+  if (!playerPNMTextPool) return;
+  const glm::vec3 at = text.GetTransform().Position();
+  const glm::vec2 size = text.WordSize();
+  for (const Tavrin::PoolEntry& entry : playerPNMTextPool->pool) {
+    auto* other = entry.As<RGPlayerPNMText>();
+    if (!other || other == &text || !other->taken || !other->Showing()) continue;
+    const glm::vec3 there = other->GetTransform().Position();
+    const glm::vec2 reach = (size + other->WordSize()) * 0.5f;
+    // The new word rises from `at` to kRise above it.
+    const float below = at.y - there.y, above = there.y - (at.y + RGPlayerPNMText::kRise);
+    if (std::abs(there.x - at.x) < reach.x && below < reach.y && above < reach.y) {
+      other->StopFade();
+      other->SetAlpha(0);
+    }
+  }
+}
+
 void RGPlayer::RecycleLine(engine::LineGraphic& line) {
   line.SetPositions({});
   if (playerLineRendererPool) playerLineRendererPool->FreeObject(line.GetObject());

@@ -24,9 +24,8 @@ std::string ReadText(const std::string& name) {
 }
 
 // Every class layout of a document by class name.
-std::map<std::string, std::shared_ptr<const platform::ClassLayout>> Layouts(
-    const platform::StreamDocument& document) {
-  std::map<std::string, std::shared_ptr<const platform::ClassLayout>> layouts;
+std::map<std::string, const platform::ClassLayout*> Layouts(const platform::StreamDocument& document) {
+  std::map<std::string, const platform::ClassLayout*> layouts;
   for (size_t i = 0; i < document.NodeCount(); ++i) {
     const platform::StreamNode& node = document.NodeAt(i);
     if (node.kind == platform::NodeKind::Class) layouts[node.ClassName()] = node.layout;

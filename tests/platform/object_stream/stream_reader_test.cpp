@@ -91,7 +91,7 @@ TEST(StreamReader, ReadsEveryArrayKindAndNullRun) {
   EXPECT_EQ(dump["jag"], json::parse("[[1,2,3],null]"));
   EXPECT_EQ(dump["offs"], json::parse(R"(["a","b"])"));
   auto document = ReadStream(s.bytes);
-  EXPECT_EQ(document->root.node->Member("offs")->node->lowerBounds, std::vector<int32_t>{5});
+  EXPECT_EQ(document->root.node->Member("offs")->node->array->lowerBounds, std::vector<int32_t>{5});
 }
 
 TEST(StreamReader, ReadsEveryPrimitiveType) {

@@ -437,6 +437,55 @@ TEST_F(RhythmPlayTest, TheFirstSongsHardChartPlaysPerfectlyToAHighCombo) {
   ASSERT_TRUE(OnTheIsland());
 }
 
+// Judgements in quick succession on one lane: each new word takes the place of the one before,
+// which would otherwise still be rising there, while a word on another lane stays.
+TEST_F(RhythmPlayTest, ANewJudgementWordReplacesTheOneStillShowingAtItsPlace) {
+  OpenSong("Run", Chart("chart\nbpm 120\nmusic \"music\"\nlane 1\n  tap 3 \"\"\n  tap 3.15 \"\"\n"
+                        "  tap 3.3 \"\"\nlane 3\n  tap 3.45 \"\"\n"));
+  RGPlayer& player = Player();
+  // The words on screen, by the x of their place.
+  const auto shown = [&] {
+    std::vector<const Tavrin::Rhythm::RGPlayerPNMText*> words;
+    for (const Tavrin::PoolEntry& entry : player.playerPNMTextPool->pool) {
+      const auto* text = entry.As<Tavrin::Rhythm::RGPlayerPNMText>();
+      if (text && text->taken && text->Showing() && text->text->color.a > 0) words.push_back(text);
+    }
+    return words;
+  };
+  const auto playUntil = [&](int judged) {
+    return RunUntil(
+        [&] {
+          AutoplayFrame();
+          return player.perfectCount >= judged;
+        },
+        20);
+  };
+  ASSERT_TRUE(playUntil(1));
+  RunFor(0.1);
+  ASSERT_EQ(shown().size(), 1u);
+  const Tavrin::Rhythm::RGPlayerPNMText* first = shown().front();
+  ASSERT_TRUE(playUntil(2));
+  RunFor(0.05);
+  Screenshot("rhythm-judgement-run");
+  ASSERT_EQ(shown().size(), 1u) << "the first word gave way to the second";
+  EXPECT_NE(shown().front(), first);
+  EXPECT_TRUE(first->taken) << "a hidden word still goes back with its view";
+  ASSERT_TRUE(playUntil(3));
+  RunFor(0.05);
+  ASSERT_EQ(shown().size(), 1u);
+  const float lane1 = shown().front()->GetTransform().Position().x;
+  ASSERT_TRUE(playUntil(4));
+  RunFor(0.05);
+  Screenshot("rhythm-judgement-two-lanes");
+  const auto both = shown();
+  ASSERT_EQ(both.size(), 2u) << "a word on another lane does not hide the last one";
+  const float a = both[0]->GetTransform().Position().x, b = both[1]->GetTransform().Position().x;
+  EXPECT_NEAR(std::min(std::abs(a - lane1), std::abs(b - lane1)), 0, 1e-3f) << "the lane's last word";
+  EXPECT_TRUE(PoolsHoldTogether());
+  ASSERT_TRUE(RunUntil([&] { return player.Ended(); }, 30));
+  EXPECT_EQ(player.perfectCount, 4);
+}
+
 TEST_F(RhythmPlayTest, UntouchedSongScoresNothingAndLateTouchesScoreNormal) {
   OpenSong("Test02");
   ASSERT_TRUE(RunUntil([&] { return Player().Ended(); }, 40));
