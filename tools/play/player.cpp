@@ -343,6 +343,13 @@ void Player::ComeBackAfter(double seconds) {
   LetTimePass(static_cast<double>(visit - local) / 1e7);
 }
 
+bool Player::LastVisitOfTheDay() {
+  const int64_t now = wallClock_.UtcTicks();
+  const int64_t local = now + wallClock_.LocalOffsetTicks(now);
+  const int64_t hour = local % engine::TimeSpan::kTicksPerDay / engine::TimeSpan::kTicksPerHour;
+  return hour >= std::end(kVisitHours)[-1];
+}
+
 bool Player::Picture(const std::string& file) {
   display_->drawing = true;
   Step(0);
