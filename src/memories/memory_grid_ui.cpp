@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
 
 using Aerivale::GameSave;
 using Aerivale::MemoryData;
@@ -20,10 +22,6 @@ namespace {
 
 // The drag threshold is set for a screen of 160 dots an inch and grows with denser ones.
 constexpr float kReferenceDpi = 160;
-
-bool Owned(const GameSave& save, const MemoryData& data) {
-  return save.FindMemory(data.memoryID) != Aerivale::Memory::Empty() || GameSave::unlockAllMemories;
-}
 
 }  // namespace
 
@@ -228,17 +226,26 @@ std::vector<int> MemoryGridUI::GetNewPages(std::vector<int>& oldPages,
   std::vector<int> newPages;
   auto save = GameSave::currentSave;
   if (!save) return newPages;
+  // The dots are asked for every frame: the owned memories are looked up by id once, not once
+  // for each seed of the grid.
+  const auto& list = GameSave::unlockAllMemories ? GameSave::completeMemoryList : save->ownMemoryList;
+  std::unordered_map<std::string_view, const Aerivale::Memory*> owned;
+  owned.reserve(list.size());
+  for (const auto& memory : list) {
+    if (memory) owned.emplace(memory->id, memory.get());
+  }
   const auto pages = Pages();
   for (size_t i = 0; i < pages.size(); ++i) {
     const int page = static_cast<int>(i);
     bool complete = true, started = false, hasNew = false;
     for (const auto& data : pages[i]) {
       if (!data) continue;
-      if (!Owned(*save, *data)) {
+      const auto found = owned.find(data->memoryID);
+      const Aerivale::Memory* memory = found == owned.end() ? nullptr : found->second;
+      if (!memory && !GameSave::unlockAllMemories) {
         complete = false;
         continue;
       }
-      const auto& memory = save->FindMemory(data->memoryID);
       if (memory && memory->newTag && !hasNew) {
         newPages.push_back(page);
         complete = started = false;

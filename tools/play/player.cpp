@@ -18,6 +18,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/canvas.h"
+#include "framework/input/universal_input_module.h"
 #include "journeys/light_speed_window.h"
 #include "platform/desktop/desktop_notifications.h"
 #include "platform/files/paths.h"
@@ -242,6 +243,9 @@ void Player::Step(double seconds) {
   if (engine::World::Instance().QuitRequested()) return;
   frameClock_.Advance(seconds);
   wallClock_.AdvanceSeconds(seconds);
+  // The player's fingers are a phone's: nothing hovers between touches, so no frame looks for
+  // what a resting mouse would be over.
+  if (auto* module = Tavrin::UI::UniversalInputModule::Current()) module->hoverWithMouse = false;
   engine::World::Instance().Frame();
   if (options_.audioDevice) {
     // The device mixes in real time: the frames wait for it when they are ahead.
@@ -341,6 +345,13 @@ void Player::ComeBackAfter(double seconds) {
   }
   ++result_.visits;
   LetTimePass(static_cast<double>(visit - local) / 1e7);
+}
+
+bool Player::LastVisitOfTheDay() {
+  const int64_t now = wallClock_.UtcTicks();
+  const int64_t local = now + wallClock_.LocalOffsetTicks(now);
+  const int64_t hour = local % engine::TimeSpan::kTicksPerDay / engine::TimeSpan::kTicksPerHour;
+  return hour >= std::end(kVisitHours)[-1];
 }
 
 bool Player::Picture(const std::string& file) {

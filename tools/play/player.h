@@ -30,7 +30,8 @@ class BoxCollider2D;
 class PreparationWindow;
 namespace Aerivale {
 class MusicGameHeader;
-}
+class GameSave;
+}  // namespace Aerivale
 namespace Tavrin::Rhythm {
 class RGPlayer;
 class RGPlayerNoteController;
@@ -211,8 +212,9 @@ class Player {
   Outcome ActOnTree();
   // The finale: watched to its end, its thanks button pressed (player_ending.cpp).
   Outcome ActOnEnding();
-  // Walks to the tree when its step is done and it has something new; false when not.
-  bool VisitTree();
+  // Walks to the tree when its step is done and a key can be faced there, or, when the player is
+  // about to leave the island, when it has something new; false when not.
+  bool VisitTree(bool leaving);
   // The bonsai's window and its memory puzzle (player_bonsai.cpp).
   Outcome ActOnBonsai();
   Outcome ActOnPuzzle();
@@ -266,8 +268,12 @@ class Player {
   // Swipes a scrolling row so that the widget comes into its view; false when it is in view.
   bool BringIntoView(const engine::Object& view, const engine::Object& widget);
   Return PlanFor(int journey) const;
+  // Whether the journey under way is to be brought home at light speed now.
+  bool LightSpeedWanted(const Aerivale::GameSave& save) const;
   bool IslandFree() const;
   void CountReturns();
+  // Whether the player looks in for the last time today (it comes back the next morning).
+  bool LastVisitOfTheDay();
   // The game's days since the first morning.
   double Days();
   bool Reached() const;
@@ -330,10 +336,13 @@ class Player {
   // The pickers opened for packing since the last journey, against a picker that takes nothing.
   int packingJourney_ = -1;
   int packingTries_ = 0;
-  // The owned memories at the last visit to the tree, and the tabs paged through on this one.
+  // The owned memories at the last visit to the tree.
   int treeVisitAt_ = -1;
   // The journey count at the last visit made for a key that can be faced: one such visit between journeys.
   int treeKeyVisit_ = -1;
+  // The tabs shown once in this run, and those shown and paged through on this visit to the tree.
+  std::set<int> treeTabsSeen_;
+  std::set<int> treeTabsVisited_;
   std::set<int> treeTabsPaged_;
   // The journeys counted so far (-1 before the save is read) and the time the one under way had left.
   int countedJourneys_ = -1;

@@ -134,27 +134,52 @@ bool OwnsRepeatAvoider(const GameSave& save) {
 }
 
 // The chance that a memory drawn at a distance is one not owned yet, when drawn memories avoid
-// the owned ones: the planet's rarity draw lands on a rarity that still has one missing there.
-double MissingChance(const GameSave& save, Aerivale::PlanetData::Distance distance) {
+// the owned ones: the planet's rarity draw lands on a rarity that still has one missing there. A
+// rarity with nothing to draw at a planet is drawn again, so it counts for nothing; a charm packed
+// for the journey pulls the planets of its element.
+double MissingChance(const GameSave& save, Aerivale::PlanetData::Distance distance,
+                     const Aerivale::EquipmentData* charm = nullptr) {
   using Aerivale::MemoryData;
+  auto planets = Aerivale::PlanetData::GetPlanetWeightingsByDistance(distance);
+  if (charm) charm->ProcessElementEffect(planets);
   double total = 0;
   double missing = 0;
-  for (const auto& [planet, weight] : Aerivale::PlanetData::GetPlanetWeightingsByDistance(distance)) {
+  for (const auto& [planet, weight] : planets) {
     const auto rarities = planet->GetMemoryWeightingsForCalculation();
     int64_t all = 0;
     int64_t open = 0;
     for (const auto& [rarity, share] : rarities) {
-      all += share;
       const auto eligible = MemoryData::GetEligibleMemoriesByRarityAndPlanet(rarity, planet->planetID);
+      if (eligible.empty()) continue;
+      all += share;
       if (std::ranges::any_of(eligible, [&](const auto& row) {
             return save.FindMemory(row->memoryID) == Aerivale::Memory::Empty();
           }))
         open += share;
     }
+    if (all <= 0) continue;
     total += weight;
-    if (all > 0) missing += weight * static_cast<double>(open) / static_cast<double>(all);
+    missing += weight * static_cast<double>(open) / static_cast<double>(all);
   }
   return total > 0 ? missing / total : 0;
+}
+
+// Of the charms owned, the one that makes a memory drawn at the distance most likely to be one
+// still missing; null when none does better than going without.
+Aerivale::EquipmentData::Ref BestCharm(const GameSave& save, Aerivale::PlanetData::Distance distance) {
+  Aerivale::EquipmentData::Ref best;
+  double most = MissingChance(save, distance);
+  for (const std::string& id : save.GetOwnEquipmentData()) {
+    const auto it = Aerivale::EquipmentData::equipmentList.find(id);
+    if (it == Aerivale::EquipmentData::equipmentList.end() ||
+        it->second->type != Aerivale::ItemData::Type::CharmEquipment)
+      continue;
+    if (const double chance = MissingChance(save, distance, it->second.get()); chance > most + 1e-9) {
+      best = it->second;
+      most = chance;
+    }
+  }
+  return best;
 }
 
 // How many memories a kind of dandelions brings on average.
@@ -206,21 +231,6 @@ bool Packed(const std::array<Aerivale::EquipmentData::Ref, PreparationWindow::kE
   return std::ranges::any_of(slots, [kind](const auto& item) { return item && item->type == kind; });
 }
 
-// An owned piece of equipment of a kind that is not packed yet, or the owned one that keeps
-// memories new while another of its kind is packed.
-bool UnpackedEquipment(const GameSave& save, const PreparationWindow& window) {
-  if (const auto avoider = RepeatAvoider();
-      avoider && OwnsRepeatAvoider(save) &&
-      std::ranges::find(window.usingEquipment, avoider) == window.usingEquipment.end())
-    return true;
-  for (const std::string& id : save.GetOwnEquipmentData()) {
-    Aerivale::ItemData::Ref item;
-    if (Aerivale::ItemData::TryGetItemData(id, item) && !Packed(window.usingEquipment, item->type))
-      return true;
-  }
-  return false;
-}
-
 // The dandelions for the next journey: the kinds that are open take turns, the dearest first, as
 // the preparation's own hint asks a player to try another kind; a turn that the dandelions owned
 // cannot pay goes to the dearest kind they can. None when none can be paid. Once the equipment
@@ -237,7 +247,8 @@ Aerivale::PreparationData::Ref WantedDandelion(const GameSave& save) {
     double most = 0;
     for (const auto& option : open) {
       if (option->requireAmount > save.ownDandelion) continue;
-      const double expected = MissingChance(save, option->distance) * MeanMemories(*option);
+      const auto charm = BestCharm(save, option->distance);
+      const double expected = MissingChance(save, option->distance, charm.get()) * MeanMemories(*option);
       if (!best || expected > most) {
         best = option;
         most = expected;
@@ -252,6 +263,81 @@ Aerivale::PreparationData::Ref WantedDandelion(const GameSave& save) {
   return nullptr;
 }
 
+// Of the bulbs owned, the one that shortens a journey of a few hours the most; null when none does.
+Aerivale::EquipmentData::Ref FastestBulb(const GameSave& save) {
+  constexpr float kHours = 6;
+  Aerivale::EquipmentData::Ref best;
+  float shortest = kHours;
+  for (const std::string& id : save.GetOwnEquipmentData()) {
+    const auto it = Aerivale::EquipmentData::equipmentList.find(id);
+    if (it == Aerivale::EquipmentData::equipmentList.end() ||
+        it->second->type != Aerivale::ItemData::Type::BulbEquipment)
+      continue;
+    float hours = kHours;
+    float factor = 1;
+    it->second->ProcessReduceTime(hours);
+    it->second->ProcessTimeEffect(factor);
+    if (hours * factor < shortest) {
+      best = it->second;
+      shortest = hours * factor;
+    }
+  }
+  return best;
+}
+
+// The pieces a journey to the distance should carry whatever else is packed, the first first when
+// the slots are few: the one that keeps memories new, once owned, the charm that pulls where most
+// memories are still missing, and the bulb that shortens the journey most.
+std::vector<Aerivale::EquipmentData::Ref> PreferredEquipment(const GameSave& save,
+                                                             Aerivale::PlanetData::Distance distance) {
+  std::vector<Aerivale::EquipmentData::Ref> preferred;
+  if (OwnsRepeatAvoider(save)) preferred.push_back(RepeatAvoider());
+  if (auto charm = BestCharm(save, distance)) preferred.push_back(std::move(charm));
+  if (auto bulb = FastestBulb(save)) preferred.push_back(std::move(bulb));
+  return preferred;
+}
+
+bool IsPacked(const std::array<Aerivale::EquipmentData::Ref, PreparationWindow::kEquipmentSlots>& slots,
+              const Aerivale::EquipmentData::Ref& piece) {
+  return std::ranges::find(slots, piece) != slots.end();
+}
+
+// A preferred piece not packed yet, or an owned piece of equipment of a kind that is not packed.
+bool UnpackedEquipment(const GameSave& save, const PreparationWindow& window,
+                       const std::vector<Aerivale::EquipmentData::Ref>& preferred) {
+  if (std::ranges::any_of(preferred,
+                          [&](const auto& piece) { return !IsPacked(window.usingEquipment, piece); }))
+    return true;
+  for (const std::string& id : save.GetOwnEquipmentData()) {
+    Aerivale::ItemData::Ref item;
+    if (Aerivale::ItemData::TryGetItemData(id, item) && !Packed(window.usingEquipment, item->type))
+      return true;
+  }
+  return false;
+}
+
+// The distance the journey being prepared goes to: that of the dandelions chosen, else of those wanted.
+Aerivale::PlanetData::Distance PreparedDistance(const GameSave& save, const PreparationWindow& window) {
+  if (window.usingDandelion) return window.usingDandelion->distance;
+  const auto wanted = WantedDandelion(save);
+  return wanted ? wanted->distance : Aerivale::PlanetData::Distance::Close;
+}
+
+// What the player keeps in hand before paying for a return at light speed: the dearest journey it
+// can choose, what is put aside for a song, and the price of what it saves up for (the crystals a
+// key memory waits for, the equipment that keeps memories new).
+int32_t KeptInHand(const GameSave& save, int32_t putAside) {
+  int32_t kept = putAside;
+  for (const auto& option : Aerivale::PreparationData::GetAllDandelionOptions())
+    if (option->unlockRequirement.CheckRequirement()) kept = std::max(kept, putAside + option->requireAmount);
+  Aerivale::ItemData::Ref item;
+  if (const auto [wanted, more] = CrystalForAKey(save);
+      more > 0 && Aerivale::ItemData::TryGetItemData(wanted, item) && item->unlockRequirement.CheckUnlocked())
+    kept += item->price * more;
+  if (const auto avoider = RepeatAvoider(); avoider && !OwnsRepeatAvoider(save)) kept += avoider->price;
+  return kept;
+}
+
 }  // namespace
 
 // ---- the plan ------------------------------------------------------------------------------------
@@ -262,6 +348,17 @@ Player::Return Player::PlanFor(int journey) const {
   if (journey == 3) return Return::RestartMidway;
   if (journey % 4 == 2) return Return::LightSpeed;
   return Return::Natural;
+}
+
+// Besides the plan, a player aiming at the ending brings Veyla straight home whenever the
+// dandelions spare the price: another journey can start in the same visit.
+bool Player::LightSpeedWanted(const GameSave& save) const {
+  if (!save.IsTravelling()) return false;
+  const Return plan = PlanFor(save.TotalTravelCount() + 1);
+  if (plan == Return::LightSpeed) return true;
+  return plan == Return::Natural &&
+         save.ownDandelion - LightSpeedWindow::Price(LightSpeedWindow::TimeLeft()) >=
+             KeptInHand(save, SongSavings());
 }
 
 bool Player::IslandFree() const {
@@ -490,20 +587,22 @@ bool Player::Pack(PreparationWindow& window) {
                                                                   }))) &&
       Usable(window.chooseCrystalButton.Get())) {
     slot = window.chooseCrystalButton.Get();
-  } else if (UnpackedEquipment(*save, window)) {
-    for (int i = 0; i < PreparationWindow::kEquipmentSlots && !slot; ++i) {
-      engine::Button* button = window.chooseEquipmentButton[static_cast<size_t>(i)].Get();
-      if (!window.usingEquipment[static_cast<size_t>(i)] && Usable(button)) slot = button;
-    }
-    // With every slot full, the piece that keeps memories new goes where one of its kind is, else
-    // into the last slot.
-    const auto avoider = RepeatAvoider();
-    if (!slot && avoider && OwnsRepeatAvoider(*save) &&
-        std::ranges::find(window.usingEquipment, avoider) == window.usingEquipment.end()) {
-      for (int i = 0; i < PreparationWindow::kEquipmentSlots; ++i) {
+  } else if (const auto preferred = PreferredEquipment(*save, PreparedDistance(*save, window));
+             UnpackedEquipment(*save, window, preferred)) {
+    // A preferred piece goes where one of its kind is packed; anything else into an empty slot;
+    // with every slot full, a preferred piece takes the place of one that is not.
+    const auto missing = std::ranges::find_if(
+        preferred, [&](const auto& piece) { return !IsPacked(window.usingEquipment, piece); });
+    for (int pass = 0; pass < 3 && !slot; ++pass) {
+      for (int i = 0; i < PreparationWindow::kEquipmentSlots && !slot; ++i) {
         engine::Button* button = window.chooseEquipmentButton[static_cast<size_t>(i)].Get();
         const auto& packed = window.usingEquipment[static_cast<size_t>(i)];
-        if (Usable(button) && (!slot || (packed && packed->type == avoider->type))) slot = button;
+        if (!Usable(button)) continue;
+        const bool fits = pass == 0 ? missing != preferred.end() && packed && packed->type == (*missing)->type
+                          : pass == 1 ? !packed
+                                      : missing != preferred.end() &&
+                                            std::ranges::find(preferred, packed) == preferred.end();
+        if (fits) slot = button;
       }
     }
   }
@@ -547,12 +646,18 @@ Player::Outcome Player::ActOnPickers(PreparationWindow& window) {
     return Wait("the equipment picker to open");
   SeeScreen("choose-equipment");
   waitingFor_ = "the equipment picker to take the choice";
-  // The piece that keeps memories new takes the place of any other of its kind.
-  if (const auto avoider = RepeatAvoider();
-      avoider &&
-      std::ranges::find(equipment->preparationEquipment, avoider) == equipment->preparationEquipment.end()) {
+  // A preferred piece takes the place of any other of its kind, else the slot being edited when
+  // that holds none of the preferred ones.
+  const auto save = GameSave::currentSave;
+  const auto preferred = save ? PreferredEquipment(*save, PreparedDistance(*save, window))
+                              : std::vector<Aerivale::EquipmentData::Ref>{};
+  const auto& edited = equipment->preparationEquipment[static_cast<size_t>(equipment->slotIndex)];
+  const bool editedFree = !edited || std::ranges::find(preferred, edited) == preferred.end();
+  for (const auto& piece : preferred) {
+    if (IsPacked(equipment->preparationEquipment, piece)) continue;
+    if (!editedFree && !Packed(equipment->preparationEquipment, piece->type)) continue;
     for (auto& choice : equipment->equipmentChoices) {
-      if (!choice || choice->data != avoider || !Shown(&choice->GetObject())) continue;
+      if (!choice || choice->data != piece || !Shown(&choice->GetObject())) continue;
       if (auto* view = equipment->equipmentChoicesParent.Get();
           view && BringIntoView(view->GetObject(), choice->equipmentButton->GetObject()))
         return Outcome::Acted;
@@ -636,8 +741,7 @@ Player::Outcome Player::ActOnLightSpeed() {
   SeeScreen("light-speed");
   waitingFor_ = "the light-speed window to take a tap";
   const auto save = GameSave::currentSave;
-  const bool wanted =
-      save && save->IsTravelling() && PlanFor(save->TotalTravelCount() + 1) == Return::LightSpeed;
+  const bool wanted = save && LightSpeedWanted(*save);
   if (wanted && !lightSpeedAsked_ && Usable(window->returnButton.Get())) {
     lightSpeedAsked_ = true;
     TapWidget(window->returnButton->GetObject());
@@ -672,8 +776,9 @@ Player::Outcome Player::ActOnIsland() {
     }
     const double left = LightSpeedWindow::TimeLeft().TotalSeconds();
     switch (PlanFor(journey)) {
+      case Return::Natural:
       case Return::LightSpeed:
-        if (!lightSpeedAsked_ &&
+        if (!lightSpeedAsked_ && LightSpeedWanted(*save) &&
             save->ownDandelion >= LightSpeedWindow::Price(LightSpeedWindow::TimeLeft())) {
           waitingFor_ = "the portal to offer the way back";
           TapPortal();
@@ -689,19 +794,20 @@ Player::Outcome Player::ActOnIsland() {
           return Outcome::Acted;
         }
         break;
-      case Return::Natural: break;
     }
+    if (VisitTree(true)) return Outcome::Acted;
     waitingFor_ = "Veyla to come home";
     ComeBackAfter(std::max(0.0, left) + 30);
     return Outcome::Acted;
   }
 
   if (Harvest()) return Outcome::Acted;
-  if (VisitTree()) return Outcome::Acted;
+  if (VisitTree(false)) return Outcome::Acted;
   if (VisitSongs()) return Outcome::Acted;
   if (VisitBonsai()) return Outcome::Acted;
   if (SavingForASong()) {
     // Every song left is priced beyond the dandelions: the field grows them while the game is away.
+    if (VisitTree(true)) return Outcome::Acted;
     waitingFor_ = "the dandelions for a song to grow";
     ComeBackAfter(3600);
     return Outcome::Acted;
@@ -710,6 +816,7 @@ Player::Outcome Player::ActOnIsland() {
   TradeSquareController* stall = hub->tradeSquare ? hub->tradeSquare->controller.Get() : nullptr;
   if (stall && stall->active && stall->hitBox && tradeVisit_ != save->TotalTravelCount() &&
       NextPurchase(*save, SongSavings())) {
+    if (PanTowards(ScreenOfBox(*stall->hitBox))) return Outcome::Acted;
     tradeVisit_ = save->TotalTravelCount();
     waitingFor_ = "the stall to open the trade square";
     Tap(ScreenOfBox(*stall->hitBox));
@@ -721,6 +828,7 @@ Player::Outcome Player::ActOnIsland() {
     return Outcome::Acted;
   }
   // Nothing grown and too few dandelions: the field grows while the game is away.
+  if (VisitTree(true)) return Outcome::Acted;
   waitingFor_ = "the dandelions to grow";
   ComeBackAfter(3600);
   return Outcome::Acted;
@@ -835,17 +943,24 @@ bool Player::Harvest() {
       points.push_back(ScreenOfBox(*plant->dandelionHitBox));
   }
   if (points.empty()) return false;
+  // An island dragged aside is brought back to the middle of the field first.
+  glm::vec2 middle{0, 0};
+  for (const glm::vec2 point : points) middle += point / static_cast<float>(points.size());
+  if (PanTowards(middle)) return true;
   SeeScreen("harvest");
   waitingFor_ = "the dandelions to be harvested by a swipe";
   Swipe(points);
   return true;
 }
 
-// The portal's left side: Veyla never stands in front of it there.
+// The portal's left side: Veyla never stands in front of it there. An island dragged aside (to
+// reach the bonsai) is dragged back first.
 void Player::TapPortal() {
   auto* hub = MainUI::Instance();
   if (!hub || !hub->portalController || !hub->portalController->hitBox) return;
-  Tap(ScreenOfBox(*hub->portalController->hitBox, {-0.3f, 0}));
+  const glm::vec2 point = ScreenOfBox(*hub->portalController->hitBox, {-0.3f, 0});
+  if (PanTowards(point)) return;
+  Tap(point);
 }
 
 }  // namespace play

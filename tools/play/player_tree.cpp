@@ -56,33 +56,46 @@ bool Unread(const GameSave& save, const MemoryData& data) {
          std::ranges::find(save.readEarthList, data.memoryID) == save.readEarthList.end();
 }
 
+bool Waiting(const GameSave& save, const MemoryData& data) {
+  return CanDispel(save, data) || (Record(save, data) && Unread(save, data));
+}
+
 // What the tree has for the player now: something to read or to dispel.
 bool TreeHasSomething(const GameSave& save) {
+  return std::ranges::any_of(MemoryData::memoryList,
+                             [&](const auto& entry) { return Waiting(save, *entry.second); });
+}
+
+// Something to read or to dispel on one tab of the tree.
+bool TabHasSomething(const GameSave& save, int tab) {
   return std::ranges::any_of(MemoryData::memoryList, [&](const auto& entry) {
-    const MemoryData& data = *entry.second;
-    return CanDispel(save, data) || (Record(save, data) && Unread(save, data));
+    return static_cast<int>(entry.second->type) == tab && Waiting(save, *entry.second);
   });
 }
 
 }  // namespace
 
-bool Player::VisitTree() {
+bool Player::VisitTree(bool leaving) {
   auto* hub = MainUI::Instance();
   const auto save = GameSave::currentSave;
   MemoryTree* tree = hub ? hub->memoryTree.Get() : nullptr;
   if (!save || !tree || !tree->active || !tree->hitBox || !save->RequireTutorial("012")) return false;
-  // One visit each time the collection has grown, and whenever a key can be faced: once the
-  // crystals it asks for have been bought, it is faced before the next journey takes one of them,
-  // though nothing new has come (nothing does while the key holds the memories behind it back).
+  // Whenever a key can be faced: once the crystals it asks for have been bought, it is faced
+  // before the next journey takes one of them, though nothing new has come (nothing does while
+  // the key holds the memories behind it back). The new memories are read once a day, on the
+  // last visit before the player leaves the island, however many journeys the day brought home.
   const int owned = save->TotalMemoryCount();
   const bool keyReady =
       std::ranges::any_of(MemoryData::memoryList,
                           [&](const auto& entry) { return CanDispel(*save, *entry.second); }) &&
       treeKeyVisit_ != save->TotalTravelCount();
+  const bool grown = leaving && LastVisitOfTheDay() && owned != treeVisitAt_;
   // The finale is asked for at the tree, for as long as it has not been watched.
-  if (((owned == treeVisitAt_ && !keyReady) || !TreeHasSomething(*save)) && !WantsEnding()) return false;
+  if (((!grown && !keyReady) || !TreeHasSomething(*save)) && !WantsEnding()) return false;
+  if (PanTowards(ScreenOfBox(*tree->hitBox))) return true;
   treeVisitAt_ = owned;
   if (keyReady) treeKeyVisit_ = save->TotalTravelCount();
+  treeTabsVisited_.clear();
   treeTabsPaged_.clear();
   waitingFor_ = "the memory tree to open its scene";
   Tap(ScreenOfBox(*tree->hitBox));
@@ -162,6 +175,8 @@ Player::Outcome Player::ActOnTree() {
   auto* dots = pages.refPageDots.Get();
   if (!pages.isReady || !dots || pages.pageLerp) return Wait("the grid to settle");
   const int tab = static_cast<int>(tree->currentType);
+  treeTabsVisited_.insert(tab);
+  treeTabsSeen_.insert(tab);
   if (!treeTabsPaged_.count(tab)) {
     // One dot further each step, to the last page.
     const int next = pages.pageIndex + 1;
@@ -196,9 +211,12 @@ Player::Outcome Player::ActOnTree() {
       return Outcome::Acted;
     }
   }
+  // Another tab when something waits on it, and each tab on the first visit of a run: a player
+  // aiming at the ending opens the tabs that have news and no others.
   for (int other = 0; other < MemoryTreeScene::kTabs; ++other) {
     auto* button = tree->switchButtons[static_cast<size_t>(other)].Get();
-    if (treeTabsPaged_.count(other) || !Usable(button)) continue;
+    if (treeTabsVisited_.count(other) || !Usable(button)) continue;
+    if (treeTabsSeen_.count(other) && !TabHasSomething(*save, other)) continue;
     TapWidget(button->GetObject());
     return Outcome::Acted;
   }

@@ -185,6 +185,12 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::span<const uint8_t> bytes, std
   // Read in chunks rather than trusting the header's length: a damaged header may claim anything.
   constexpr sf_count_t kChunk = 8192;
   std::vector<float> interleaved;
+  // The header's length only sizes the room made at the start, and only up to a few minutes of
+  // stereo: a theme read into a growing buffer would be copied again and again.
+  constexpr sf_count_t kLargestHint = sf_count_t{1} << 24;
+  if (info.frames > 0)
+    interleaved.reserve(
+        static_cast<size_t>(std::min(info.frames, kLargestHint / info.channels) * info.channels));
   std::vector<float> chunk(static_cast<size_t>(kChunk * info.channels));
   for (;;) {
     sf_count_t got = sf_readf_float(file, chunk.data(), kChunk);
