@@ -653,16 +653,20 @@ void MemoryPuzzleWindow::OpenLoseWindow() {
 void MemoryPuzzleWindow::WatchContinueVideo() {
   auto* ads = Aerivale::ADManager::Instance();
   if (!ads) return;
-  // Only a video watched to its end pays, and only then does the panel close.
-  ads->ShowAvailableADPuzzleGameContinue(puzzleData, [this] {
-    CloseLoseWindow([this] {
-      SetShown(completeGO.Get(), false);
-      if (auto* group = puzzleGroup.Get()) group->alpha = 1;
-      if (auto* group = playGroup.Get()) group->alpha = 1;
-      UpdateTimeText();
-      UpdateTurnText();
-      start = true;
-      SetBackPress([this] { PauseGame(); });
+  // Only a video watched to its end pays, and only then does the panel close. The manager keeps
+  // the call beyond this window, which may be gone by the time the video ends.
+  ads->ShowAvailableADPuzzleGameContinue(puzzleData, [weak = engine::Weak<MemoryPuzzleWindow>(this)] {
+    if (!weak) return;
+    MemoryPuzzleWindow* self = weak.Get();
+    // The panel's closing belongs to the window, which runs it only while it is there.
+    self->CloseLoseWindow([self] {
+      SetShown(self->completeGO.Get(), false);
+      if (auto* group = self->puzzleGroup.Get()) group->alpha = 1;
+      if (auto* group = self->playGroup.Get()) group->alpha = 1;
+      self->UpdateTimeText();
+      self->UpdateTurnText();
+      self->start = true;
+      self->SetBackPress([self] { self->PauseGame(); });
     });
   });
 }

@@ -23,6 +23,7 @@ const std::shared_ptr<Record>& FindOwned(const std::vector<std::shared_ptr<Recor
 // Takes `amount` from the owned record of that id and drops the record once it is used up.
 template <class Record>
 bool TakeOwned(std::vector<std::shared_ptr<Record>>& list, const std::string& id, int32_t amount) {
+  if (amount < 0) return false;  // taking a negative amount would be a gain
   auto owned =
       std::find_if(list.begin(), list.end(), [&](const auto& record) { return record && record->id == id; });
   if (owned == list.end() || (*owned)->amount < amount) return false;

@@ -36,8 +36,9 @@ void ReceiveItem::ProcessForView(const GameSave& save) {
       const auto& owned = save.FindSouvenir(itemID);
       if (owned == Souvenir::Empty()) break;
       SouvenirData::Ref row;
-      SouvenirData::TryGetSouvenirData(itemID, row);
-      if (Reaches(owned->amount, amount, row->limit)) limitExceed = true;
+      // A souvenir a later table dropped keeps the limit it was filled with.
+      const int32_t limit = SouvenirData::TryGetSouvenirData(itemID, row) && row ? row->limit : owned->limit;
+      if (Reaches(owned->amount, amount, limit)) limitExceed = true;
       break;
     }
     case GainType::Crystal: {

@@ -93,8 +93,12 @@ void GlobalManager::OnCreate() {
   Aerivale::TableText::SetLookup([](std::string_view key) { return LocalizationManager::GetValue(key); });
 
   auto& settings = platform::SettingsStore::Instance();
-  if (settings.GetString("Save Migrated", "NO") != "YES" && Aerivale::GameSave::MigrateSave())
+  if (settings.GetString("Save Migrated", "NO") != "YES" && Aerivale::GameSave::MigrateSave()) {
     settings.SetString("Save Migrated", "YES");
+    // Written at once: a game ended before its next write of the settings would copy the old
+    // save over the one played since at the next start.
+    settings.Save();
+  }
   Aerivale::GameSave::savePath = platform::Paths::Join({GetPersistenDataPath(), "Saves"});
   errorReport.reserve(512);
   errorReport += "Save Path: " + Aerivale::GameSave::savePath + "\n";

@@ -133,6 +133,26 @@ TEST_F(SaveTest, ASouvenirGainCountsWholeEvenWhenTheLimitCutsIt) {
   EXPECT_TRUE(save.RemoveSouvenir(Souvenir("Souvenirs_02", 1)));
   EXPECT_EQ(save.FindSouvenir("Souvenirs_02"), Souvenir::Empty());
   EXPECT_EQ(save.kindsOfSouvenir.size(), 2u);
+
+  // A souvenir that a later table no longer has keeps the limit it was filled with.
+  save.ownSouvenirList.push_back(MakeSouvenir("Souvenirs_Gone", 3));
+  ReceiveItem stale(Gain::Souvenir, "Souvenirs_Gone", 1);
+  stale.ProcessForView();
+  EXPECT_FALSE(stale.limitExceed);
+}
+
+TEST_F(SaveTest, TakingANegativeAmountIsRefusedAndGainsNothing) {
+  GameSave& save = NewCurrentSave();
+  save.AddToItemList(MakeItem("Item_01", 2));
+  save.AddToSouvenirList(MakeSouvenir("Souvenirs_01", 2));
+  Item item("Item_01", 0);
+  item.amount = -3;
+  Souvenir souvenir("Souvenirs_01", 0);
+  souvenir.amount = -3;
+  EXPECT_FALSE(save.RemoveItem(item));
+  EXPECT_FALSE(save.RemoveSouvenir(souvenir));
+  EXPECT_EQ(save.FindItem("Item_01")->amount, 2);
+  EXPECT_EQ(save.FindSouvenir("Souvenirs_01")->amount, 2);
 }
 
 TEST_F(SaveTest, MemoriesAreAddedOnceFilledFromTheTableAndRefreshTheHomeScreen) {

@@ -226,6 +226,24 @@ TEST_F(MemoryPuzzleTest, AWatchedVideoContinuesALostGame) {
   Shots("puzzle-info-record");
 }
 
+// A continue video that ends after its puzzle window has gone leaves the window's freed memory
+// alone (it used to write into it, and the heap was found broken when the program ended).
+TEST_F(MemoryPuzzleTest, AContinueVideoEndingAfterItsWindowHasGoneTouchesNothing) {
+  ASSERT_NO_FATAL_FAILURE(StartWith(12));
+  ASSERT_NO_FATAL_FAILURE(OpenPuzzle("Memory_001"));
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  ASSERT_NO_FATAL_FAILURE(LoseOnTime());
+  ASSERT_TRUE(RunUntil([&] { return LosePanelOpen(); }, 3));
+  RunFor(0.5);
+  ASSERT_NO_FATAL_FAILURE(TapButton(puzzle().watchAdRecover));
+  ASSERT_TRUE(RunUntil([&] { return Videos().Showing(); }, 3));
+  engine::DestroyNow(&puzzle().GetObject());
+  RunFor(0.1);
+  ASSERT_TRUE(RunUntil([&] { return !Videos().Showing(); }, 12));
+  RunFor(0.5);
+  EXPECT_TRUE(hub().GetObject().ActiveInHierarchy());
+}
+
 // A repeat win adds a travel-log entry but no reward, and closes by itself after 4.5 s; the
 // info panel then shows the best time to the hundredth.
 TEST_F(MemoryPuzzleTest, ARepeatWinKeepsTheBetterRecordAndGivesNoReward) {

@@ -94,6 +94,20 @@ TEST_F(StartUpTest, AStoredLanguageSkipsTheChooserAndOldCodesAreMended) {
   EXPECT_EQ(Settings().GetString("Language"), "PTBRAZIL");
 }
 
+// The save is copied from the older folder once: the mark of the copy is on disk before the player
+// plays, so a game killed before any other write does not copy the old save over the new again.
+TEST_F(StartUpTest, AMigratedSaveIsMarkedOnDiskAtOnce) {
+  StartOnIsland();
+  const fs::path oldFolder = fs::path(DataFolder()) / "Saves";
+  fs::create_directories(oldFolder);
+  fs::copy_file(fs::path(DataFolder()) / "files" / "Saves" / "Game.sav", oldFolder / "Game.sav");
+  Restart();
+  EXPECT_EQ(Settings().GetString("Save Migrated"), "YES");
+  platform::SettingsStore onDisk;
+  onDisk.Open(Settings().Path());
+  EXPECT_EQ(onDisk.GetString("Save Migrated"), "YES");
+}
+
 // The splash lasts 3 s in the store edition; the China edition shows the publisher's logo and
 // the health notice first, 8.5 s in all, and never asks for a language.
 class SplashTest : public StartUpTest, public testing::WithParamInterface<bool> {};
