@@ -41,29 +41,40 @@ sf_count_t MemoryRead(void* out, sf_count_t count, void* user) {
 sf_count_t MemoryWrite(const void*, sf_count_t, void*) { return 0; }
 sf_count_t MemoryTell(void* user) { return static_cast<MemoryFile*>(user)->position; }
 
-// Any channel layout to stereo: mono is centred on both sides at full level, and a layout of
-// more than two channels keeps its front pair.
-std::vector<float> ToStereo(std::span<const float> samples, int channels) {
-  size_t frames = samples.size() / static_cast<size_t>(channels);
-  std::vector<float> stereo(frames * 2);
-  for (size_t i = 0; i < frames; ++i) {
-    const float* in = samples.data() + i * static_cast<size_t>(channels);
-    float left = in[0];
-    float right = channels > 1 ? in[1] : in[0];
-    // A float file can hold values no mixer should see.
-    stereo[2 * i] = std::isfinite(left) ? left : 0.0f;
-    stereo[2 * i + 1] = std::isfinite(right) ? right : 0.0f;
-  }
-  return stereo;
+// A sample as the clip keeps it: 16 bits, as music is mastered, half the room of a float. A float
+// file can hold values no mixer should see; they are kept silent.
+int16_t ToPcm(float value) {
+  if (!std::isfinite(value)) return 0;
+  return static_cast<int16_t>(std::clamp(std::lrint(value * AudioClip::kPcmScale), -32768L, 32767L));
 }
+
+// Appends `frames` frames of any channel layout as stereo: mono is centred on both sides at full
+// level, and a layout of more than two channels keeps its front pair.
+template <class Sample, class Convert>
+void AppendStereo(std::vector<Sample>& stereo, const float* samples, size_t frames, int channels,
+                  Convert convert) {
+  const size_t start = stereo.size();
+  stereo.resize(start + frames * 2);
+  for (size_t i = 0; i < frames; ++i) {
+    const float* in = samples + i * static_cast<size_t>(channels);
+    stereo[start + 2 * i] = convert(in[0]);
+    stereo[start + 2 * i + 1] = convert(channels > 1 ? in[1] : in[0]);
+  }
+}
+
+float Finite(float value) { return std::isfinite(value) ? value : 0.0f; }
 
 // Converts stereo frames from `rate` to the mixer's rate with a windowed-sinc filter: 32 taps,
 // a Blackman window, and the cutoff at the lower of the two Nyquist frequencies, so that
 // neither a rise nor a fall in rate adds aliasing. The kernel is tabled for 1024 fractional
 // phases; a phase is off by at most 1/2048 of a sample.
-std::vector<float> Resample(const std::vector<float>& stereo, int rate) {
+std::vector<int16_t> Resample(const std::vector<float>& stereo, int rate) {
   const int64_t frames = static_cast<int64_t>(stereo.size() / 2);
-  if (rate == AudioClip::kRate || frames == 0) return stereo;
+  if (rate == AudioClip::kRate || frames == 0) {
+    std::vector<int16_t> same(stereo.size());
+    std::transform(stereo.begin(), stereo.end(), same.begin(), ToPcm);
+    return same;
+  }
   constexpr int kTaps = 32;
   constexpr int kHalf = kTaps / 2;
   constexpr int kPhases = 1024;
@@ -85,7 +96,7 @@ std::vector<float> Resample(const std::vector<float>& stereo, int rate) {
     for (int j = 0; j < kTaps; ++j) row[j] = static_cast<float>(row[j] / sum);  // unity gain at DC
   }
   const auto outFrames = static_cast<int64_t>(std::ceil(static_cast<double>(frames) / step));
-  std::vector<float> out(static_cast<size_t>(outFrames) * 2);
+  std::vector<int16_t> out(static_cast<size_t>(outFrames) * 2);
   for (int64_t i = 0; i < outFrames; ++i) {
     const double x = static_cast<double>(i) * step;
     const auto k = static_cast<int64_t>(x);
@@ -107,8 +118,8 @@ std::vector<float> Resample(const std::vector<float>& stereo, int rate) {
         right += stereo[static_cast<size_t>(at * 2 + 1)] * row[j];
       }
     }
-    out[static_cast<size_t>(i * 2)] = left;
-    out[static_cast<size_t>(i * 2 + 1)] = right;
+    out[static_cast<size_t>(i * 2)] = ToPcm(left);
+    out[static_cast<size_t>(i * 2 + 1)] = ToPcm(right);
   }
   return out;
 }
@@ -151,7 +162,7 @@ constexpr int kMaxRate = 768000;
 
 }  // namespace
 
-AudioClip::AudioClip(std::string name, std::vector<float> stereo, int sourceChannels, int sourceRate)
+AudioClip::AudioClip(std::string name, std::vector<int16_t> stereo, int sourceChannels, int sourceRate)
     : name_(std::move(name)),
       samples_(std::move(stereo)),
       sourceChannels_(sourceChannels),
@@ -183,19 +194,28 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::span<const uint8_t> bytes, std
   }
 
   // Read in chunks rather than trusting the header's length: a damaged header may claim anything.
+  // At the mixer's rate each chunk goes straight into the clip's 16-bit stereo; at another rate the
+  // whole sound is gathered as stereo floats for the resampler.
   constexpr sf_count_t kChunk = 8192;
-  std::vector<float> interleaved;
+  const bool atMixerRate = info.samplerate == kRate;
+  std::vector<int16_t> pcm;
+  std::vector<float> stereo;
   // The header's length only sizes the room made at the start, and only up to a few minutes of
   // stereo: a theme read into a growing buffer would be copied again and again.
   constexpr sf_count_t kLargestHint = sf_count_t{1} << 24;
-  if (info.frames > 0)
-    interleaved.reserve(
-        static_cast<size_t>(std::min(info.frames, kLargestHint / info.channels) * info.channels));
+  if (info.frames > 0) {
+    const auto room = static_cast<size_t>(std::min(info.frames * 2, kLargestHint));
+    atMixerRate ? pcm.reserve(room) : stereo.reserve(room);
+  }
   std::vector<float> chunk(static_cast<size_t>(kChunk * info.channels));
   for (;;) {
     sf_count_t got = sf_readf_float(file, chunk.data(), kChunk);
     if (got <= 0) break;
-    interleaved.insert(interleaved.end(), chunk.begin(), chunk.begin() + got * info.channels);
+    if (atMixerRate) {
+      AppendStereo(pcm, chunk.data(), static_cast<size_t>(got), info.channels, ToPcm);
+    } else {
+      AppendStereo(stereo, chunk.data(), static_cast<size_t>(got), info.channels, Finite);
+    }
   }
   int error = sf_error(file);
   std::string errorText = error ? sf_strerror(file) : "";
@@ -204,12 +224,16 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::span<const uint8_t> bytes, std
     Log::Errorf("Audio clip '{}' could not be decoded: {}", name, errorText);
     return nullptr;
   }
-  if (interleaved.empty()) {
+  if (pcm.empty() && stereo.empty()) {
     Log::Errorf("Audio clip '{}' could not be decoded: it holds no sound.", name);
     return nullptr;
   }
-  auto stereo = Resample(ToStereo(interleaved, info.channels), info.samplerate);
-  return std::make_shared<AudioClip>(std::move(name), std::move(stereo), info.channels, info.samplerate);
+  if (!atMixerRate) {
+    pcm = Resample(stereo, info.samplerate);
+  } else {
+    pcm.shrink_to_fit();
+  }
+  return std::make_shared<AudioClip>(std::move(name), std::move(pcm), info.channels, info.samplerate);
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::span<const float> samples,
@@ -218,8 +242,9 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::span<co
     Log::Errorf("Audio clip '{}' not made: {} channels at {} Hz.", name, channels, rate);
     return nullptr;
   }
-  auto stereo = Resample(ToStereo(samples, channels), rate);
-  return std::make_shared<AudioClip>(std::move(name), std::move(stereo), channels, rate);
+  std::vector<float> stereo;
+  AppendStereo(stereo, samples.data(), samples.size() / static_cast<size_t>(channels), channels, Finite);
+  return std::make_shared<AudioClip>(std::move(name), Resample(stereo, rate), channels, rate);
 }
 
 std::shared_ptr<AudioClip> AudioClip::Clone(std::string newName) const {

@@ -1,4 +1,5 @@
-// A sound ready to mix: decoded PCM as interleaved stereo floats at the mixer's rate. Clips are
+// A sound ready to mix: decoded PCM as interleaved 16-bit stereo at the mixer's rate (a minute and a
+// half of music is 17 MB, where floats took twice that). Clips are
 // shared (std::shared_ptr); the mixer keeps playing clips alive and lets its references go on
 // the main thread only, so the last release of a clip never happens on the audio thread.
 #pragma once
@@ -18,6 +19,8 @@ class AudioClip {
  public:
   static constexpr int kRate = 48000;  // the mixer's rate; every clip is converted to it
   static constexpr int kChannels = 2;  // every clip is stored as stereo
+  // A stored sample divided by this is its value: full scale is one.
+  static constexpr float kPcmScale = 32768.0f;
 
   // Decodes Ogg Vorbis or WAV (anything the sound-file library reads) from memory, converted to
   // stereo at the mixer's rate. Damaged or empty data logs an error naming the clip and gives null.
@@ -50,14 +53,15 @@ class AudioClip {
   // The channel count and rate of the data the clip was made from.
   int SourceChannels() const { return sourceChannels_; }
   int SourceRate() const { return sourceRate_; }
-  // Interleaved left, right.
-  std::span<const float> Samples() const { return samples_; }
+  // Interleaved left, right, as stored; `Sample` gives one as the mixer hears it.
+  std::span<const int16_t> Samples() const { return samples_; }
+  float Sample(size_t index) const { return static_cast<float>(samples_[index]) / kPcmScale; }
 
-  AudioClip(std::string name, std::vector<float> stereo, int sourceChannels, int sourceRate);
+  AudioClip(std::string name, std::vector<int16_t> stereo, int sourceChannels, int sourceRate);
 
  private:
   std::string name_;
-  std::vector<float> samples_;
+  std::vector<int16_t> samples_;
   int sourceChannels_;
   int sourceRate_;
 };

@@ -130,7 +130,8 @@ bool MixVoice(Voice& v, float* out, int frames, int64_t blockStart, float pitch,
     v.phase.store(VoicePhase::Playing, std::memory_order_release);
   }
   if (v.frames <= 0) return false;
-  const float* samples = v.samples;
+  const int16_t* samples = v.samples;
+  constexpr float kFromPcm = 1.0f / AudioClip::kPcmScale;
   const auto length = static_cast<double>(v.frames);
   double pos = v.position;
   float fade = v.fade;
@@ -146,7 +147,7 @@ bool MixVoice(Voice& v, float* out, int frames, int64_t blockStart, float pitch,
         }
         p = 0;  // the loop's first sample follows its last, seamlessly
       }
-      float g = v.volume * fade;
+      float g = v.volume * fade * kFromPcm;
       if (v.stopping && (fade -= kFadeStep) <= 0) {
         ended = true;
         break;
@@ -169,9 +170,9 @@ bool MixVoice(Voice& v, float* out, int frames, int64_t blockStart, float pitch,
       auto k = static_cast<int64_t>(pos);
       auto t = static_cast<float>(pos - static_cast<double>(k));
       int64_t next = k + 1 < v.frames ? k + 1 : (v.loop ? 0 : -1);
-      float l = samples[2 * k], r = samples[2 * k + 1];
-      float nl = next >= 0 ? samples[2 * next] : 0.0f, nr = next >= 0 ? samples[2 * next + 1] : 0.0f;
-      float g = v.volume * fade;
+      const float l = samples[2 * k], r = samples[2 * k + 1];
+      const float nl = next >= 0 ? samples[2 * next] : 0.0f, nr = next >= 0 ? samples[2 * next + 1] : 0.0f;
+      float g = v.volume * fade * kFromPcm;
       if (v.stopping && (fade -= kFadeStep) <= 0) {
         ended = true;
         break;
@@ -224,8 +225,9 @@ void Limit(float* out, const float* mix, int frames, float& gain) {
     float peak = std::max(std::fabs(l), std::fabs(r));
     if (gain < 1.0f) gain = std::min(1.0f, gain + (1.0f - gain) * kRelease + 1e-7f);
     if (peak * gain > kCeiling) gain = kCeiling / peak;
-    out[2 * i] = l * gain;
-    out[2 * i + 1] = r * gain;
+    // The gain's rounding may leave the loudest sample one step over the ceiling.
+    out[2 * i] = std::clamp(l * gain, -kCeiling, kCeiling);
+    out[2 * i + 1] = std::clamp(r * gain, -kCeiling, kCeiling);
   }
 }
 

@@ -32,7 +32,7 @@ enum class VoicePhase : int { Idle, Scheduled, Playing, Ended };
 
 struct Voice {
   // Written by the main thread before it sends the start, then the audio thread's.
-  const float* samples = nullptr;
+  const int16_t* samples = nullptr;
   int64_t frames = 0;
   float volume = 1;
   bool loop = false;

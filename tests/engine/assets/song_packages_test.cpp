@@ -41,7 +41,7 @@ Levels Measure(AssetPackage& package, const std::string& address) {
   auto clip = engine::AudioClip::Decode(asset->bytes, address);
   if (!clip) return {};
   float peak = 0;
-  for (float sample : clip->Samples()) peak = std::max(peak, std::abs(sample));
+  for (size_t i = 0; i < clip->Samples().size(); ++i) peak = std::max(peak, std::abs(clip->Sample(i)));
   return {clip->Length(), 20 * std::log10(std::max(peak, 1e-9f))};
 }
 

@@ -24,6 +24,9 @@ int ZeroCrossings(const AudioClip& clip) {
   return count;
 }
 
+// One step of the clip's 16-bit samples: the most a stored sample differs from what was decoded.
+constexpr float kStep = 1 / AudioClip::kPcmScale;
+
 TEST(AudioClipTest, DecodesStereoWavSampleForSample) {
   auto samples = audio_test::Ramp(5000);
   auto bytes = audio_test::Encode(SF_FORMAT_WAV | SF_FORMAT_FLOAT, samples, 2, 48000);
@@ -35,7 +38,7 @@ TEST(AudioClipTest, DecodesStereoWavSampleForSample) {
   EXPECT_EQ(clip->Channels(), 2);
   EXPECT_EQ(clip->SourceChannels(), 2);
   ASSERT_EQ(clip->Samples().size(), samples.size());
-  for (size_t i = 0; i < samples.size(); ++i) ASSERT_EQ(clip->Samples()[i], samples[i]) << i;
+  for (size_t i = 0; i < samples.size(); ++i) ASSERT_NEAR(clip->Sample(i), samples[i], kStep / 2) << i;
 }
 
 TEST(AudioClipTest, MonoIsCentredOnBothChannels) {
@@ -43,8 +46,9 @@ TEST(AudioClipTest, MonoIsCentredOnBothChannels) {
   auto clip = AudioClip::Decode(audio_test::Encode(SF_FORMAT_WAV | SF_FORMAT_FLOAT, mono, 1, 48000), "mono");
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->SourceChannels(), 1);
-  EXPECT_EQ(std::vector<float>(clip->Samples().begin(), clip->Samples().end()),
-            (std::vector<float>{0.1f, 0.1f, -0.2f, -0.2f, 0.3f, 0.3f, 0.4f, 0.4f}));
+  const std::vector<float> expected{0.1f, 0.1f, -0.2f, -0.2f, 0.3f, 0.3f, 0.4f, 0.4f};
+  ASSERT_EQ(clip->Samples().size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(clip->Sample(i), expected[i], kStep / 2) << i;
 }
 
 TEST(AudioClipTest, OtherRatesAreResampledKeepingLengthAndPitch) {
@@ -59,7 +63,7 @@ TEST(AudioClipTest, OtherRatesAreResampledKeepingLengthAndPitch) {
   double worst = 0;
   for (int i = 100; i < 47900; ++i) {  // away from the ends, where the filter sees past the file
     double ideal = 0.5 * std::sin(2 * M_PI * 1000 * i / 48000.0);
-    worst = std::max(worst, std::fabs(clip->Samples()[2 * static_cast<size_t>(i)] - ideal));
+    worst = std::max(worst, std::fabs(clip->Sample(2 * static_cast<size_t>(i)) - ideal));
   }
   EXPECT_LT(worst, 0.001);
 }
@@ -73,7 +77,7 @@ TEST(AudioClipTest, DecodesOggVorbis) {
   EXPECT_NEAR(clip->Length(), 1.0, 0.01);
   EXPECT_NEAR(ZeroCrossings(*clip), 880, 4);
   double sum = 0;
-  for (float s : clip->Samples()) sum += s * s;
+  for (size_t i = 0; i < clip->Samples().size(); ++i) sum += clip->Sample(i) * clip->Sample(i);
   EXPECT_NEAR(std::sqrt(sum / static_cast<double>(clip->Samples().size())), 0.5 / std::sqrt(2.0), 0.02);
 }
 

@@ -24,8 +24,8 @@ TEST_F(LowLatencyPlayerTest, PlaysByNameFromTheNextBufferOnTheNextFreeTrack) {
   Pull(100);
   EXPECT_EQ(player.Play("tap", 0.5f), 0);
   auto out = Pull(64);
-  auto s = weakTap.lock()->Samples();
-  EXPECT_FLOAT_EQ(out[0], s[0] * 0.5f) << "heard from the first frame of the next buffer";
+  EXPECT_FLOAT_EQ(out[0], weakTap.lock()->Sample(0) * 0.5f)
+      << "heard from the first frame of the next buffer";
   EXPECT_EQ(player.Play("tap"), 1);
   EXPECT_EQ(player.Play("tap"), 2);
   EXPECT_TRUE(player.TrackBusy(0) && player.TrackBusy(1) && player.TrackBusy(2));

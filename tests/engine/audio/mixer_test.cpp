@@ -55,9 +55,9 @@ TEST_F(AudioSourceTest, ScheduledStartLandsOnItsExactSampleEvenMidBuffer) {
     int first = FirstSound(out) + 512;
     EXPECT_EQ(first, start);
     size_t at = static_cast<size_t>(start - 512) * 2;
-    EXPECT_EQ(out[at], clip->Samples()[0]);
-    EXPECT_EQ(out[at + 1], clip->Samples()[1]);
-    EXPECT_EQ(out[at + 200], clip->Samples()[200]) << "and it plays on sample by sample";
+    EXPECT_EQ(out[at], clip->Sample(0));
+    EXPECT_EQ(out[at + 1], clip->Sample(1));
+    EXPECT_EQ(out[at + 200], clip->Sample(200)) << "and it plays on sample by sample";
     engine::DestroyNow(&source.GetObject());
   }
 }
@@ -71,7 +71,7 @@ TEST_F(AudioSourceTest, ScheduledFromASetPositionAndInThePast) {
   EXPECT_EQ(source.TimeSamples(), 1000);
   source.PlayScheduled(0.0);  // already past: plays at once, from the set position
   auto out = Pull(256);
-  EXPECT_EQ(out[0], clip->Samples()[2000]);
+  EXPECT_EQ(out[0], clip->Sample(2000));
   EXPECT_EQ(source.TimeSamples(), 1256);
 }
 
@@ -85,8 +85,8 @@ TEST_F(AudioSourceTest, LoopWrapsSeamlessly) {
   auto out = Pull(1000);
   for (size_t i = 0; i < 1000; ++i) {
     size_t frame = (250 + i) % 300;
-    ASSERT_EQ(out[2 * i], clip->Samples()[2 * frame]) << i;
-    ASSERT_EQ(out[2 * i + 1], clip->Samples()[2 * frame + 1]) << i;
+    ASSERT_EQ(out[2 * i], clip->Sample(2 * frame)) << i;
+    ASSERT_EQ(out[2 * i + 1], clip->Sample(2 * frame + 1)) << i;
   }
   EXPECT_TRUE(source.IsPlaying());
   EXPECT_EQ(source.TimeSamples(), (250 + 1000) % 300);
@@ -108,9 +108,8 @@ TEST_F(AudioSourceTest, OneShotsOverlapEachOtherAndTheClip) {
   Pull(100);
   source.PlayOneShot(clip, 1.0f);  // starts 100 frames later, on top of both
   auto out = Pull(500);
-  const auto s = clip->Samples();
   for (size_t i = 0; i < 500; ++i) {
-    float expected = s[2 * (100 + i)] * 1.5f + s[2 * i];
+    float expected = clip->Sample(2 * (100 + i)) * 1.5f + clip->Sample(2 * i);
     ASSERT_FLOAT_EQ(out[2 * i], expected) << i;
   }
   // Stop ends the clip and the one-shots, fading out within a few milliseconds.
@@ -146,15 +145,15 @@ TEST_F(AudioSourceTest, FilterSeesEveryBufferWithTheClockAdvancingByItsLength) {
   EXPECT_DOUBLE_EQ(seen[1].time - seen[0].time, 512.0 / Mixer::kRate);
   EXPECT_DOUBLE_EQ(seen[2].time - seen[1].time, 512.0 / Mixer::kRate);
   EXPECT_EQ(seen[2].frames, 300);
-  EXPECT_EQ(seen[1].first, clip->Samples()[0]) << "the filter sees the source's samples";
+  EXPECT_EQ(seen[1].first, clip->Sample(0)) << "the filter sees the source's samples";
   EXPECT_EQ(out[0], 0.0f) << "and its change reaches the output";
-  EXPECT_EQ(out[1], clip->Samples()[1]);
+  EXPECT_EQ(out[1], clip->Sample(1));
   EXPECT_DOUBLE_EQ(mixer().Time(), 1324.0 / Mixer::kRate);
 
   // Without a filter the samples pass unchanged.
   source.SetFilter(nullptr);
   out = Pull(10);
-  EXPECT_EQ(out[0], clip->Samples()[2 * 812]);
+  EXPECT_EQ(out[0], clip->Sample(2 * 812));
   EXPECT_EQ(seen.size(), 3u);
 }
 
@@ -221,12 +220,12 @@ TEST_F(AudioSourceTest, PauseHoldsThePositionAndUnPauseGoesOn) {
   source.UnPause();
   EXPECT_TRUE(source.IsPlaying());
   auto out = Pull(10);
-  EXPECT_EQ(out[0], clip->Samples()[200]);
+  EXPECT_EQ(out[0], clip->Sample(200));
 
   // Jumping while it plays, then playing to the end.
   source.SetTime(3990.0 / Mixer::kRate);
   out = Pull(20);
-  EXPECT_EQ(out[0], clip->Samples()[2 * 3990]);
+  EXPECT_EQ(out[0], clip->Sample(2 * 3990));
   EXPECT_EQ(out[2 * 10], 0.0f);
   EXPECT_FALSE(source.IsPlaying());
   EXPECT_DOUBLE_EQ(source.Time(), 0.0) << "an ended clip starts over";
@@ -240,7 +239,7 @@ TEST_F(AudioSourceTest, PitchChangesSpeed) {
   source.Play();
   auto out = Pull(100);
   EXPECT_NEAR(source.TimeSamples(), 200, 1);
-  EXPECT_FLOAT_EQ(out[2 * 50], clip->Samples()[2 * 100]);
+  EXPECT_FLOAT_EQ(out[2 * 50], clip->Sample(2 * 100));
 }
 
 TEST_F(AudioSourceTest, MasterAndGroupVolumesScaleTheirGroupsOnly) {
@@ -256,12 +255,12 @@ TEST_F(AudioSourceTest, MasterAndGroupVolumesScaleTheirGroupsOnly) {
   Pull(512);  // volume changes glide over one buffer
   effect.Play();
   auto out = Pull(100);
-  EXPECT_FLOAT_EQ(out[2 * 50], clip->Samples()[2 * 50] * 0.25f);
+  EXPECT_FLOAT_EQ(out[2 * 50], clip->Sample(2 * 50) * 0.25f);
   effect.Stop();
   music.Play();
   Pull(512);
   out = Pull(100);
-  EXPECT_FLOAT_EQ(out[2 * 50], clip->Samples()[2 * 562] * 0.25f);
+  EXPECT_FLOAT_EQ(out[2 * 50], clip->Sample(2 * 562) * 0.25f);
   music.SetMute(true);
   Pull(512);
   EXPECT_EQ(Peak(Pull(512)), 0.0f);

@@ -19,6 +19,13 @@
 
 namespace {
 
+// A decoded clip's samples as the mixer hears them.
+std::vector<float> Heard(const engine::AudioClip& clip) {
+  std::vector<float> out(clip.Samples().size());
+  for (size_t k = 0; k < out.size(); ++k) out[k] = clip.Sample(k);
+  return out;
+}
+
 namespace fs = std::filesystem;
 
 // A harp note rings on past the end of the form, through the reverb; a string chord holds to
@@ -199,14 +206,14 @@ TEST_F(SoundBakeTest, ScoresBecomeClipsTheEngineDecodesAndAreRenderedOnce) {
     ASSERT_TRUE(asset);
     auto clip = engine::AudioClip::Decode(asset->bytes, name);
     ASSERT_TRUE(clip);
-    bake::SoundLevels levels = bake::MeasureLevels(clip->Samples());
+    bake::SoundLevels levels = bake::MeasureLevels(Heard(*clip));
     EXPECT_LT(levels.peak, bake::kPeakCeiling);
     EXPECT_NEAR(levels.loudness, bake::kLoudnessTarget, 1.0);
     EXPECT_LT(levels.dc, 1e-3);
   }
   auto theme = engine::AudioClip::Decode(package->Load("Theme")->bytes, "Theme");
   EXPECT_EQ(theme->Frames(), 2 * bake::kSoundRate);
-  EXPECT_LT(bake::SeamRatio(theme->Samples()), 1.5);
+  EXPECT_LT(bake::SeamRatio(Heard(*theme)), 1.5);
 
   EXPECT_EQ(Run().soundsRendered, 0);
   Write("fx/Chime.score", "tempo 120\ntail 1\ntrack bell celesta\nsection A\nbell: c6/8 e6 g6/2\nform A\n");
@@ -230,7 +237,7 @@ TEST_F(SoundBakeTest, TheQualityLineTradesSizeForFidelity) {
   EXPECT_LT(small->bytes.size() * 2, fine->bytes.size());
   auto clip = engine::AudioClip::Decode(small->bytes, "Small");
   ASSERT_TRUE(clip);
-  bake::SoundLevels levels = bake::MeasureLevels(clip->Samples());
+  bake::SoundLevels levels = bake::MeasureLevels(Heard(*clip));
   EXPECT_LT(levels.peak, bake::kPeakCeiling);
   EXPECT_NEAR(levels.loudness, bake::kLoudnessTarget, 1.0);
 }
