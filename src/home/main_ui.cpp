@@ -132,6 +132,11 @@ ConfirmationWindow& MainUI::SharedDialog() { return *confirmation; }
 
 DownloadWindow* MainUI::SharedDownloadWindow() { return downloadWindow.Get(); }
 
+void MainUI::PrepareHandOver() {
+  for (const engine::TextureRef& picture : handOverPictures)
+    if (picture) picture->DecodeAhead();
+}
+
 void MainUI::PlayStartEffects() {
   for (auto* effect : {onStartMaskEffect.Get(), circleEffect.Get()})
     if (effect) effect->Play();

@@ -111,6 +111,9 @@ class MainUI final : public engine::Component, public HomeLink, public Aerivale:
   engine::Weak<engine::Object> tutoial001Group;
   engine::Weak<engine::Object> animationPoint;
   engine::Weak<engine::ParticleSystem> onStartMaskEffect, circleEffect;
+  // The pictures the island shows only from the hand-over on (Veyla, the open portal, the HUD's
+  // item pictures), decoded while the title waits.
+  std::vector<engine::TextureRef> handOverPictures;
   // The finale's stage: the card of the days after, the spot where Veyla says her second goodbye,
   // the two people who were waiting, the full-screen picture and the pictures it shows, the
   // thanks window with its button, and the logo card (the logo under a white cover).
@@ -181,6 +184,7 @@ class MainUI final : public engine::Component, public HomeLink, public Aerivale:
   // The download question: "OK" runs `downloadInvoke` and closes the dialog, "Cancel" closes it.
   void DownloadDLCs(engine::Action downloadInvoke) override;
   void PlayStartEffects() override;
+  void PrepareHandOver() override;
 
   // ---- HomeScreenLink ----
   void RefreshMemoryProgress() override;

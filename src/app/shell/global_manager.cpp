@@ -5,6 +5,7 @@
 
 #include "app/publisher/pelora_sdk.h"
 #include "app/save/game_save.h"
+#include "app/shell/scene_links.h"
 #include "data/records/memory_data.h"
 #include "data/records/table_text.h"
 #include "engine/animation/skeleton_renderer.h"
@@ -158,8 +159,10 @@ engine::Routine GlobalManager::StartUp() {
   co_await SetAndLoadLanguage();
 
   if (titlePage) titlePage->SetActive(true);
-  // While the title waits for its tap, the sound effects decode on their workers.
+  // While the title waits for its tap, the sound effects decode on their workers, and so do the
+  // pictures the island shows from the hand-over on.
   StartDecodingSFX();
+  if (HomeLink::current) HomeLink::current->PrepareHandOver();
   UnblockInput();
   ScreenFadeOutColor(colorToFade, 1, nullptr, false);
   // The theme may still be decoding: it starts the moment it arrives.

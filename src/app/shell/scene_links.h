@@ -28,6 +28,9 @@ class HomeLink {
   virtual void DownloadDLCs(engine::Action downloadInvoke) = 0;
   // The two start effects of the home screen, played once when the start-up hands over.
   virtual void PlayStartEffects() = 0;
+  // Asked while the title waits for its tap: readies what the island first shows after the
+  // hand-over (its pictures decode on their own threads), so the tap leads there sooner.
+  virtual void PrepareHandOver() {}
   // The once-a-second check: the new-day reset, then a finished journey.
   virtual void CheckReturnOfTravel() = 0;
   // Shows the owned dandelions again.

@@ -86,45 +86,6 @@ void RenderDevice::BeginFrame() {
   }
 }
 
-namespace {
-
-// Premultiplied pixels with each side halved `levels` times: every texel is the mean of the block
-// of texels it covers (blocks at the right and bottom edges may be cut short).
-std::vector<uint8_t> Reduce(const std::vector<uint8_t>& pixels, int width, int height, int levels,
-                            int& outWidth, int& outHeight) {
-  const int block = 1 << levels;
-  outWidth = (width + block - 1) / block;
-  outHeight = (height + block - 1) / block;
-  std::vector<uint8_t> out(static_cast<size_t>(outWidth) * outHeight * 4);
-  std::vector<uint32_t> sums(static_cast<size_t>(outWidth) * 4);
-  for (int oy = 0; oy < outHeight; ++oy) {
-    std::fill(sums.begin(), sums.end(), 0u);
-    const int y0 = oy * block, y1 = std::min(height, y0 + block);
-    for (int y = y0; y < y1; ++y) {
-      const uint8_t* row = pixels.data() + static_cast<size_t>(y) * width * 4;
-      for (int x = 0; x < width; ++x) {
-        uint32_t* sum = sums.data() + static_cast<size_t>(x / block) * 4;
-        const uint8_t* p = row + static_cast<size_t>(x) * 4;
-        sum[0] += p[0];
-        sum[1] += p[1];
-        sum[2] += p[2];
-        sum[3] += p[3];
-      }
-    }
-    uint8_t* outRow = out.data() + static_cast<size_t>(oy) * outWidth * 4;
-    for (int ox = 0; ox < outWidth; ++ox) {
-      const uint32_t count =
-          static_cast<uint32_t>((std::min(width, (ox + 1) * block) - ox * block) * (y1 - y0));
-      for (int c = 0; c < 4; ++c)
-        outRow[ox * 4 + c] =
-            static_cast<uint8_t>((sums[static_cast<size_t>(ox) * 4 + c] + count / 2) / count);
-    }
-  }
-  return out;
-}
-
-}  // namespace
-
 // A change of a picture's detail: the file's bytes go to the decoder's thread, which leaves the
 // pixels at the wanted size here.
 struct RenderDevice::DetailJob {
@@ -184,20 +145,17 @@ class RenderDevice::DetailDecoder {
   }
   static void Work(DetailJob& job) {
     int width = 0, height = 0;
-    auto pixels = Texture::DecodeFile(job.file, width, height, job.error);
+    // Reduced as it is decoded: the picture is never held whole beside the file's own pixels.
+    auto pixels = Texture::DecodeFile(job.file, width, height, job.error, job.level);
     std::vector<uint8_t>().swap(job.file);
     if (!pixels) return;
     if (width != job.width || height != job.height) {
       job.error = fmt::format("is {} x {} now, not {} x {}", width, height, job.width, job.height);
       return;
     }
-    if (job.level == 0) {
-      job.pixels = std::move(*pixels);
-      job.outWidth = width;
-      job.outHeight = height;
-    } else {
-      job.pixels = Reduce(*pixels, width, height, job.level, job.outWidth, job.outHeight);
-    }
+    job.pixels = std::move(*pixels);
+    job.outWidth = ReducedSide(width, job.level);
+    job.outHeight = ReducedSide(height, job.level);
   }
 
   std::mutex mutex_;
@@ -287,6 +245,11 @@ SDL_Texture* RenderDevice::Resolve(Texture& texture, int reduction) {
   // The halvings this drawing would have: only a picture from a file is ever held smaller, and
   // never below a texel a side.
   int wanted = texture.Decodable() ? std::clamp(reduction, 0, kMaxReduction) : 0;
+  // However close it is drawn, a copy is never larger than maxCopyBytes.
+  auto bytes = [&texture](int level) {
+    return static_cast<size_t>(texture.width_ >> level) * static_cast<size_t>(texture.height_ >> level) * 4;
+  };
+  while (texture.Decodable() && wanted < kMaxReduction && bytes(wanted) > maxCopyBytes) ++wanted;
   while (wanted > 0 && ((texture.width_ >> wanted) == 0 || (texture.height_ >> wanted) == 0)) --wanted;
   auto* native = static_cast<SDL_Texture*>(texture.native_);
   int level = wanted;
@@ -317,7 +280,7 @@ SDL_Texture* RenderDevice::Resolve(Texture& texture, int reduction) {
         } else {
           int width = 0, height = 0;
           const std::vector<uint8_t> reduced =
-              Reduce(pixels, texture.width_, texture.height_, level, width, height);
+              ReducePixels(pixels.data(), texture.width_, texture.height_, level, width, height);
           SDL_UpdateTexture(native, nullptr, reduced.data(), width * 4);
         }
         SDL_SetTextureScaleMode(
@@ -337,7 +300,7 @@ SDL_Texture* RenderDevice::Resolve(Texture& texture, int reduction) {
   } else {
     int width = 0, height = 0;
     const std::vector<uint8_t> reduced =
-        Reduce(pixels, texture.width_, texture.height_, level, width, height);
+        ReducePixels(pixels.data(), texture.width_, texture.height_, level, width, height);
     native = Upload(texture, level, width, height, reduced, recorded);
   }
   // The renderer holds the picture now; one from a file is decoded again if it is ever needed.

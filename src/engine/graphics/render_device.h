@@ -10,11 +10,14 @@
 // A picture from a file that is drawn whole at half its size or less is uploaded halved, once for
 // each halving that still leaves at least a texel to a pixel (up to kMaxReduction), averaging each
 // block of texels: the large home layers, drawn at a quarter of their size in a small window, then
-// cost a sixteenth. A drawing that needs more detail uploads the picture again at once; a copy
-// with more detail than any drawing has needed for kIdleFrames frames is made smaller again. Such a
-// change of an uploaded picture is decoded on the device's own thread while the copy it has goes
-// on being drawn, so that a camera closing in never waits on a large file; a test that reads the
-// pixels it draws may ask for the change within the frame instead (detailAtOnce).
+// cost a sixteenth. However close it is drawn, no such picture is held at more than maxCopyBytes:
+// a larger one is held halved as often as that takes, so that a camera closing in on the largest
+// layers never brings them back whole. A drawing that needs more detail uploads the picture again
+// at once; a copy with more detail than any drawing has needed for kIdleFrames frames is made
+// smaller again. Such a change of an uploaded picture is decoded on the device's own thread while
+// the copy it has goes on being drawn, so that a camera closing in never waits on a large file; a
+// test that reads the pixels it draws may ask for the change within the frame instead
+// (detailAtOnce).
 //
 // A device that draws on demand does all of a frame's work but the rasterizing: its batches,
 // clips and clears are kept as the frame's record, and reach the renderer only when someone
@@ -97,6 +100,8 @@ class RenderDevice {
   // is how many times this drawing could have it halved (only pictures from files ever are).
   SDL_Texture* Resolve(Texture& texture, int reduction = 0);
   static constexpr int kMaxReduction = 3;
+  // The most a copy of a picture from a file may take (4096 x 2048 texels); tests may lower it.
+  static inline size_t maxCopyBytes = size_t{32} << 20;
   // Whether a picture already uploaded changes its detail within the drawing that asks for it,
   // rather than a few frames later; tests that compare what they draw set it.
   static inline bool detailAtOnce = false;

@@ -13,6 +13,39 @@
 
 namespace engine {
 
+std::vector<uint8_t> ReducePixels(const uint8_t* pixels, int width, int height, int levels, int& outWidth,
+                                  int& outHeight) {
+  const int block = 1 << levels;
+  outWidth = (width + block - 1) / block;
+  outHeight = (height + block - 1) / block;
+  std::vector<uint8_t> out(static_cast<size_t>(outWidth) * outHeight * 4);
+  std::vector<uint32_t> sums(static_cast<size_t>(outWidth) * 4);
+  for (int oy = 0; oy < outHeight; ++oy) {
+    std::fill(sums.begin(), sums.end(), 0u);
+    const int y0 = oy * block, y1 = std::min(height, y0 + block);
+    for (int y = y0; y < y1; ++y) {
+      const uint8_t* row = pixels + static_cast<size_t>(y) * width * 4;
+      for (int x = 0; x < width; ++x) {
+        uint32_t* sum = sums.data() + static_cast<size_t>(x / block) * 4;
+        const uint8_t* p = row + static_cast<size_t>(x) * 4;
+        sum[0] += p[0];
+        sum[1] += p[1];
+        sum[2] += p[2];
+        sum[3] += p[3];
+      }
+    }
+    uint8_t* outRow = out.data() + static_cast<size_t>(oy) * outWidth * 4;
+    for (int ox = 0; ox < outWidth; ++ox) {
+      const uint32_t count =
+          static_cast<uint32_t>((std::min(width, (ox + 1) * block) - ox * block) * (y1 - y0));
+      for (int c = 0; c < 4; ++c)
+        outRow[ox * 4 + c] =
+            static_cast<uint8_t>((sums[static_cast<size_t>(ox) * 4 + c] + count / 2) / count);
+    }
+  }
+  return out;
+}
+
 namespace {
 
 void PremultiplyInto(const uint8_t* rgba, size_t pixelCount, uint8_t* out) {
@@ -42,10 +75,12 @@ void EnsureImageLoaders() {
   (void)done;
 }
 
-// Premultiplied RGBA pixels of PNG or JPEG bytes; none, with the reason in `error`, when they
-// cannot be read. Safe on any thread once the loaders are set up.
+// Premultiplied RGBA pixels of PNG or JPEG bytes, each side halved `levels` times; none, with the
+// reason in `error`, when they cannot be read. Safe on any thread once the loaders are set up.
+// The pixels are premultiplied where they were decoded, so that a large picture is held at most
+// twice over while it is read, and only once when it is reduced.
 std::optional<std::vector<uint8_t>> DecodeQuietly(std::span<const uint8_t> bytes, int& width, int& height,
-                                                  std::string& error) {
+                                                  std::string& error, int levels = 0) {
   SDL_Surface* decoded = nullptr;
   if (!bytes.empty()) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -55,24 +90,41 @@ std::optional<std::vector<uint8_t>> DecodeQuietly(std::span<const uint8_t> bytes
     error = std::string("could not be read: ") + (bytes.empty() ? "no bytes" : IMG_GetError());
     return std::nullopt;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(decoded);
-  if (!rgba) {
-    error = std::string("could not be converted: ") + SDL_GetError();
-    return std::nullopt;
+  SDL_Surface* rgba = decoded;
+  if (decoded->format->format != SDL_PIXELFORMAT_RGBA32) {
+    rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+    if (!rgba) {
+      error = std::string("could not be converted: ") + SDL_GetError();
+      return std::nullopt;
+    }
   }
-  std::vector<uint8_t> premultiplied(static_cast<size_t>(rgba->w) * rgba->h * 4);
   SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y) {
-    PremultiplyInto(static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(rgba->w),
-                    premultiplied.data() + static_cast<size_t>(y) * rgba->w * 4);
-  }
-  SDL_UnlockSurface(rgba);
   width = rgba->w;
   height = rgba->h;
+  const size_t row = static_cast<size_t>(width) * 4;
+  auto* rows = static_cast<uint8_t*>(rgba->pixels);
+  for (int y = 0; y < height; ++y) {
+    uint8_t* at = rows + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch);
+    PremultiplyInto(at, static_cast<size_t>(width), at);
+  }
+  std::vector<uint8_t> pixels;
+  if (levels > 0 && static_cast<size_t>(rgba->pitch) == row) {
+    int outWidth = 0, outHeight = 0;
+    pixels = ReducePixels(rows, width, height, levels, outWidth, outHeight);
+  } else {
+    pixels.resize(row * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+      std::memcpy(pixels.data() + static_cast<size_t>(y) * row, rows + static_cast<size_t>(y) * rgba->pitch,
+                  row);
+  }
+  SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
-  return premultiplied;
+  if (levels > 0 && pixels.size() == row * static_cast<size_t>(height)) {
+    int outWidth = 0, outHeight = 0;
+    pixels = ReducePixels(pixels.data(), width, height, levels, outWidth, outHeight);
+  }
+  return pixels;
 }
 
 // The same with the error logged, naming the picture.
@@ -174,7 +226,31 @@ TextureRef Texture::FromBytes(std::string_view name, std::span<const uint8_t> by
   return texture;
 }
 
+void Texture::DecodeAhead() {
+  if (!pixels_.empty() || !Decodable() || ahead_.valid()) return;
+  EnsureImageLoaders();
+  // The file is read here: a package is read on the main thread only.
+  ahead_ = std::async(std::launch::async, [file = FileBytes()] {
+    Decoded decoded;
+    decoded.pixels = DecodeQuietly(file, decoded.width, decoded.height, decoded.error);
+    return decoded;
+  });
+}
+
 const std::vector<uint8_t>& Texture::Pixels() const {
+  if (ahead_.valid()) {
+    Decoded decoded = ahead_.get();
+    if (!pixels_.empty()) return pixels_;
+    if (!decoded.pixels) {
+      Log::Errorf("picture {} {}", name_, decoded.error);
+    } else if (decoded.width != width_ || decoded.height != height_) {
+      Log::Errorf("picture {} is {} x {} now, not {} x {}", name_, decoded.width, decoded.height, width_,
+                  height_);
+    } else {
+      pixels_ = std::move(*decoded.pixels);
+    }
+    return pixels_;  // a damaged file is not decoded twice
+  }
   if (pixels_.empty() && Decodable()) {
     int width = 0, height = 0;
     const std::vector<uint8_t> file = encoded_.empty() ? readAgain_() : std::vector<uint8_t>();
@@ -194,9 +270,9 @@ std::vector<uint8_t> Texture::FileBytes() const {
 }
 
 std::optional<std::vector<uint8_t>> Texture::DecodeFile(std::span<const uint8_t> bytes, int& width,
-                                                        int& height, std::string& error) {
+                                                        int& height, std::string& error, int levels) {
   EnsureImageLoaders();
-  return DecodeQuietly(bytes, width, height, error);
+  return DecodeQuietly(bytes, width, height, error, levels);
 }
 
 void Texture::ReleaseDecodablePixels() const {

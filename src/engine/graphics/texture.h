@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <span>
@@ -23,6 +24,13 @@ namespace engine {
 
 class Texture;
 using TextureRef = std::shared_ptr<Texture>;
+
+// Premultiplied pixels, rows of `width` from the top, with each side halved `levels` times: every
+// texel the mean of the block of texels it covers (blocks at the right and bottom edges may be cut
+// short, so a side becomes ReducedSide of it).
+std::vector<uint8_t> ReducePixels(const uint8_t* pixels, int width, int height, int levels, int& outWidth,
+                                  int& outHeight);
+inline int ReducedSide(int side, int levels) { return (side + (1 << levels) - 1) >> levels; }
 
 // A CPU bitmap that changes: the text module's glyph atlas pages are such bitmaps. Whoever
 // writes into `pixels` bumps `version`, and the textures drawn from it upload again.
@@ -69,6 +77,11 @@ class Texture {
   const std::vector<uint8_t>& Pixels() const;
   // Whether the pixels are held now, rather than only the file's bytes.
   bool HoldsPixels() const { return !pixels_.empty(); }
+  // Decodes a picture from a file that is not held yet on a thread of its own, so that the
+  // drawing (or read) that first needs its pixels finds them ready, or waits only for the rest of
+  // the decoding; for pictures about to be shown while the program waits on the player. The
+  // pixels are held until then, as if decoded at once. Does nothing for any other picture.
+  void DecodeAhead();
   // Whether the picture comes from a file, which can be decoded again at any size.
   bool FromFile() const { return Decodable(); }
   // How many times the renderer's copy is halved (0: it is held at its own size).
@@ -91,14 +104,22 @@ class Texture {
   void ReleaseDecodablePixels() const;
   // The file's bytes, read again if they are not kept; empty for pictures made from pixels.
   std::vector<uint8_t> FileBytes() const;
-  // Premultiplied pixels of a file's bytes, or none with the reason; safe on any thread (the
-  // renderer decodes finer copies of pictures on a thread of its own).
+  // Premultiplied pixels of a file's bytes with each side halved `levels` times, and the file's
+  // own size, or none with the reason; safe on any thread (the renderer decodes copies of pictures
+  // at other sizes on a thread of its own).
   static std::optional<std::vector<uint8_t>> DecodeFile(std::span<const uint8_t> bytes, int& width,
-                                                        int& height, std::string& error);
+                                                        int& height, std::string& error, int levels = 0);
+
+  struct Decoded {
+    std::optional<std::vector<uint8_t>> pixels;
+    int width = 0, height = 0;
+    std::string error;
+  };
 
   std::string name_;
   int width_ = 0, height_ = 0;
   mutable std::vector<uint8_t> pixels_;
+  mutable std::future<Decoded> ahead_;  // a decoding under way on its own thread
   // The file the pixels were decoded from, or the way to read it again; neither for pictures
   // made from pixels.
   std::vector<uint8_t> encoded_;

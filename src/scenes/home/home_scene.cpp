@@ -1,6 +1,8 @@
 #include "scenes/home/home_scene.h"
 
 #include "app/shell/global_manager.h"
+#include "engine/animation/skeleton.h"
+#include "engine/assets/asset_cache.h"
 #include "engine/graphics/particle_system.h"
 #include "engine/scene/scene.h"
 #include "engine/widgets/canvas.h"
@@ -28,6 +30,8 @@
 #include "scenes/journeys/preparation_window_view.h"
 #include "scenes/journeys/travel_log_page_view.h"
 #include "scenes/kit/builder.h"
+
+#include <algorithm>
 #include "scenes/kit/effects.h"
 #include "scenes/memories/art_album_view.h"
 #include "scenes/memories/bonsai_view.h"
@@ -75,6 +79,30 @@ void BuildStartEffects(MainUI& hub, engine::Object& root) {
 
 }  // namespace
 
+// The pictures the island shows only once the start-up hands it over: Veyla and her talk bubble,
+// the open portal and the item pictures of the HUD's buttons.
+std::vector<engine::TextureRef> HandOverPictures() {
+  std::vector<engine::TextureRef> pictures;
+  auto add = [&pictures](const std::shared_ptr<const engine::Sprite>& sprite) {
+    if (sprite && sprite->texture &&
+        std::find(pictures.begin(), pictures.end(), sprite->texture) == pictures.end())
+      pictures.push_back(sprite->texture);
+  };
+  for (const char* name : {"talk-bubble", "portal-active"}) add(engine::AssetCache::LoadSprite(name));
+  for (const char* name : {"veyla", "veyla-ducking"}) {
+    auto skeleton = engine::AssetCache::LoadSkeleton(name);
+    if (!skeleton) continue;
+    for (const auto& slot : skeleton->slots) {
+      if (slot.attachments.empty() && !slot.attachment.empty())
+        add(engine::AssetCache::LoadSprite(slot.attachment));
+      for (const auto& [key, attachment] : slot.attachments)
+        add(engine::AssetCache::LoadSprite(attachment.sprite));
+    }
+  }
+  add(engine::AssetCache::LoadResourceSprite("Sprites/Items/PlanetGuide"));
+  return pictures;
+}
+
 void BuildHomeScene(engine::Scene& scene) {
   auto& island = BuildIslandView(scene);
   BuildShell(scene);
@@ -84,6 +112,7 @@ void BuildHomeScene(engine::Scene& scene) {
   canvasObject.Add<engine::Canvas>();
   Node canvas(canvasObject);
   auto& hub = root.Add<MainUI>();
+  hub.handOverPictures = HandOverPictures();
   hub.uiCanvas = canvasObject.Get<engine::Canvas>();
   BuildHomeHud(scene, canvas, hub);
   BuildLoginBonusWindow(canvas, hub);

@@ -385,6 +385,30 @@ TEST_F(Drawing, APictureDrawnSmallIsHeldSmallAndAtItsOwnSizeOnceDrawnLarge) {
   large.GetObject().SetActive(false);
 }
 
+TEST_F(Drawing, HoweverCloseAPictureIsDrawnItsCopyStaysWithinTheCap) {
+  engine::RenderDevice& device = display().Device();
+  const size_t cap = engine::RenderDevice::maxCopyBytes;
+  engine::RenderDevice::maxCopyBytes = 32 * 32 * 4;
+  auto texture = Quarters("capped.png");
+  auto& sprite = AddSprite(texture, {0, 0, 0}, 400);
+  Step();
+  EXPECT_EQ(texture->UploadedReduction(), 2) << "drawn small, it is held as small as ever";
+  sprite.GetTransform().SetLocalScale(8);
+  Step();
+  EXPECT_EQ(texture->UploadedReduction(), 1) << "drawn large, it is held at the cap";
+  EXPECT_EQ(device.ResidentBytes(), size_t{32 * 32 * 4});
+  EXPECT_EQ(At(-0.5f, -0.5f), kBlue);
+  EXPECT_EQ(At(0.5f, 0.5f), kGreen);
+  engine::RenderDevice::maxCopyBytes = cap;
+  // Made from pixels, a picture cannot be decoded smaller and is held whole.
+  auto made = Solid(Color(0, 0, 1));
+  engine::RenderDevice::maxCopyBytes = 0;
+  AddSprite(made, {1, 0, 0}, 400);
+  Step();
+  EXPECT_EQ(made->UploadedReduction(), 0);
+  engine::RenderDevice::maxCopyBytes = cap;
+}
+
 TEST_F(Drawing, InTheGameAChangeOfDetailIsDecodedAsideWhileTheOldCopyIsDrawn) {
   engine::RenderDevice::detailAtOnce = false;
   engine::RenderDevice& device = display().Device();

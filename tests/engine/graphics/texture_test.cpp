@@ -48,6 +48,45 @@ TEST(Texture, DamagedPictureBytesLogAnErrorNamingThePicture) {
   EXPECT_TRUE(log.Contains("short", engine::LogLevel::Error));
 }
 
+TEST(Texture, PixelsDecodedAheadAreTheOnesDecodedAtOnce) {
+  const auto bytes = ReadData("corners.png");
+  auto direct = engine::Texture::FromBytes("direct.png", bytes);
+  int reads = 0;
+  auto ahead = engine::Texture::FromBytes("ahead.png", bytes, [&] {
+    ++reads;
+    return bytes;
+  });
+  ASSERT_TRUE(direct && ahead);
+  EXPECT_FALSE(ahead->HoldsPixels());
+  ahead->DecodeAhead();
+  ahead->DecodeAhead();  // once is enough
+  EXPECT_EQ(reads, 1) << "the file is read by the caller, not by the decoding thread";
+  EXPECT_EQ(ahead->Pixels(), direct->Pixels());
+  EXPECT_TRUE(ahead->HoldsPixels());
+  EXPECT_EQ(reads, 1);
+
+  // A picture made from pixels has nothing to decode.
+  const uint8_t red[4] = {255, 0, 0, 255};
+  auto made = engine::Texture::FromPixels("made", 1, 1, red);
+  made->DecodeAhead();
+  EXPECT_EQ(made->Pixels()[0], 255);
+}
+
+TEST(Texture, APictureDamagedInsideDecodedAheadLogsOnceAndDrawsNothing) {
+  // The chunks are whole, so the damage shows only when the data is decoded.
+  auto bytes = ReadData("corners.png");
+  const std::string_view file(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const size_t data = file.find("IDAT") + 4;
+  ASSERT_LT(data + 24, bytes.size());
+  for (size_t i = data + 8; i < data + 24; ++i) bytes[i] ^= 0x5a;
+  auto texture = engine::Texture::FromBytes("island/scratched.png", bytes);
+  ASSERT_TRUE(texture) << "the file's chunks are whole";
+  engine::LogCapture log;
+  texture->DecodeAhead();
+  EXPECT_TRUE(texture->Pixels().empty());
+  EXPECT_TRUE(log.Contains("island/scratched.png", engine::LogLevel::Error));
+}
+
 TEST(SpriteSheet, BuildsSpritesFromTheAtlasDescription) {
   auto atlas = engine::Texture::FromBytes("corners.png", ReadData("corners.png"));
   int lookups = 0;
