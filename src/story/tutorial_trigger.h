@@ -32,6 +32,7 @@
 #include <vector>
 
 namespace engine {
+class Canvas;
 class Button;
 class Collider2D;
 class Image;
@@ -238,6 +239,9 @@ class TutorialTrigger final : public engine::Component, public GuidanceLink {
   // The target's rectangle on the screen, in pixels; none while it is missing or hidden.
   std::optional<engine::Rect> TargetScreenRect() const;
   void PlaceIndicators(const engine::Rect& target);
+  // The texts of the forced target's window, in the local space of the indicators' holder.
+  std::vector<engine::Rect> TextsNearTarget(const engine::Canvas& guide,
+                                            const engine::Transform& space) const;
   void ShowIndicators(bool shown);
   // The target cannot be reached now: brings a world target into view, or counts towards
   // giving it up.
