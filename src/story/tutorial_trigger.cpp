@@ -388,15 +388,16 @@ void TutorialTrigger::PlaceIndicators(const engine::Rect& target) {
   bool below = upper;
   glm::vec2 at = place(below);
   const std::vector<engine::Rect> texts = TextsNearTarget(*canvas, space);
-  const auto covers = [&](glm::vec2 point) {
-    const engine::Rect box = hand.LocalRect();
-    const engine::Rect drawn{point.x + box.x, point.y + box.y, box.width, box.height};
+  const auto covers = [&](glm::vec2 point, bool pointingUp) {
+    const glm::vec2 low = pointingUp ? fingerDrawnMin : glm::vec2(fingerDrawnMin.x, -fingerDrawnMax.y);
+    const glm::vec2 high = pointingUp ? fingerDrawnMax : glm::vec2(fingerDrawnMax.x, -fingerDrawnMin.y);
+    const engine::Rect drawn{point.x + low.x, point.y + low.y, high.x - low.x, high.y - low.y};
     return std::any_of(texts.begin(), texts.end(), [&](const engine::Rect& text) {
       return text.x < drawn.x + drawn.width && drawn.x < text.x + text.width &&
              text.y < drawn.y + drawn.height && drawn.y < text.y + text.height;
     });
   };
-  if (covers(at) && !covers(place(!below))) {
+  if (covers(at, below) && !covers(place(!below), !below)) {
     below = !below;
     at = place(below);
   }

@@ -72,6 +72,10 @@ class TutorialTrigger final : public engine::Component, public GuidanceLink {
   float circleMargin = 1.2f;
   // The least room between the finger and the screen's edges, in the canvas's units.
   float fingerMargin = 24;
+  // The hand as drawn about its fingertip (the finger's pivot) while it points up, in the canvas's
+  // units, its bob included; pointing down it is mirrored. The finger takes the target's other
+  // side where the hand would cover a text of the target's window.
+  glm::vec2 fingerDrawnMin{-44, -186}, fingerDrawnMax{80, 10};
 
   // ---- state ----
   ForceControlMode forcingControl = ForceControlMode::None;

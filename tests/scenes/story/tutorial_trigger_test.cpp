@@ -50,6 +50,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -92,9 +93,14 @@ class TutorialTriggerTest : public testing_support::GameHarness {
 
   // Waits for the finger, checks that the ring frames `target` (its screen rectangle), takes a
   // picture, and taps the middle of the ring as a new player would.
-  // The texts shown in `window`, but those on the target itself, that the finger covers.
+  // The texts shown in `window`, but those on the target itself, that the drawn hand covers.
   std::vector<std::string> TextsUnderTheFinger(const engine::Object& window, const engine::Rect& target) {
-    const engine::Rect finger = RectOf(Guide().indicatorFinger->GetObject());
+    const auto& object = Guide().indicatorFinger->GetObject();
+    const glm::vec2 tip = RectOf(object).Center();
+    const float scale = engine::Canvas::Of(object)->RootCanvas().ScaleFactor();
+    glm::vec2 low = Guide().fingerDrawnMin * scale, high = Guide().fingerDrawnMax * scale;
+    if (tip.y > target.Center().y) low.y = -std::exchange(high.y, -low.y);  // pointing down: mirrored
+    const engine::Rect finger{tip.x + low.x, tip.y + low.y, high.x - low.x, high.y - low.y};
     const auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
       return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
     };
@@ -183,8 +189,10 @@ class TutorialTriggerTest : public testing_support::GameHarness {
                     "dandelion-slot" + suffix);
     auto& picker = *window.chooseDandelionWindow;
     ASSERT_TRUE(RunUntilReady(picker));
-    FollowTheFinger([&] { return RectOf(picker.confirmButton->GetObject()); }, "dandelion-confirm" + suffix);
-    FollowTheFinger([&] { return RectOf(window.doneButton->GetObject()); }, "set-off" + suffix);
+    FollowTheFinger([&] { return RectOf(picker.confirmButton->GetObject()); }, "dandelion-confirm" + suffix,
+                    &picker.GetObject());
+    FollowTheFinger([&] { return RectOf(window.doneButton->GetObject()); }, "set-off" + suffix,
+                    &window.GetObject());
     ASSERT_TRUE(Save().IsTravelling());
     EXPECT_TRUE(Done("007-1"));
     EXPECT_TRUE(Done("007"));
