@@ -12,6 +12,7 @@
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/input/input.h"
 #include "engine/scene/object.h"
+#include "engine/scene/world.h"
 #include "engine/widgets/canvas_group.h"
 #include "framework/pools/object_pool_manager.h"
 #include "home/accelerometer_control.h"
@@ -25,6 +26,7 @@
 #include "home/zoom_control.h"
 #include "memories/memory_puzzle_window.h"
 #include "memories/puzzle_piece_controller.h"
+#include "ui/localisation/localization_manager.h"
 #include "ui/windows/confirmation_window.h"
 #include "ui/windows/download_window.h"
 #include "ui/windows/ui_window.h"
@@ -130,6 +132,29 @@ void MainUI::SetRandomDialogs() {
 
 ConfirmationWindow& MainUI::SharedDialog() { return *confirmation; }
 
+void MainUI::AskToLeave() {
+  auto* dialog = confirmation.Get();
+  if (!dialog || dialog->open) return;
+  engine::Weak<ConfirmationWindow> weak(dialog);
+  dialog->SetCloseButton(false);
+  dialog->SetButtonName(LocalizationManager::GetValue("LeaveGame_Yes"),
+                        LocalizationManager::GetValue("LeaveGame_Stay"));
+  dialog->SetConfirmation(
+      "", nullptr, LocalizationManager::GetValue("LeaveGame_Text"),
+      [weak] {
+        if (weak) weak->CloseWindow();
+        engine::World::Instance().RequestQuit();
+      },
+      [weak] {
+        if (weak) weak->CloseWindow();
+      });
+  // The back key again answers no.
+  dialog->onBackPressed = [weak] {
+    if (weak) weak->CloseWindow();
+  };
+  dialog->OpenWindow();
+}
+
 DownloadWindow* MainUI::SharedDownloadWindow() { return downloadWindow.Get(); }
 
 void MainUI::PrepareHandOver() {
@@ -153,10 +178,16 @@ void MainUI::StartShowingItemViews() {
 // ---- every frame ---------------------------------------------------------------------------------
 
 void MainUI::Update() {
-  // The back key on the bare island asks the host whether to leave the game.
+  // The back key on the bare island asks whether to leave the game: the publisher's host asks in
+  // the China edition; elsewhere there is no host, and the game asks itself.
   if (UIWindow::allWindowInstances.empty() && !WindowGates::InputBlocked() &&
-      !WindowGates::DialoguePlaying() && !backDisabled && engine::Input::KeyPressed(engine::Key::Escape))
-    pelorasdk::PeloraSDK::getInstance()->exit();
+      !WindowGates::DialoguePlaying() && !backDisabled && engine::Input::KeyPressed(engine::Key::Escape)) {
+    auto* manager = GlobalManager::Instance();
+    if (manager && manager->forChina)
+      pelorasdk::PeloraSDK::getInstance()->exit();
+    else
+      AskToLeave();
+  }
   const bool touched = engine::Input::TouchCount() > 0 || engine::Input::MouseHeld();
   if (touched) {
     inputTimer = 0;

@@ -180,6 +180,9 @@ class MainUI final : public engine::Component, public HomeLink, public Aerivale:
   // ---- HomeLink ----
   bool TiltReady() const override;
   ConfirmationWindow& SharedDialog() override;
+  // The question the back key asks on the bare island where no publisher's host asks it: leave
+  // the game, or stay.
+  void AskToLeave();
   DownloadWindow* SharedDownloadWindow() override;
   // The download question: "OK" runs `downloadInvoke` and closes the dialog, "Cancel" closes it.
   void DownloadDLCs(engine::Action downloadInvoke) override;

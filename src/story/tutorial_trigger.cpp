@@ -12,6 +12,7 @@
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/image.h"
+#include "engine/widgets/text.h"
 #include "home/main_ui.h"
 #include "home/portal_controller.h"
 #include "home/veyla_ai_controller.h"
@@ -368,22 +369,75 @@ void TutorialTrigger::PlaceIndicators(const engine::Rect& target) {
   parent->SetAnchoredPosition(centre);
   parent->SetLocalScale(glm::vec3(forceScaleFactor.x * s, forceScaleFactor.y * s, 1));
   // The finger stands below a target in the upper half of the screen and points up at it, and
-  // above one in the lower half, pointing down.
+  // above one in the lower half, pointing down; where that side would cover a text of the
+  // target's window (its title, the time or question over its button), it takes the other.
   const bool upper = target.Center().y >= engine::Input::ScreenSize().y / 2;
   const glm::vec2 reach = glm::vec2(fingerOffset) + glm::vec2(0, -extent.y * forceScaleFactor.y);
-  glm::vec2 at = upper ? centre + reach : centre - reach;
-  // A ring wider than the room beside it (the whole tree at a close-up) would push the finger off
-  // the screen: it stays inside, over the edge of the ring, still pointing at the target.
   auto& hand = finger->GetTransform();
   const engine::Rect room = space.LocalRect();
   // The hand is drawn beyond its box on the side away from its tip: a whole box is kept clear.
   const glm::vec2 inset = hand.Size() + glm::vec2(fingerMargin);
-  if (room.width > 2 * inset.x && room.height > 2 * inset.y)
-    at = glm::clamp(at, room.Min() + inset, room.Max() - inset);
+  // A ring wider than the room beside it (the whole tree at a close-up) would push the finger off
+  // the screen: it stays inside, over the edge of the ring, still pointing at the target.
+  const auto place = [&](bool below) {
+    const glm::vec2 at = below ? centre + reach : centre - reach;
+    if (room.width > 2 * inset.x && room.height > 2 * inset.y)
+      return glm::clamp(at, room.Min() + inset, room.Max() - inset);
+    return at;
+  };
+  bool below = upper;
+  glm::vec2 at = place(below);
+  const std::vector<engine::Rect> texts = TextsNearTarget(*canvas, space);
+  const auto covers = [&](glm::vec2 point, bool pointingUp) {
+    const glm::vec2 low = pointingUp ? fingerDrawnMin : glm::vec2(fingerDrawnMin.x, -fingerDrawnMax.y);
+    const glm::vec2 high = pointingUp ? fingerDrawnMax : glm::vec2(fingerDrawnMax.x, -fingerDrawnMin.y);
+    const engine::Rect drawn{point.x + low.x, point.y + low.y, high.x - low.x, high.y - low.y};
+    return std::any_of(texts.begin(), texts.end(), [&](const engine::Rect& text) {
+      return text.x < drawn.x + drawn.width && drawn.x < text.x + text.width &&
+             text.y < drawn.y + drawn.height && drawn.y < text.y + text.height;
+    });
+  };
+  if (covers(at, below) && !covers(place(!below), !below)) {
+    below = !below;
+    at = place(below);
+  }
   hand.SetAnchoredPosition(at);
-  const char* clip = upper ? "PointUp" : "PointDown";
+  const char* clip = below ? "PointUp" : "PointDown";
   if (fingerClip_ != clip) {
     fingerClip_ = clip;
     if (auto* state = finger->State()) state->SetAnimation(0, clip, true);
   }
+}
+
+namespace {
+
+// The rectangles of the texts shown under `object`, on the screen; `skip`'s own are left out.
+void ShownTexts(const engine::Object& object, const engine::Object* skip, engine::Canvas& canvas,
+                std::vector<engine::Rect>& out) {
+  if (!object.ActiveSelf() || &object == skip) return;
+  if (auto* text = object.Get<engine::Text>(); text && text->Enabled() && !text->text.empty())
+    out.push_back(canvas.ScreenRect(object.transform));
+  for (const auto& child : object.Children()) ShownTexts(*child, skip, canvas, out);
+}
+
+}  // namespace
+
+std::vector<engine::Rect> TutorialTrigger::TextsNearTarget(const engine::Canvas& guide,
+                                                           const engine::Transform& space) const {
+  std::vector<engine::Rect> local;
+  auto* target = forcingControl == ForceControlMode::UI ? forceUITarget.Get() : nullptr;
+  auto* canvas = target ? engine::Canvas::Of(*target) : nullptr;
+  if (!canvas) return local;
+  // The target's window: the nearest ancestor that is one, or else its whole canvas.
+  const engine::Object* holder = target;
+  while (holder->Parent() && !holder->Get<UIWindow>()) holder = holder->Parent();
+  std::vector<engine::Rect> screen;
+  ShownTexts(*holder, target, *canvas, screen);
+  for (const engine::Rect& r : screen) {
+    glm::vec2 low, high;
+    if (!guide.ScreenToLocal(space, r.Min(), low) || !guide.ScreenToLocal(space, r.Max(), high)) continue;
+    const glm::vec2 a = glm::min(low, high), b = glm::max(low, high);
+    local.push_back({a.x, a.y, b.x - a.x, b.y - a.y});
+  }
+  return local;
 }

@@ -32,6 +32,7 @@
 #include <vector>
 
 namespace engine {
+class Canvas;
 class Button;
 class Collider2D;
 class Image;
@@ -71,6 +72,10 @@ class TutorialTrigger final : public engine::Component, public GuidanceLink {
   float circleMargin = 1.2f;
   // The least room between the finger and the screen's edges, in the canvas's units.
   float fingerMargin = 24;
+  // The hand as drawn about its fingertip (the finger's pivot) while it points up, in the canvas's
+  // units, its bob included; pointing down it is mirrored. The finger takes the target's other
+  // side where the hand would cover a text of the target's window.
+  glm::vec2 fingerDrawnMin{-44, -186}, fingerDrawnMax{80, 10};
 
   // ---- state ----
   ForceControlMode forcingControl = ForceControlMode::None;
@@ -238,6 +243,9 @@ class TutorialTrigger final : public engine::Component, public GuidanceLink {
   // The target's rectangle on the screen, in pixels; none while it is missing or hidden.
   std::optional<engine::Rect> TargetScreenRect() const;
   void PlaceIndicators(const engine::Rect& target);
+  // The texts of the forced target's window, in the local space of the indicators' holder.
+  std::vector<engine::Rect> TextsNearTarget(const engine::Canvas& guide,
+                                            const engine::Transform& space) const;
   void ShowIndicators(bool shown);
   // The target cannot be reached now: brings a world target into view, or counts towards
   // giving it up.

@@ -28,6 +28,7 @@
 #include "engine/widgets/canvas_group.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/scroll_view.h"
+#include "engine/widgets/text.h"
 #include "home/achievement_block.h"
 #include "home/achievement_page.h"
 #include "home/dandelion_controller.h"
@@ -46,6 +47,7 @@
 #include "story/dialog_control.h"
 #include "story/tutorial_trigger.h"
 #include "ui/controls/scroll_pages.h"
+#include "ui/localisation/localization_manager.h"
 #include "ui/windows/confirmation_window.h"
 #include "ui/windows/ui_window.h"
 
@@ -511,8 +513,13 @@ Player::Outcome Player::ActOnConfirmation() {
   if (!Ready(dialog) || !Usable(dialog->yesButton.Get())) return Wait("the yes/no dialog to open");
   SeeScreen("confirmation");
   waitingFor_ = "the yes/no dialog to take its answer";
-  // Every question the island asks so far is one a willing player answers yes.
-  TapWidget(dialog->yesButton->GetObject());
+  // Every question the island asks is one a willing player answers yes, but the back key's
+  // whether to leave: a player on the way to a goal stays.
+  const bool leaving =
+      dialog->content && dialog->content->text == LocalizationManager::GetValue("LeaveGame_Text");
+  engine::Button* answer = leaving ? dialog->noButton.Get() : dialog->yesButton.Get();
+  if (!Usable(answer)) return Wait("the yes/no dialog to open");
+  TapWidget(answer->GetObject());
   return Outcome::Acted;
 }
 

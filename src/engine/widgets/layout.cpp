@@ -1,6 +1,7 @@
 #include "engine/widgets/layout.h"
 
 #include "engine/scene/object.h"
+#include "engine/widgets/canvas.h"
 
 #include <algorithm>
 #include <climits>
@@ -342,6 +343,43 @@ void ContentSizeFitter::SetLayout(int axis) {
   float size =
       fit == Fit::MinSize ? layout::MinSize(GetObject(), axis) : layout::PreferredSize(GetObject(), axis);
   GetTransform().SetSize(axis, size);
+}
+
+void ShrinkToFit::SetLayout(int axis) {
+  if (axis != 1) return;  // once both sizes are known
+  Transform& self = GetTransform();
+  Transform* parent = self.Parent();
+  Canvas* canvas = Canvas::Of(GetObject());
+  if (!parent || !canvas) return;
+  // What the object covers at scale 1 about its pivot, in its parent's units.
+  const Rect own = self.LocalRect();
+  glm::vec2 low = own.Min(), high = own.Max();
+  for (const auto& child : GetObject().Children()) {
+    if (!child->ActiveSelf() || !child->transform.IsRect()) continue;
+    const glm::vec2 at(child->transform.LocalPosition());
+    const glm::vec2 scale(child->transform.LocalScale());
+    const Rect r = child->transform.LocalRect();
+    const glm::vec2 a = at + r.Min() * scale, b = at + r.Max() * scale;
+    low = glm::min(low, glm::min(a, b));
+    high = glm::max(high, glm::max(a, b));
+  }
+  // The screen's rectangle (the root canvas) and the object's pivot, in world space.
+  const Transform& screen = canvas->RootCanvas().GetTransform();
+  const auto corners = screen.WorldCorners();
+  const glm::vec2 roomLow = glm::min(glm::vec2(corners[0]), glm::vec2(corners[2]));
+  const glm::vec2 roomHigh = glm::max(glm::vec2(corners[0]), glm::vec2(corners[2]));
+  const glm::vec2 at(parent->TransformPoint(self.LocalPosition()));
+  const glm::vec2 unit = glm::abs(glm::vec2(parent->LossyScale()));  // world per parent unit
+  const glm::vec2 keep = margin * glm::abs(glm::vec2(screen.LossyScale()));
+  float fit = 1;
+  for (int i = 0; i < 2; ++i) {
+    if (unit[i] <= 0) continue;
+    if (high[i] > 0) fit = std::min(fit, (roomHigh[i] - keep[i] - at[i]) / (high[i] * unit[i]));
+    if (low[i] < 0) fit = std::min(fit, (at[i] - roomLow[i] - keep[i]) / (-low[i] * unit[i]));
+  }
+  // A screen too small for any sensible scale keeps a readable one.
+  fit = std::max(fit, 0.25f);
+  self.SetLocalScale(glm::vec3(fit, fit, 1));
 }
 
 }  // namespace engine

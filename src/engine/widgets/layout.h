@@ -158,6 +158,18 @@ class ContentSizeFitter : public Component, public LayoutController {
   bool ControlsSelf() const override { return true; }
 };
 
+// Shrinks its object about its pivot, never past its own scale of 1, so that its rectangle and
+// those of its active children (a close button over a corner) lie inside the parent's rectangle
+// less `margin` on every side: a panel laid out for 1920 x 1080 stays whole on a canvas that the
+// screen's shape makes shorter or narrower.
+class ShrinkToFit : public Component, public LayoutController {
+ public:
+  float margin = 0;
+
+  void SetLayout(int axis) override;
+  bool ControlsSelf() const override { return true; }
+};
+
 namespace layout {
 
 // What the layout sources of an object say, combined (0 when none says anything).

@@ -245,16 +245,16 @@ void BuildDispelProps(engine::Object& island) {
   };
   static constexpr Prop kProps[] = {
       {"Memory_214", "dispel-lanterns", {-6.75f, -0.98f}},
-      {"Memory_515", "dispel-bell", {-3.0f, -4.76f}},
+      {"Memory_515", "dispel-bell", {-9.65f, -0.42f}},
       {"Memory_659", "dispel-birdhouse", {-12.38f, -4.46f}},
       {"Memory_545", "dispel-swing", {-11.25f, -0.38f}},
       {"Memory_641", "dispel-signpost", {-14.35f, -4.55f}},
       {"Memory_627", "dispel-tall-dandelions", {3.95f, -4.0f}, false},
-      {"Memory_608", "dispel-telescope", {9.56f, -4.5f}},
-      {"Memory_585", "dispel-chimes", {8.25f, -1.8f}},
+      {"Memory_608", "dispel-telescope", {11.3f, -1.72f}},
+      {"Memory_585", "dispel-chimes", {8.05f, 0.2f}},
       {"Memory_202", "dispel-lamppost", {13.25f, -4.62f}},
-      {"Memory_192", "dispel-kite", {9.75f, 4.5f}},
-      {"Memory_597", "dispel-teaset", {-7.5f, -4.91f}},
+      {"Memory_192", "dispel-kite", {9.75f, 6.6f}},
+      {"Memory_597", "dispel-teaset", {-8.3f, -5.2f}},
       {"Memory_566", "dispel-pinwheels", {12.0f, -4.76f}},
   };
   auto& props = island.AddChild("Dispel Props");

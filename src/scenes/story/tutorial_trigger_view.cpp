@@ -46,6 +46,9 @@ TutorialTrigger& BuildTutorialTrigger(engine::Object& root) {
     if (auto* state = finger.State()) state->SetAnimation(0, "PointUp", true);
     finger.raycastTarget = false;
     guide.indicatorFinger = &finger;
+    // The kit's "hint-finger" about its fingertip, as it bobs while pointing up.
+    guide.fingerDrawnMin = {-44, -186};
+    guide.fingerDrawnMax = {80, 10};
   });
   return guide;
 }

@@ -7,11 +7,16 @@
 #include "engine/scene/world.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas_group.h"
+#include "engine/widgets/layout.h"
 #include "ui/windows/window_gates.h"
 
 #include <algorithm>
 
 namespace {
+
+// How far a window's frame and its corner buttons keep from the screen's edges (the least screen
+// margin of the house) when the screen's shape leaves them too little room.
+constexpr float kFrameMargin = 40;
 
 // One back press per frame: a window closed by it must not hand the same press to the next one.
 long backHandledFrame = -1;
@@ -78,6 +83,16 @@ engine::TweenRef UIWindow::BuildAnimation(InOutAnimation animation, EaseType eas
                                              Tavrin::UI::WindowFrameSpace::Local);
 }
 
+void UIWindow::FitFrameToScreen() {
+  // A frame that its animations scale keeps its own scale.
+  const auto scales = [](InOutAnimation a) {
+    return a == InOutAnimation::ScaleFromCenter || a == InOutAnimation::ScaleFromEdges;
+  };
+  if (!windowFrame || scales(inAnimation) || scales(outAnimation)) return;
+  if (windowFrame->GetObject().Get<engine::ShrinkToFit>()) return;
+  windowFrame->GetObject().Add<engine::ShrinkToFit>().margin = kFrameMargin;
+}
+
 void UIWindow::PutFrameAtRest() {
   if (windowFrame) Tavrin::UI::WindowAnimations::PutAtRest(*windowFrame, Tavrin::UI::WindowFrameSpace::Local);
 }
@@ -107,6 +122,7 @@ void UIWindow::OpenWindow() {
     return;
   }
   if (outAnimSeq) outAnimSeq->Kill();  // the frame belongs to the opening now
+  FitFrameToScreen();
   inAnimSeq = BuildAnimation(inAnimation, inAnimEaseType, inAnimationDuration, true);
   // A window whose set-up never ran is set up here instead of hiding itself a frame later.
   if (!initialized && !GetObject().ActiveInHierarchy()) initialized = true;

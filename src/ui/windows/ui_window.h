@@ -89,6 +89,8 @@ class UIWindow : public engine::Component {
   engine::TweenRef BuildAnimation(InOutAnimation animation, EaseType ease, float duration, bool opening);
   void CompleteOpening();
   void CompleteClosing(bool animated);
+  // The frame shrinks, when the screen's shape leaves it too little room, to lie whole on it.
+  void FitFrameToScreen();
   void PutFrameAtRest();
   void SetAlpha(float alpha);
   void Fade(float to, float duration);

@@ -1,6 +1,6 @@
 // Layout groups place their children with padding, spacing and alignment; grids fill by
 // corner and axis; fitters size to content; the canvas keeps a 1920 x 1080 layout whole from
-// 4:3 to 21:9.
+// 4:3 to 21:9, and a panel too tall for a wide screen shrinks to stay whole on it.
 #include "widget_fixture.h"
 
 #include "engine/text/text_fixture.h"
@@ -185,6 +185,47 @@ TEST_F(LayoutTest, TheCanvasScalesFrom4By3To21By9) {
   engine::Input::SetScreen({1440, 1080});
   Step();
   EXPECT_NEAR(canvas->ScaleFactor(), 1, 1e-5f) << "matching the height keeps 1080 units tall";
+}
+
+TEST_F(LayoutTest, APanelShrinksToLieWholeOnTheScreenWithItsCornerButton) {
+  // A raised panel with a close button over its top right corner, as the journey's window has.
+  auto& panel = AddRect("Panel", {960, 540}, {1260, 720});
+  auto& panelLayout = panel.transform.Layout();
+  panelLayout.anchorMin = panelLayout.anchorMax = {0.5f, 0.5f};
+  panelLayout.anchoredPosition = {0, 132};
+  auto& close = AddRect("Close", {0, 0}, {88, 88}, &panel);
+  auto& closeLayout = close.transform.Layout();
+  closeLayout.anchorMin = closeLayout.anchorMax = closeLayout.pivot = {1, 1};
+  closeLayout.anchoredPosition = {25, 22};
+  panel.Add<engine::ShrinkToFit>().margin = 16;
+  struct Case {
+    glm::vec2 screen;
+    bool shrinks;
+  } cases[] = {{{1920, 1080}, false}, {{1280, 720}, false}, {{1024, 768}, false}, {{1680, 720}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y);
+    engine::Input::SetScreen(c.screen);
+    Step();
+    const float scale = panel.transform.LocalScale().x;
+    if (c.shrinks) {
+      EXPECT_LT(scale, 1);
+    } else {
+      EXPECT_FLOAT_EQ(scale, 1);
+    }
+    const float margin = 16 * canvas->ScaleFactor();
+    for (const engine::Object* part : {&panel, &close}) {
+      const Rect r = canvas->ScreenRect(part->transform);
+      EXPECT_GE(r.x, margin - 0.5f) << part->name;
+      EXPECT_GE(r.y, margin - 0.5f) << part->name;
+      EXPECT_LE(r.x + r.width, c.screen.x - margin + 0.5f) << part->name;
+      EXPECT_LE(r.y + r.height, c.screen.y - margin + 0.5f) << part->name;
+    }
+    // Shrunk no further than it must: the button's top touches the margin.
+    if (c.shrinks) {
+      const Rect r = canvas->ScreenRect(close.transform);
+      EXPECT_NEAR(r.y + r.height, c.screen.y - margin, 0.5f);
+    }
+  }
 }
 
 }  // namespace

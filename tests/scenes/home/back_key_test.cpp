@@ -1,12 +1,16 @@
 // The back key on the bare island asks the publisher's platform whether to leave; the platform
-// answers and the game quits. With a window open the key belongs to the window, and while a
-// dialogue plays it does nothing.
+// answers and the game quits. Without the publisher's platform the game asks itself. With a window
+// open the key belongs to the window, and while a dialogue plays it does nothing.
 #include "engine/input/input.h"
 #include "engine/scene/world.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/text.h"
 #include "home/main_ui.h"
 #include "journeys/preparation_window.h"
 #include "platform/bridge/local_publisher_host.h"
 #include "support/game/game_harness.h"
+#include "ui/localisation/localization_manager.h"
+#include "ui/windows/confirmation_window.h"
 #include "ui/windows/ui_window.h"
 
 #include <gmock/gmock.h>
@@ -56,6 +60,39 @@ TEST_F(BackKeyTest, WhileTheTutorialHoldsItTheKeyDoesNothing) {
   RunFor(0.2);
   EXPECT_EQ(ExitRequests(), 0);
   EXPECT_FALSE(engine::World::Instance().QuitRequested());
+}
+
+// The store edition has no host to ask: the game's own question answers the key, and the key
+// again, or "Stay", keeps the island.
+class StoreBackKeyTest : public testing_support::GameHarness {
+ protected:
+  StoreBackKeyTest() { StartOnIsland("ENG"); }
+  ConfirmationWindow& Dialog() { return MainUI::Instance()->SharedDialog(); }
+  bool Closed() { return !Dialog().open && !Dialog().animating; }
+};
+
+TEST_F(StoreBackKeyTest, OnTheBareIslandTheGameAsksWhetherToLeave) {
+  ASSERT_FALSE(HasFatalFailure());
+  Key(engine::Key::Escape);
+  ASSERT_TRUE(RunUntilReady(Dialog()));
+  EXPECT_EQ(Dialog().content->text, LocalizationManager::GetValue("LeaveGame_Text"));
+  EXPECT_EQ(Dialog().yesName->text, LocalizationManager::GetValue("LeaveGame_Yes"));
+  EXPECT_EQ(Dialog().noName->text, LocalizationManager::GetValue("LeaveGame_Stay"));
+  Screenshot("back-key-leave-question");
+
+  Key(engine::Key::Escape);
+  ASSERT_TRUE(RunUntil([&] { return Closed(); }, 5));
+  Key(engine::Key::Escape);
+  ASSERT_TRUE(RunUntilReady(Dialog()));
+  TapWidget(Dialog().noButton->GetObject());
+  ASSERT_TRUE(RunUntil([&] { return Closed(); }, 5));
+  RunFor(0.2);
+  EXPECT_FALSE(engine::World::Instance().QuitRequested());
+
+  Key(engine::Key::Escape);
+  ASSERT_TRUE(RunUntilReady(Dialog()));
+  TapWidget(Dialog().yesButton->GetObject());
+  EXPECT_TRUE(RunUntil([] { return engine::World::Instance().QuitRequested(); }, 5));
 }
 
 }  // namespace

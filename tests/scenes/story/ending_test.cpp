@@ -74,22 +74,20 @@ struct KeyScene {
   const char* dialogue;
   float size;
   glm::vec2 position;
-  // What the memory brought stands whole in the scene's view on every screen shape.
-  bool framed = false;
 };
 const std::vector<KeyScene> kKeyScenes = {
-    {"Memory_214", "214Dispel", "T060_D_01", 4.46f, {-8.23f, 0}, true},
+    {"Memory_214", "214Dispel", "T060_D_01", 4.46f, {-8.23f, 0}},
     {"Memory_515", "515Dispel", "T057_D_01", 4.46f, {-8.23f, 0}},
     {"Memory_659", "659Dispel", "T068_D_01", 1.85f, {-12.83f, -4.13f}},
-    {"Memory_545", "545Dispel", "T061_D_01", 1.85f, {-11.41f, -1.8f}, true},
-    {"Memory_641", "641Dispel", "T067_D_01", 1.85f, {-15.19f, -3.16f}, true},
-    {"Memory_627", "627Dispel", "T066_D_01", 1.85f, {3.85f, -0.61f}, true},
+    {"Memory_545", "545Dispel", "T061_D_01", 1.85f, {-11.41f, -1.8f}},
+    {"Memory_641", "641Dispel", "T067_D_01", 1.85f, {-15.19f, -3.16f}},
+    {"Memory_627", "627Dispel", "T066_D_01", 1.85f, {3.85f, -0.61f}},
     {"Memory_608", "608Dispel", "T065_D_01", 1.85f, {11.81f, -1.18f}},
     {"Memory_585", "585Dispel", "T063_D_01", 1.85f, {7.11f, -0.79f}},
-    {"Memory_202", "202Dispel", "T059_D_01", 2.21f, {14.41f, -3.75f}, true},
+    {"Memory_202", "202Dispel", "T059_D_01", 2.21f, {14.41f, -3.75f}},
     {"Memory_192", "192Dispel", "T058_D_01", 4.77f, {6.63f, 5.57f}},
     {"Memory_597", "597Dispel", "T064_D_01", 1.85f, {-8.94f, -5.6f}},
-    {"Memory_566", "566Dispel", "T062_D_01", 3.36f, {12.99f, -4.44f}, true},
+    {"Memory_566", "566Dispel", "T062_D_01", 3.36f, {12.99f, -4.44f}},
 };
 
 class StoryScenesTest : public testing_support::GameHarness {
@@ -225,8 +223,9 @@ class KeyScenesTest : public StoryScenesTest, public testing::WithParamInterface
   static std::string Text(const engine::Rect& r) {
     return fmt::format("({:.0f}, {:.0f}) to ({:.0f}, {:.0f})", r.x, r.y, r.x + r.width, r.y + r.height);
   }
-  // What the faced memory brought shows whole in its scene: a picture inside the screen and clear
-  // of the HUD's buttons, a flower's head on the screen and above the dialogue's panel.
+  // What the faced memory brought shows whole in its scene while its dialogue is told: a picture
+  // inside the screen, clear of the HUD's buttons and not hidden behind the dialogue's panel (its
+  // middle is not), a flower's head on the screen and above the panel.
   void ExpectWhatItBroughtInView(const KeyScene& key) {
     std::vector<engine::Rect> buttons;
     CollectButtons(Hub().uiCanvas->GetObject(), buttons);
@@ -245,6 +244,8 @@ class KeyScenesTest : public StoryScenesTest, public testing::WithParamInterface
             Around({ScreenOf({b.x, b.y, 0}), ScreenOf({b.x + b.width, b.y + b.height, 0})});
         ++shown;
         EXPECT_TRUE(whole.Contains(r.Min()) && whole.Contains(r.Max())) << child->name << " at " << Text(r);
+        EXPECT_FALSE(panel.Contains(r.Center()))
+            << child->name << " at " << Text(r) << " behind the dialogue at " << Text(panel);
         for (const engine::Rect& button : buttons)
           EXPECT_FALSE(Overlap(r, button))
               << child->name << " at " << Text(r) << " under a button at " << Text(button);
@@ -329,7 +330,7 @@ TEST_P(KeyScenesTest, EachFacedKeyMemoryFliesToItsCornerOnceInTableOrder) {
     EXPECT_FALSE(Hub().memorySeedProgressUI->ActiveInHierarchy());
     EXPECT_FALSE(VEYLAAIController::Instance()->randomDialogBubble->ActiveInHierarchy());
     EXPECT_FALSE(PortalCrystalController::Instance()->randomDialogBubble->ActiveInHierarchy());
-    if (scene.framed) ExpectWhatItBroughtInView(scene);
+    ExpectWhatItBroughtInView(scene);
     Screenshot(fmt::format("story-key-{}-{}", scene.checkpoint, Shape()));
     ASSERT_TRUE(ReadDialogueToItsEnd());
     ASSERT_TRUE(RunUntil([&] { return !Guide().StepRunning() && !Manager().InputIsBlocked(); }, 5));

@@ -50,6 +50,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -92,7 +93,32 @@ class TutorialTriggerTest : public testing_support::GameHarness {
 
   // Waits for the finger, checks that the ring frames `target` (its screen rectangle), takes a
   // picture, and taps the middle of the ring as a new player would.
-  void FollowTheFinger(const std::function<engine::Rect()>& targetRect, const std::string& shot) {
+  // The texts shown in `window`, but those on the target itself, that the drawn hand covers.
+  std::vector<std::string> TextsUnderTheFinger(const engine::Object& window, const engine::Rect& target) {
+    const auto& object = Guide().indicatorFinger->GetObject();
+    const glm::vec2 tip = RectOf(object).Center();
+    const float scale = engine::Canvas::Of(object)->RootCanvas().ScaleFactor();
+    glm::vec2 low = Guide().fingerDrawnMin * scale, high = Guide().fingerDrawnMax * scale;
+    if (tip.y > target.Center().y) low.y = -std::exchange(high.y, -low.y);  // pointing down: mirrored
+    const engine::Rect finger{tip.x + low.x, tip.y + low.y, high.x - low.x, high.y - low.y};
+    const auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+      return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    std::vector<std::string> covered;
+    std::function<void(const engine::Object&)> visit = [&](const engine::Object& object) {
+      if (!object.ActiveSelf()) return;
+      if (auto* text = object.Get<engine::Text>(); text && !text->text.empty()) {
+        const engine::Rect r = RectOf(object);
+        if (!target.Contains(r.Center()) && overlap(r, finger)) covered.push_back(text->text);
+      }
+      for (const auto& child : object.Children()) visit(*child);
+    };
+    visit(window);
+    return covered;
+  }
+
+  void FollowTheFinger(const std::function<engine::Rect()>& targetRect, const std::string& shot,
+                       const engine::Object* window = nullptr) {
     ASSERT_TRUE(RunUntil(Pointing, 15)) << "no finger for " << shot;
     RunFor(0.4);
     const engine::Rect target = targetRect();
@@ -105,6 +131,8 @@ class TutorialTriggerTest : public testing_support::GameHarness {
     EXPECT_TRUE(finger.x >= 0 && finger.y >= 0 && finger.x + finger.width <= screen.x &&
                 finger.y + finger.height <= screen.y)
         << shot << ": the finger stands on the screen";
+    if (window)
+      EXPECT_THAT(TextsUnderTheFinger(*window, target), testing::IsEmpty()) << shot << ": the finger hides";
     if (!shot.empty()) Screenshot("guide-" + shot);
     Tap(Ring());
   }
@@ -161,8 +189,10 @@ class TutorialTriggerTest : public testing_support::GameHarness {
                     "dandelion-slot" + suffix);
     auto& picker = *window.chooseDandelionWindow;
     ASSERT_TRUE(RunUntilReady(picker));
-    FollowTheFinger([&] { return RectOf(picker.confirmButton->GetObject()); }, "dandelion-confirm" + suffix);
-    FollowTheFinger([&] { return RectOf(window.doneButton->GetObject()); }, "set-off" + suffix);
+    FollowTheFinger([&] { return RectOf(picker.confirmButton->GetObject()); }, "dandelion-confirm" + suffix,
+                    &picker.GetObject());
+    FollowTheFinger([&] { return RectOf(window.doneButton->GetObject()); }, "set-off" + suffix,
+                    &window.GetObject());
     ASSERT_TRUE(Save().IsTravelling());
     EXPECT_TRUE(Done("007-1"));
     EXPECT_TRUE(Done("007"));
@@ -179,11 +209,13 @@ TEST_F(TutorialTriggerTest, ANewIslandIsLedFromTheFirstStartToTheFirstLightSpeed
   auto& window = *Hub().lightSpeedWindow;
   ASSERT_TRUE(RunUntilReady(window));
   ReadTheLesson();
-  FollowTheFinger([&] { return RectOf(window.returnButton->GetObject()); }, "light-speed-return");
+  FollowTheFinger([&] { return RectOf(window.returnButton->GetObject()); }, "light-speed-return",
+                  &window.GetObject());
   auto& question = *window.confirmation;
   ASSERT_TRUE(RunUntilReady(question));
   const int before = Save().ownDandelion;
-  FollowTheFinger([&] { return RectOf(question.yesButton->GetObject()); }, "light-speed-yes");
+  FollowTheFinger([&] { return RectOf(question.yesButton->GetObject()); }, "light-speed-yes",
+                  &question.GetObject());
   ASSERT_TRUE(RunUntil([&] { return !Save().IsTravelling(); }, 20)) << "she comes home at light speed";
   EXPECT_LT(Save().ownDandelion, before) << "paid with the down gathered";
   EXPECT_EQ(Guide().forcingControl, Mode::None);
