@@ -9,6 +9,14 @@ if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=thread")
   set(AERIVALE_TSAN_SUPPRESSIONS_FILE ${CMAKE_CURRENT_LIST_DIR}/../tools/setup/tsan.supp)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${AERIVALE_TSAN_SUPPRESSIONS_FILE})
   file(READ ${AERIVALE_TSAN_SUPPRESSIONS_FILE} AERIVALE_TSAN_SUPPRESSIONS)
+  # The suppressions match function names, so the runtime must be able to symbolize. It asks for
+  # the symbolizer of its own compiler's version by name and gives up when that one is missing;
+  # any installed version reads the build's symbols.
+  string(REGEX MATCH "^[0-9]+" compiler_major ${CMAKE_CXX_COMPILER_VERSION})
+  find_program(AERIVALE_SYMBOLIZER NAMES llvm-symbolizer-${compiler_major} llvm-symbolizer)
+  if(AERIVALE_SYMBOLIZER)
+    set(AERIVALE_TSAN_OPTIONS "external_symbolizer_path=${AERIVALE_SYMBOLIZER}")
+  endif()
   configure_file(${CMAKE_CURRENT_LIST_DIR}/tsan_suppressions.cpp.in
                  ${CMAKE_BINARY_DIR}/generated/tsan_suppressions.cpp @ONLY)
 endif()
