@@ -204,7 +204,7 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::span<const uint8_t> bytes, std
   // stereo: a theme read into a growing buffer would be copied again and again.
   constexpr sf_count_t kLargestHint = sf_count_t{1} << 24;
   if (info.frames > 0) {
-    const auto room = static_cast<size_t>(std::min(info.frames * 2, kLargestHint));
+    const auto room = static_cast<size_t>(std::min(info.frames, kLargestHint / 2) * 2);
     atMixerRate ? pcm.reserve(room) : stereo.reserve(room);
   }
   std::vector<float> chunk(static_cast<size_t>(kChunk * info.channels));

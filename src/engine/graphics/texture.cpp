@@ -233,6 +233,9 @@ void Texture::DecodeAhead() {
   ahead_ = std::async(std::launch::async, [file = FileBytes()] {
     Decoded decoded;
     decoded.pixels = DecodeQuietly(file, decoded.width, decoded.height, decoded.error);
+    // A damaged file leaves its error text in this thread's own storage of the picture library,
+    // which it frees only for threads it made itself.
+    SDL_TLSCleanup();
     return decoded;
   });
 }
