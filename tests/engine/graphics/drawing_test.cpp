@@ -22,7 +22,25 @@ namespace {
 
 const Color32 kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};
 
-class Drawing : public graphics_test::DrawingTest {};
+engine::TextureRef Quarters(const std::string& name);
+
+class Drawing : public graphics_test::DrawingTest {
+ protected:
+  // The quarters picture drawn a frame at a quarter of its size, then a frame eight times larger.
+  struct Drawn {
+    engine::TextureRef texture;
+    engine::SpriteRenderer& sprite;
+  };
+  Drawn DrawnSmallThenLarge(const std::string& name) {
+    auto texture = Quarters(name);
+    auto& sprite = AddSprite(texture, {0, 0, 0}, 400);
+    Step();
+    EXPECT_EQ(texture->UploadedReduction(), 2) << "drawn small, its first copy is made small at once";
+    sprite.GetTransform().SetLocalScale(8);
+    Step();
+    return {texture, sprite};
+  }
+};
 
 TEST_F(Drawing, SpritesAreDrawnByLayerThenOrderThenDepthThenHierarchy) {
   struct Case {
@@ -389,12 +407,7 @@ TEST_F(Drawing, HoweverCloseAPictureIsDrawnItsCopyStaysWithinTheCap) {
   engine::RenderDevice& device = display().Device();
   const size_t cap = engine::RenderDevice::maxCopyBytes;
   engine::RenderDevice::maxCopyBytes = 32 * 32 * 4;
-  auto texture = Quarters("capped.png");
-  auto& sprite = AddSprite(texture, {0, 0, 0}, 400);
-  Step();
-  EXPECT_EQ(texture->UploadedReduction(), 2) << "drawn small, it is held as small as ever";
-  sprite.GetTransform().SetLocalScale(8);
-  Step();
+  auto texture = DrawnSmallThenLarge("capped.png").texture;
   EXPECT_EQ(texture->UploadedReduction(), 1) << "drawn large, it is held at the cap";
   EXPECT_EQ(device.ResidentBytes(), size_t{32 * 32 * 4});
   EXPECT_EQ(At(-0.5f, -0.5f), kBlue);
@@ -412,12 +425,7 @@ TEST_F(Drawing, HoweverCloseAPictureIsDrawnItsCopyStaysWithinTheCap) {
 TEST_F(Drawing, InTheGameAChangeOfDetailIsDecodedAsideWhileTheOldCopyIsDrawn) {
   engine::RenderDevice::detailAtOnce = false;
   engine::RenderDevice& device = display().Device();
-  auto texture = Quarters("aside.png");
-  auto& sprite = AddSprite(texture, {0, 0, 0}, 400);
-  Step();
-  EXPECT_EQ(texture->UploadedReduction(), 2) << "the first copy is made at once";
-  sprite.GetTransform().SetLocalScale(8);
-  Step();
+  auto [texture, sprite] = DrawnSmallThenLarge("aside.png");
   device.FinishDetail();
   EXPECT_EQ(texture->UploadedReduction(), 2) << "the frame that asked drew the copy it had";
   EXPECT_EQ(At(-0.5f, -0.5f), kBlue);
