@@ -104,7 +104,7 @@ engine::Routine FriendWindow::OnStart() {
 }
 
 void FriendWindow::OnOpened() {
-  randomDialogIndex = 0;
+  // The rotation of read lines goes on from the last opening: the window keeps one index.
   UpdateWaitingTime();
   selectedIndices = {false, false};
   ApplySelectionLook();

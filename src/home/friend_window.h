@@ -76,7 +76,7 @@ class FriendWindow final : public UIWindow {
   bool canSelectReturn1 = false, canSelectReturn2 = false, canSelectReturn3 = false;
   float currentFriendship = 0;
   std::vector<Aerivale::RandomDialog::Ref> randomDialogs;
-  int randomDialogIndex = 0;
+  int randomDialogIndex = 0;  // where the rotation of read lines stands; lives for the scene
   int returnIndex = 0;
   int32_t finalAmount = 0;
   bool receiveMode = false;

@@ -376,6 +376,27 @@ TEST_F(VisitorsTest, BunBringsDandelionsForAVideoAndLeaves) {
   EXPECT_EQ(FriendController::FindControllerByID("F9"), nullptr) << "and stays away a while";
 }
 
+// Once every line of a friend has been read, the window says them in turn, going on where the
+// last opening left off.
+TEST_F(VisitorsTest, AFriendsReadLinesComeInTurnAcrossOpenings) {
+  save().readRandomDialog = {"RD_F1_01", "RD_F1_02"};
+  Arrive("F1");
+  std::vector<std::string> said;
+  for (int opening = 0; opening < 3; ++opening) {
+    ASSERT_NO_FATAL_FAILURE(OpenFriend("F1"));
+    EXPECT_FALSE(window().speakBubble->ActiveSelf()) << "nothing new to say";
+    window().StartRandomDialogs();
+    Step();
+    auto* dialog = DialogControl::Instance();
+    ASSERT_TRUE(dialog && dialog->currentDialog);
+    said.push_back(dialog->currentDialog->ID);
+    ASSERT_TRUE(ReadDialogueToItsEnd());
+    window().CloseWindow();
+    ASSERT_TRUE(RunUntil([&] { return UIWindow::allWindowInstances.empty(); }, 3));
+  }
+  EXPECT_THAT(said, testing::ElementsAre("RD_F1_01", "RD_F1_02", "RD_F1_01"));
+}
+
 // Visitors, the companion and every friendship are there again after a restart, rests included.
 TEST_F(VisitorsTest, FriendsAndTheirRestsSurviveARestart) {
   Arrive("F5");
