@@ -39,6 +39,8 @@ const std::string kTable =
     "Long,,Veyla,\"" +
     kLong +
     "\",,,,,false,\n"
+    "Zero,,Veyla,{size=0}Hello.,,,,,false,\n"
+    "Negative,,Veyla,{size=-12}Hello.{/size},,,,,false,\n"
     "Music1,Music2,Veyla,One.,Theme,,,,false,\n"
     "Music2,Music3,Veyla,Two.,end,,,,false,\n"
     "Music3,,Veyla,Three.,Theme,,,,false,\n"
@@ -99,8 +101,9 @@ TEST_P(DialogPlayerTest, ALineIsWrittenAsLargeAsItFitsAndNoLargerThanItsTagOrThe
     float most;      // the largest size it may be written at
     bool reachesIt;  // and is written at exactly that size
   };
-  for (const Case& c : {Case{"Short", cap, true}, Case{"Sized", 30, true}, Case{"SizedLong", 80, false},
-                        Case{"Long", cap, false}}) {
+  // A tag that names no size a text can have leaves the line at the size it had (here the box's).
+  for (const Case& c : {Case{"Short", cap, true}, Case{"Zero", cap, true}, Case{"Negative", cap, true},
+                        Case{"Sized", 30, true}, Case{"SizedLong", 80, false}, Case{"Long", cap, false}}) {
     SCOPED_TRACE(c.id);
     Start(c.id);
     const float size = Label().fontSize;
