@@ -337,7 +337,9 @@ engine::Routine DialogControl::ChangeTextSize(std::shared_ptr<Dialog> line) {
       const std::string number = close == std::string::npos ? "" : saved.substr(open, close - open);
       int size = 0;
       auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), size);
-      if (!number.empty() && error == std::errc() && end == number.data() + number.size()) {
+      // A size no text can have (0 or less) is read as no number at all: the line keeps the size
+      // it has, and only the room in the box makes it smaller.
+      if (!number.empty() && error == std::errc() && end == number.data() + number.size() && size > 0) {
         label->fontSize = static_cast<float>(size);
         label->text = StripTags(saved);
       }

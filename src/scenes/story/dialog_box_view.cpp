@@ -1,5 +1,6 @@
 #include "scenes/story/dialog_box_view.h"
 
+#include "engine/assets/asset_cache.h"
 #include "engine/audio/audio_source.h"
 #include "engine/dialogue/say_box.h"
 #include "engine/dialogue/typewriter.h"
@@ -20,6 +21,9 @@ namespace {
 // Over the home scene's windows, under the shell's notices and loading display.
 constexpr int kDialogueCanvasOrder = 800;
 constexpr int kFocusSlots = 2;
+// The typing sound, and how many letters (spaces aside) each of its ticks stands for.
+constexpr const char* kTypingSound = "Typing";
+constexpr int kLettersPerTick = 4;
 
 using M = DialogueMetrics;
 
@@ -140,6 +144,20 @@ DialogControl& BuildDialogBox(engine::Object& root) {
 
   // The voices play on the player's own source: the box stops its voice-over at every line.
   auto& voice = stage.Add<engine::AudioSource>();
+  // The writer's typing sound, a tick every few letters at the effects' volume (the player keeps
+  // it there); a line that is sung has its voice instead. The clip is read at the first tick.
+  auto& typing = stage.Child("Typing").Add<engine::AudioSource>();
+  typewriter.charactersPerSound = kLettersPerTick;
+  typewriter.onType = [typing = engine::Weak<engine::AudioSource>(&typing),
+                       voice = engine::Weak<engine::AudioSource>(&voice), tried = false]() mutable {
+    if (!typing || (voice && voice->IsPlaying())) return;
+    if (!typing->Clip()) {
+      if (tried) return;
+      tried = true;
+      typing->SetClip(engine::AssetCache::LoadClip(kTypingSound));
+    }
+    typing->PlayOneShot(typing->Clip());
+  };
   typewriter.target = storyText;
   say.writer = &typewriter;
   say.storyText = storyText;
@@ -150,6 +168,7 @@ DialogControl& BuildDialogBox(engine::Object& root) {
   player.dialogInput = &input;
   player.sayDialog = &say;
   player.cvPlayer = &voice;
+  player.audio = &typing;
   player.interruptButton->onClick.AddInScene(player, [&player] { player.Interrupt(); });
   return player;
 }

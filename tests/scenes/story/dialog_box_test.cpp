@@ -1,8 +1,11 @@
 // The dialogue box in the running game: a shipped dialogue started on the island, read and tapped
 // through by the player, with its speaker, portrait and end callback; and the shipped tables
 // themselves, which load cleanly and name only portraits the game has.
+#include "app/shell/global_manager.h"
 #include "data/csv/csv_factory.h"
 #include "engine/assets/asset_package.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/dialogue/say_box.h"
 #include "engine/dialogue/typewriter.h"
@@ -92,6 +95,22 @@ TEST_P(DialogBoxTest, AShippedLineIsReadAndTappedThroughToItsEnd) {
   RunFor(1);
   EXPECT_FALSE(Player().playing);
   EXPECT_EQ(finished, 1);
+}
+
+// The writer ticks as it writes, at the effects' volume, which the player keeps it at.
+TEST_P(DialogBoxTest, TheWriterTicksAtTheEffectsVolume) {
+  ASSERT_NE(Player().audio, nullptr) << "the box has a typing sound";
+  Manager().ChangeSEVolume(0.35f);
+  Player().StartDialog("Memory_001_Start");
+  RunUntil([&] { return Writer().Writing(); });
+  RunFor(0.3);
+  const engine::AudioSource& typing = *Player().audio;
+  ASSERT_NE(typing.Clip(), nullptr) << "a tick has been played";
+  EXPECT_EQ(typing.Clip()->Name(), "Typing");
+  EXPECT_FLOAT_EQ(typing.Volume(), 0.35f);
+  Manager().ChangeSEVolume(0);
+  RunFor(0.1);
+  EXPECT_EQ(typing.Volume(), 0) << "silent with the effects off";
 }
 
 TEST_P(DialogBoxTest, AnUnknownOrEmptyIdOnlyLogs) {
