@@ -179,7 +179,12 @@ TEST_P(PreparationWindowTest, TheTravelLogListsEveryEntryNewestFirst) {
   journey.AddSouvenir("Souvenirs_03");
   journey.AddFriend("F2", false);
   save().travelLogs.push_back(journey);
-  page.OpenWindow();
+  // The diary among the corner buttons opens it.
+  const engine::Object* button = hub().GetObject().Find("Canvas/Corner Group/Travel Log Button");
+  ASSERT_NE(button, nullptr);
+  RunFor(0.5);
+  Screenshot("travel-log-button-" + language);
+  TapWidget(*button);
   ASSERT_TRUE(RunUntilReady(page));
   RunFor(0.3);
   ASSERT_EQ(page.allBlocks.size(), 21u) << "fifteen rows at first, grown to the entries";
