@@ -334,6 +334,53 @@ TEST_F(PreparationRulesTest, TheLightSpeedReturnAsksThenPaysByTheTimeLeft) {
   ASSERT_TRUE(RunUntil([&] { return !lightSpeed.open && !dialog.open; }));
 }
 
+TEST_F(PreparationRulesTest, APackedCompanionHopsInStaysWhileRepackedAndLeavesWhenUnpacked) {
+  StartIn("ENG");
+  for (int i = 4; i <= 95; ++i) save().AddToMemoryList(engine::FormatOrPattern("Memory_{0:000}", i));
+  for (const char* id : {"Item_09", "Item_23"}) save().AddToItemList(std::make_shared<Aerivale::Item>(id, 1));
+  OpenAsThePortalDoes();
+  auto& picker = *window().chooseEquipmentWindow;
+  // Opens the picker on a slot, taps the items named and confirms.
+  const auto pack = [&](int slot, std::initializer_list<const char*> items) {
+    TapWidget(window().chooseEquipmentButton[static_cast<size_t>(slot)]->GetObject());
+    ASSERT_TRUE(RunUntilReady(picker));
+    for (const char* id : items) {
+      for (auto& choice : picker.equipmentChoices)
+        if (choice->data->ID == id) TapWidget(choice->equipmentButton->GetObject());
+    }
+    TapWidget(picker.confirmButton->GetObject());
+    ASSERT_TRUE(RunUntil([&] { return !picker.GetObject().ActiveSelf(); }));
+  };
+  const auto clip = [&] {
+    auto* animal = hub().currentAnimal.Get();
+    return animal && animal->State() ? animal->State()->CurrentName(0) : std::string("none");
+  };
+
+  ASSERT_NO_FATAL_FAILURE(pack(0, {"Item_23"}));
+  ASSERT_TRUE(hub().currentAnimal);
+  EXPECT_THAT(hub().currentAnimal->GetObject().name, testing::HasSubstr("Item_23"));
+  EXPECT_EQ(clip(), "in") << "a newly packed companion hops in";
+  RunFor(3);
+  EXPECT_EQ(clip(), "loop");
+
+  // Packed again in the first slot: the same companion idles on.
+  const engine::Weak<engine::SkeletonRenderer> first = hub().currentAnimal;
+  ASSERT_NO_FATAL_FAILURE(pack(0, {}));
+  EXPECT_EQ(hub().currentAnimal.Get(), first.Get());
+  EXPECT_EQ(clip(), "loop");
+
+  // A bulb takes the first slot: the companion leaves and is gone a second later.
+  ASSERT_NO_FATAL_FAILURE(pack(0, {"Item_09"}));
+  EXPECT_FALSE(hub().currentAnimal);
+  RunFor(1.2);
+  EXPECT_FALSE(first) << "the companion who left is gone";
+
+  // Packed in the second slot behind the bulb, it comes back with its hop.
+  ASSERT_NO_FATAL_FAILURE(pack(1, {"Item_23"}));
+  ASSERT_TRUE(hub().currentAnimal);
+  EXPECT_EQ(clip(), "in");
+}
+
 TEST_F(PreparationRulesTest, TheTimeJumpIsOfferedWithItsSavingAndTheDailyCount) {
   StartIn("ENG");
   for (int i = 4; i <= 31; ++i) save().AddToMemoryList(engine::FormatOrPattern("Memory_{0:000}", i));
