@@ -259,6 +259,22 @@ TEST_F(PreparationRulesTest, WithoutASlotTheJourneyWaitsAndTheNoticePlays) {
   EXPECT_TRUE(RunUntil([&] { return DialogControl::Instance()->playing; }));
 }
 
+TEST_F(PreparationRulesTest, ASlotNoLongerAffordableFallsBackAndNothingIsSpent) {
+  StartIn("ENG");
+  save().ownDandelion = 120;
+  OpenAsThePortalDoes();
+  ASSERT_TRUE(window().usingDandelion);
+  // Spent while the window was open: the first option's 40 are no longer there.
+  save().ownDandelion = 30;
+  TapWidget(window().doneButton->GetObject());
+  EXPECT_FALSE(save().IsTravelling()) << "no journey for nothing";
+  EXPECT_EQ(save().ownDandelion, 30);
+  EXPECT_TRUE(window().open);
+  EXPECT_FALSE(window().usingDandelion) << "the slots show what can be paid for";
+  EXPECT_TRUE(window().dandelionText->ActiveSelf());
+  EXPECT_TRUE(RunUntil([&] { return DialogControl::Instance()->playing; }));
+}
+
 TEST_F(PreparationRulesTest, SavedCrystalAndEquipmentAreRestoredOnlyWhileOwnedAndKnown) {
   StartIn("ENG");
   save().TutorialCheckpointDone("023");
