@@ -442,6 +442,11 @@ void ChooseEquipmentWindow::Confirm() {
           // places the one the save names.
           hub->InstantiateAnimalIfAny();
           hub->PlayAudio("GiveGiftToGuardian");
+          // A newly packed companion hops in beside the portal before it idles there.
+          if (auto* state = hub->currentAnimal ? hub->currentAnimal->State() : nullptr) {
+            state->SetAnimation(0, "in", false);
+            state->AddAnimation(0, "loop", true);
+          }
         }
       }
       animalHandled = true;

@@ -220,6 +220,12 @@ void PreparationWindow::StartTravel() {
     PlayDialogue("NOTICE_006");
     return;
   }
+  // Chosen while affordable, no longer owned: the slots fall back to what can be paid for.
+  if (!travel.Affordable()) {
+    ResetPreparation();
+    PlayDialogue("NOTICE_006");
+    return;
+  }
   // A journey that cannot be drawn has spent nothing and leaves the window open.
   if (!travel.StartTravel()) return;
   if (auto* hub = MainUI::Instance()) hub->UpdateDandelion();

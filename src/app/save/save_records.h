@@ -233,10 +233,13 @@ class Travel {
   engine::DateTime TravelStartTime() const { return ToDateTime(travelStartTime); }
   // No other journey runs and a dandelion slot is chosen.
   bool CanStart() const;
+  // The current save holds the slot's dandelions and, when one is packed, the crystal.
+  bool Affordable() const;
   void AddEquipment(std::string id) { equipmentUsed.emplace_back(std::move(id)); }
   // Draws the planet and the duration, pays, makes a copy of this journey the current save's
   // journey, schedules the return notification, logs the spending and writes the save. False,
-  // logged, and nothing spent or changed when it cannot start or no planet can be drawn.
+  // logged, and nothing spent or changed when it cannot start, cannot be paid for, or no planet
+  // can be drawn.
   bool StartTravel();
   // The return notification as the shell leaves it: the game's name as title, no text yet.
   static platform::LocalNotification PrepareNotificationContent();

@@ -77,12 +77,25 @@ bool Travel::CanStart() const {
   return !dandelionSlotUsed.empty();
 }
 
+bool Travel::Affordable() const {
+  const auto& save = GameSave::currentSave;
+  const PreparationData::Ref slot = SlotRow(dandelionSlotUsed);
+  if (!save || !slot || save->ownDandelion < slot->requireAmount) return false;
+  return crystalUsed.empty() || save->FindItem(crystalUsed)->amount >= 1;
+}
+
 bool Travel::StartTravel() {
   const auto save = GameSave::currentSave;
   if (!save || !CanStart()) return false;
   const PreparationData::Ref slot = SlotRow(dandelionSlotUsed);
   if (!slot) {
     engine::Log::Warningf("Travel cannot start: no preparation row {}.", dandelionSlotUsed);
+    return false;
+  }
+  // A journey is never given for nothing: what was affordable when chosen may not be any more.
+  if (!Affordable()) {
+    engine::Log::Warningf("Travel cannot start: the dandelions or the crystal for {} are not owned.",
+                          dandelionSlotUsed);
     return false;
   }
   const auto equipment = EquipmentRows(equipmentUsed);
@@ -114,7 +127,6 @@ bool Travel::StartTravel() {
   if (memories >= 1 && !save->RequireTutorial(kSecondMemory)) duration = kTwoMinutes;
   if (memories >= 2 && !save->RequireTutorial(kThirdMemory)) duration = kSeventyMinutes;
 
-  // The preparation window lets only affordable choices through; the results are not tested.
   save->RemoveDandelion(slot->requireAmount);
   if (!crystalUsed.empty()) save->RemoveItem(Item(crystalUsed, 1));
   save->currentTravel = std::make_shared<Travel>(*this);

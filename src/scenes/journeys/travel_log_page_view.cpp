@@ -10,6 +10,32 @@
 #include "scenes/kit/theme.h"
 
 namespace scenes {
+namespace {
+
+// Third of the corner's round buttons from the right, after the settings and the achievements.
+constexpr int kCornerPlace = 2;
+
+void BuildTravelLogButton(const Node& canvas, TravelLogPage& page) {
+  engine::Object* corner = canvas.Object().Find("Corner Group");
+  Node parent(corner ? *corner : canvas.Object());
+  const float fromRight = Metrics::margin + kCornerPlace * (Metrics::iconButton + Metrics::gap);
+  parent.Child("Travel Log Button", [&](Node button) {
+    engine::Weak<engine::Button> pressed;
+    button.Pin({1, 1}, Metrics::iconButton, Metrics::iconButton, {-fromRight, -Metrics::margin})
+        .Picture("button-icon")
+        .Button(&pressed);
+    button.Child("Icon", [](Node n) {
+      n.Centre(72, 58).Picture("icon-log");
+      n.Object().Get<engine::Image>()->preserveAspect = true;
+      n.NoHits();
+    });
+    pressed->onClick.AddInScene(page, [&page] {
+      if (!page.open) page.OpenWindow();
+    });
+  });
+}
+
+}  // namespace
 
 TravelLogPage& BuildTravelLogPage(const Node& canvas) {
   Node root = canvas.Child("Travel Log Page").Fill();
@@ -57,6 +83,7 @@ TravelLogPage& BuildTravelLogPage(const Node& canvas) {
     });
     return block;
   };
+  BuildTravelLogButton(canvas, window);
   return window;
 }
 

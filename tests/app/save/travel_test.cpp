@@ -331,6 +331,39 @@ TEST_F(TravelTest, StartPaysMakesTheJourneyCurrentSchedulesItsReturnAndLogs) {
   EXPECT_FALSE(Travel("").CanStart());
 }
 
+TEST_F(TravelTest, AJourneyIsPaidInFullOrDoesNotStart) {
+  struct Case {
+    const char* what;
+    int dandelions;
+    std::string crystal;
+    int crystalsOwned;
+    bool starts;
+  };
+  // Dandelion_02 costs 40.
+  const Case cases[] = {
+      {"one dandelion short", 39, "", 0, false},
+      {"a crystal not owned", 100, "Item_01", 0, false},
+      {"the last crystal, exactly the price", 40, "Item_01", 1, true},
+  };
+  for (const Case& c : cases) {
+    GameSave::SetCurrent(GameSave::New());
+    save().tutorialCheckpoints = {"MemCount2", "MemCount3A"};
+    save().ownDandelion = c.dandelions;
+    if (c.crystalsOwned > 0)
+      save().AddToItemList(std::make_shared<Aerivale::Item>(c.crystal, c.crystalsOwned));
+    notifications->scheduled.clear();
+    Travel travel = Journey("Dandelion_02", c.crystal, {});
+    EXPECT_EQ(travel.Affordable(), c.starts) << c.what;
+    EXPECT_EQ(travel.StartTravel(), c.starts) << c.what;
+    EXPECT_EQ(save().IsTravelling(), c.starts) << c.what;
+    EXPECT_EQ(save().ownDandelion, c.starts ? c.dandelions - 40 : c.dandelions) << c.what;
+    EXPECT_EQ(notifications->scheduled.size(), c.starts ? 1u : 0u) << c.what;
+    EXPECT_EQ(save().travelLogs.empty(), !c.starts) << c.what;
+    if (!c.crystal.empty() && c.starts) EXPECT_EQ(save().FindItem(c.crystal)->amount, 0) << c.what;
+  }
+  EXPECT_TRUE(log.Contains("are not owned", engine::LogLevel::Warning));
+}
+
 TEST_F(TravelTest, FirstJourneysAreShortAndGoToTheFirstPlanet) {
   struct Case {
     const char* what;

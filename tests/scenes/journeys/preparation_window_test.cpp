@@ -179,7 +179,12 @@ TEST_P(PreparationWindowTest, TheTravelLogListsEveryEntryNewestFirst) {
   journey.AddSouvenir("Souvenirs_03");
   journey.AddFriend("F2", false);
   save().travelLogs.push_back(journey);
-  page.OpenWindow();
+  // The diary among the corner buttons opens it.
+  const engine::Object* button = hub().GetObject().Find("Canvas/Corner Group/Travel Log Button");
+  ASSERT_NE(button, nullptr);
+  RunFor(0.5);
+  Screenshot("travel-log-button-" + language);
+  TapWidget(*button);
   ASSERT_TRUE(RunUntilReady(page));
   RunFor(0.3);
   ASSERT_EQ(page.allBlocks.size(), 21u) << "fifteen rows at first, grown to the entries";
@@ -251,6 +256,22 @@ TEST_F(PreparationRulesTest, WithoutASlotTheJourneyWaitsAndTheNoticePlays) {
   EXPECT_FALSE(save().IsTravelling());
   EXPECT_EQ(save().ownDandelion, 10);
   EXPECT_TRUE(window().open);
+  EXPECT_TRUE(RunUntil([&] { return DialogControl::Instance()->playing; }));
+}
+
+TEST_F(PreparationRulesTest, ASlotNoLongerAffordableFallsBackAndNothingIsSpent) {
+  StartIn("ENG");
+  save().ownDandelion = 120;
+  OpenAsThePortalDoes();
+  ASSERT_TRUE(window().usingDandelion);
+  // Spent while the window was open: the first option's 40 are no longer there.
+  save().ownDandelion = 30;
+  TapWidget(window().doneButton->GetObject());
+  EXPECT_FALSE(save().IsTravelling()) << "no journey for nothing";
+  EXPECT_EQ(save().ownDandelion, 30);
+  EXPECT_TRUE(window().open);
+  EXPECT_FALSE(window().usingDandelion) << "the slots show what can be paid for";
+  EXPECT_TRUE(window().dandelionText->ActiveSelf());
   EXPECT_TRUE(RunUntil([&] { return DialogControl::Instance()->playing; }));
 }
 
@@ -327,6 +348,53 @@ TEST_F(PreparationRulesTest, TheLightSpeedReturnAsksThenPaysByTheTimeLeft) {
   EXPECT_EQ(save().ownDandelion, price + 5 - charged);
   EXPECT_EQ(save().travelLogs.front().keyForLog, "SpendDandelionLightSpeedTravel_Log");
   ASSERT_TRUE(RunUntil([&] { return !lightSpeed.open && !dialog.open; }));
+}
+
+TEST_F(PreparationRulesTest, APackedCompanionHopsInStaysWhileRepackedAndLeavesWhenUnpacked) {
+  StartIn("ENG");
+  for (int i = 4; i <= 95; ++i) save().AddToMemoryList(engine::FormatOrPattern("Memory_{0:000}", i));
+  for (const char* id : {"Item_09", "Item_23"}) save().AddToItemList(std::make_shared<Aerivale::Item>(id, 1));
+  OpenAsThePortalDoes();
+  auto& picker = *window().chooseEquipmentWindow;
+  // Opens the picker on a slot, taps the items named and confirms.
+  const auto pack = [&](int slot, std::initializer_list<const char*> items) {
+    TapWidget(window().chooseEquipmentButton[static_cast<size_t>(slot)]->GetObject());
+    ASSERT_TRUE(RunUntilReady(picker));
+    for (const char* id : items) {
+      for (auto& choice : picker.equipmentChoices)
+        if (choice->data->ID == id) TapWidget(choice->equipmentButton->GetObject());
+    }
+    TapWidget(picker.confirmButton->GetObject());
+    ASSERT_TRUE(RunUntil([&] { return !picker.GetObject().ActiveSelf(); }));
+  };
+  const auto clip = [&] {
+    auto* animal = hub().currentAnimal.Get();
+    return animal && animal->State() ? animal->State()->CurrentName(0) : std::string("none");
+  };
+
+  ASSERT_NO_FATAL_FAILURE(pack(0, {"Item_23"}));
+  ASSERT_TRUE(hub().currentAnimal);
+  EXPECT_THAT(hub().currentAnimal->GetObject().name, testing::HasSubstr("Item_23"));
+  EXPECT_EQ(clip(), "in") << "a newly packed companion hops in";
+  RunFor(3);
+  EXPECT_EQ(clip(), "loop");
+
+  // Packed again in the first slot: the same companion idles on.
+  const engine::Weak<engine::SkeletonRenderer> first = hub().currentAnimal;
+  ASSERT_NO_FATAL_FAILURE(pack(0, {}));
+  EXPECT_EQ(hub().currentAnimal.Get(), first.Get());
+  EXPECT_EQ(clip(), "loop");
+
+  // A bulb takes the first slot: the companion leaves and is gone a second later.
+  ASSERT_NO_FATAL_FAILURE(pack(0, {"Item_09"}));
+  EXPECT_FALSE(hub().currentAnimal);
+  RunFor(1.2);
+  EXPECT_FALSE(first) << "the companion who left is gone";
+
+  // Packed in the second slot behind the bulb, it comes back with its hop.
+  ASSERT_NO_FATAL_FAILURE(pack(1, {"Item_23"}));
+  ASSERT_TRUE(hub().currentAnimal);
+  EXPECT_EQ(clip(), "in");
 }
 
 TEST_F(PreparationRulesTest, TheTimeJumpIsOfferedWithItsSavingAndTheDailyCount) {
