@@ -6,9 +6,7 @@
 #include "app/shell/global_manager.h"
 #include "engine/input/input.h"
 #include "engine/scene/object.h"
-#include "engine/widgets/button.h"
 #include "engine/widgets/canvas.h"
-#include "engine/widgets/canvas_group.h"
 #include "home/accelerometer_control.h"
 #include "home/main_ui.h"
 #include "platform/settings/settings_store.h"
@@ -130,14 +128,7 @@ TEST_F(TiltTest, InterfaceRectanglesFollowTheTiltBackgroundsFurtherThanContent) 
 }
 
 TEST_F(TiltTest, TheTitlePagesLogoDriftsWithTheTilt) {
-  Start();
-  ASSERT_TRUE(RunUntil([&] {
-    return Manager().chooseLanguage && Manager().chooseLanguage->ActiveInHierarchy() &&
-           Manager().chooseLanguageCanvas->interactable;
-  }));
-  for (auto& [button, language] : Manager().languageButtons)
-    if (language == "ENG") TapWidget(button->GetObject());
-  ASSERT_TRUE(RunUntil([&] { return Manager().titlePage && Manager().titlePage->ActiveInHierarchy(); }));
+  StartOnTitle();
   ASSERT_TRUE(RunUntil(
       [] { return AccelerometerUIControl::Instance() && AccelerometerUIControl::Instance()->ready; }));
   auto& control = *AccelerometerUIControl::Instance();
