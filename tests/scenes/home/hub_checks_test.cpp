@@ -33,6 +33,8 @@ class HubChecksTest : public testing_support::GameHarness {
     save().lastShowWeeklyReminderWeek = Aerivale::ToStreamTime(engine::DateTime::Now());
     Own(3);
     save().ownDandelion = 500;
+    // No hourly home memory comes in between unless a test asks for one.
+    save().lastTimeReceiveHomeMemory = Aerivale::ToStreamTime(engine::DateTime::UtcNow());
     hub().portalController->RequireTutorial();
   }
   GameSave& save() { return *GameSave::currentSave; }
@@ -41,14 +43,20 @@ class HubChecksTest : public testing_support::GameHarness {
   void Own(int memories) {
     for (int i = 1; i <= memories; ++i) save().AddToMemoryList(fmt::format("Memory_{:03}", i));
   }
+  // Receives every gain as a player does: the button that can be used, and a memory's photo.
   void ReceiveEverything() {
     auto& reveal = *hub().gainItemWindow;
+    auto usable = [&]() -> engine::Object* {
+      if (reveal.showPhoto && reveal.showPhoto->interactable) return &reveal.showPhoto->GetObject();
+      for (auto& button : reveal.receiveButtons)
+        if (button && button->GetObject().ActiveInHierarchy() && button->interactable)
+          return &button->GetObject();
+      return nullptr;
+    };
     for (int guard = 0; guard < 20 && reveal.open; ++guard) {
-      if (!RunUntil(
-              [&] { return !reveal.open || (Ready(reveal) && reveal.receiveButtons[0]->interactable); }))
-        return;
-      if (reveal.open) TapWidget(reveal.receiveButtons[0]->GetObject());
-      RunFor(0.5);
+      if (!RunUntil([&] { return !reveal.open || (Ready(reveal) && usable()); })) return;
+      if (auto* target = reveal.open ? usable() : nullptr) TapWidget(*target);
+      RunFor(1.2);
     }
   }
 };
@@ -109,24 +117,37 @@ TEST_F(HubChecksTest, ThirtySecondsWithoutATouchHideTheInterfaceAndATouchBringsI
 TEST_F(HubChecksTest, TheMemoryCountHintFollowsTheFivesAndTheLastThreeBeforeFiftyFive) {
   struct Case {
     int before, after;
+    bool home;         // the hourly home memory's reveal, which counts no fives
     const char* left;  // the number in the hint, or none
   };
+  // clang-format off
   const std::vector<Case> cases = {
-      {46, 48, nullptr},                     // the same five, far from the end
-      {49, 51, "4"},                         // a five passed
-      {51, 53, "2"},                         // within three of the end
-      {50, 52, "3"},     {54, 56, nullptr},  // past the end nothing is counted down
+      {46, 48, false, nullptr},  // the same five, far from the end
+      {49, 51, false, "4"},      // a five passed
+      {51, 53, false, "2"},      // within three of the end
+      {50, 52, false, "3"},
+      {54, 56, false, nullptr},  // past the end nothing is counted down
+      {51, 52, true, "3"},
+      {49, 50, true, nullptr},
   };
+  // clang-format on
   auto& content = *hub().memoryUnlockContent;
-  for (const auto& [before, after, left] : cases) {
-    SCOPED_TRACE(fmt::format("{} to {}", before, after));
+  for (const auto& [before, after, home, left] : cases) {
+    SCOPED_TRACE(fmt::format("{} to {}{}", before, after, home ? " at home" : ""));
     save().ownMemoryList.clear();
-    Own(after);
     content.text.clear();
     content.GetObject().SetActive(false);
-    hub().lastTimeMemoryCount = before;
-    hub().gainItemWindow->AddGainItemToQueue({Aerivale::ReceiveItem::GainType::Dandelion, "", 1});
-    hub().AfterBackResult();
+    if (home) {
+      Own(before);
+      save().lastTimeReceiveHomeMemory = {};
+      ASSERT_TRUE(hub().CheckHomeMemoryBonus());
+      ASSERT_EQ(save().TotalMemoryCount(), after);
+    } else {
+      Own(after);
+      hub().lastTimeMemoryCount = before;
+      hub().gainItemWindow->AddGainItemToQueue({Aerivale::ReceiveItem::GainType::Dandelion, "", 1});
+      hub().AfterBackResult();
+    }
     ASSERT_TRUE(RunUntil([&] { return hub().gainItemWindow->open; }, 3));
     ReceiveEverything();
     RunFor(0.5);
