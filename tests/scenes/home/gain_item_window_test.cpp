@@ -104,6 +104,44 @@ TEST_F(MemoryRevealTest, ANewMemoryOpensIntoItsPhotoAndARepeatedOneTurnsIntoDand
   EXPECT_TRUE(RunUntil([&] { return !window.open; }));
 }
 
+TEST_F(MemoryRevealTest, EntriesQueuedWhileOpenFollowAndAnEmptyStartOpensNothing) {
+  StartOnIsland("ENG");
+  auto& window = Reveal();
+  int pending = 0, first = 0, last = 0;
+  // Nothing queued: nothing opens, and the callback set after it waits for a later reveal.
+  window.StartShowingItemViews();
+  window.onAllGainWindowsClosed = [&] { ++pending; };
+  RunFor(0.5);
+  EXPECT_FALSE(window.open);
+  EXPECT_EQ(pending, 0);
+  window.AddGainItemToQueue({Gain::Dandelion, "", 10});
+  window.StartShowingItemViews();
+  Take(0);
+  ASSERT_TRUE(RunUntil([&] { return !window.open; }));
+  RunFor(0.5);  // the closing animation, after which the queue is found empty
+  EXPECT_EQ(pending, 1);
+
+  // A second giver while the first card is up: its card follows, and its callback replaces the
+  // first giver's, once, after the last card.
+  window.AddGainItemToQueue({Gain::Dandelion, "", 10});
+  window.StartShowingItemViews();
+  window.onAllGainWindowsClosed = [&] { ++first; };
+  ASSERT_TRUE(RunUntilReady(window));
+  window.AddGainItemToQueue({Gain::Souvenir, "Souvenirs_06", 1});
+  window.StartShowingItemViews();
+  window.onAllGainWindowsClosed = [&] { ++last; };
+  Take(0);
+  ASSERT_TRUE(RunUntil(
+      [&] { return Ready(window) && window.currentView && window.currentView->type == Gain::Souvenir; }));
+  EXPECT_EQ(last, 0);
+  Take(0);
+  ASSERT_TRUE(RunUntil([&] { return !window.open; }));
+  RunFor(0.5);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(last, 1);
+  EXPECT_EQ(pending, 1);
+}
+
 // Counts how often the reveal asks the guidance for a lesson; starts none.
 class CountingGuidance final : public GuidanceLink {
  public:
