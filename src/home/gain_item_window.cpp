@@ -15,8 +15,10 @@
 #include "engine/widgets/canvas_group.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
+#include "home/friend_window.h"
 #include "home/main_ui.h"
 #include "home/trade_square.h"
+#include "memories/memory_puzzle_window.h"
 #include "story/dialog_control.h"
 #include "ui/localisation/localization_manager.h"
 
@@ -118,10 +120,13 @@ void GainItemWindow::Advance() {
     onAllGainWindowsClosed = nullptr;
     callback();
   }
-  // The guidance looks for its milestones once everything has been received, unless the trade
-  // square is still open: it asks for itself when it closes.
+  // The guidance looks for its milestones once everything has been received, unless a window
+  // that the reveal came from is still open: a lesson would start behind it. The trade square
+  // asks for itself when it closes.
   auto* hub = MainUI::Instance();
-  if (hub && hub->tradeSquare && hub->tradeSquare->open) return;
+  if (auto* puzzle = MemoryPuzzleWindow::Instance(); puzzle && puzzle->open) return;
+  if (hub && ((hub->tradeSquare && hub->tradeSquare->open) || (hub->friendWindow && hub->friendWindow->open)))
+    return;
   if (auto* guidance = GuidanceLink::current) {
     if (!guidance->Trigger() && !guidance->TriggerByMemoryCount()) guidance->TriggerByPurchase();
   }

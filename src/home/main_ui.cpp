@@ -24,8 +24,10 @@
 #include "home/trade_square.h"
 #include "home/veyla_ai_controller.h"
 #include "home/zoom_control.h"
+#include "memories/bonsai.h"
 #include "memories/memory_puzzle_window.h"
 #include "memories/puzzle_piece_controller.h"
+#include "rhythm/songs/music_game_window.h"
 #include "ui/localisation/localization_manager.h"
 #include "ui/windows/confirmation_window.h"
 #include "ui/windows/download_window.h"
@@ -58,13 +60,18 @@ engine::Routine MainUI::SetUp() {
   co_await engine::Until(
       [] { return GlobalManager::Instance() && GlobalManager::Instance()->loadCompleted; });
   // The facility windows have built their tiles and the visitors have their places: the trade
-  // square, the storehouse, the visitors' places; the song menu comes with the rhythm game and is
-  // waited for here once it is in the scene.
+  // square, the storehouse, the visitors' places and the song menu. The menu lists the songs the
+  // bonsai reads from the header package; when that package cannot be read the menu never fills,
+  // and the island starts without waiting for it.
   co_await engine::Until([this] { return !tradeSquare || tradeSquare->ready; });
   co_await engine::Until([this] { return !rockStorage || rockStorage->ready; });
   co_await engine::Until([] {
     auto* places = FriendPosition::Instance();
     return !places || places->ready;
+  });
+  co_await engine::Until([this] {
+    auto* menu = MusicGameWindow::Instance();
+    return !menu || menu->ready || !bonsai || (bonsai->ready && !bonsai->musicHeaders);
   });
   engine::Input::SetMultiTouch(true);
   SetTravelPlanetView();

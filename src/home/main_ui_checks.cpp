@@ -60,12 +60,13 @@ void MainUI::CheckReturnOfTravel() {
       dialog.SetCloseButton(true);
       dialog.SetButtonName(LocalizationManager::GetValue("Confirm"), "");
       engine::Weak<ConfirmationWindow> weak(&dialog);
-      dialog.SetConfirmation(
-          "", nullptr, LocalizationManager::GetValue("WeeklyReminderOfCloudSave"),
-          [weak] {
-            if (weak) weak->CloseWindow();
-          },
-          nullptr);
+      auto close = [weak] {
+        if (weak) weak->CloseWindow();
+      };
+      // The close button closes it as "Confirm" does; without an action of its own it would be
+      // a button that does nothing.
+      dialog.SetConfirmation("", nullptr, LocalizationManager::GetValue("WeeklyReminderOfCloudSave"), close,
+                             close);
       dialog.OpenWindow();
       save->lastShowWeeklyReminderWeek = Aerivale::ToStreamTime(now);
     }

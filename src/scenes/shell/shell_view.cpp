@@ -22,6 +22,7 @@
 #include "framework/assets/asset_package_manager.h"
 #include "framework/input/universal_event_system.h"
 #include "framework/pools/object_pool_manager.h"
+#include "home/accelerometer_control.h"
 #include "platform/net/http.h"
 #include "rhythm/songs/global_music_downloader.h"
 #include "scenes/kit/builder.h"
@@ -113,7 +114,13 @@ void BuildTitlePage(GlobalManager& manager, const Node& canvas) {
   manager.titlePage = &title.Object();
   // The whole page is the button: a tap anywhere begins.
   title.Flat(engine::Color::Clear()).Button(&manager.titleButton);
-  title.Child("Logo", [](Node n) { n.Pin({0.5f, 0.72f}, 820, 390).Picture("logo-game"); });
+  engine::Object* logo = nullptr;
+  title.Child("Logo", [&logo](Node n) {
+    n.Pin({0.5f, 0.72f}, 820, 390).Picture("logo-game");
+    logo = &n.Object();
+  });
+  // The logo drifts with the device's tilt over the island, which drifts behind it.
+  title.Child("Tilt").Add<AccelerometerUIControl>().movableContent = {logo};
   title.Child("Tap To Begin", [](Node pill) {
     pill.Pin({0.5f, 0.09f}, 620, Metrics::buttonHeight).Picture("button-secondary");
     pill.Child("Caption", [](Node n) {

@@ -1,14 +1,18 @@
 // The reward reveal in the running game: each kind of gain on its card, a repeated memory turning
-// into dandelions, a new memory opening into its photo, and the queue's one-shot callback.
+// into dandelions, a new memory opening into its photo, the queue's one-shot callback, and the
+// guidance asked at the end only when no window the reveal came from is still open.
 #include "home/gain_item_window.h"
 #include "app/save/game_save.h"
 #include "app/save/receive_item.h"
+#include "app/shell/scene_links.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas_group.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
+#include "home/friend_window.h"
 #include "home/main_ui.h"
+#include "memories/memory_puzzle_window.h"
 #include "support/game/game_harness.h"
 
 #include <gmock/gmock.h>
@@ -98,6 +102,109 @@ TEST_F(MemoryRevealTest, ANewMemoryOpensIntoItsPhotoAndARepeatedOneTurnsIntoDand
   Screenshot("reveal-memory-repeated");
   TapWidget(Receive(1).GetObject());
   EXPECT_TRUE(RunUntil([&] { return !window.open; }));
+}
+
+TEST_F(MemoryRevealTest, EntriesQueuedWhileOpenFollowAndAnEmptyStartOpensNothing) {
+  StartOnIsland("ENG");
+  auto& window = Reveal();
+  int pending = 0, first = 0, last = 0;
+  // Nothing queued: nothing opens, and the callback set after it waits for a later reveal.
+  window.StartShowingItemViews();
+  window.onAllGainWindowsClosed = [&] { ++pending; };
+  RunFor(0.5);
+  EXPECT_FALSE(window.open);
+  EXPECT_EQ(pending, 0);
+  window.AddGainItemToQueue({Gain::Dandelion, "", 10});
+  window.StartShowingItemViews();
+  Take(0);
+  ASSERT_TRUE(RunUntil([&] { return !window.open; }));
+  RunFor(0.5);  // the closing animation, after which the queue is found empty
+  EXPECT_EQ(pending, 1);
+
+  // A second giver while the first card is up: its card follows, and its callback replaces the
+  // first giver's, once, after the last card.
+  window.AddGainItemToQueue({Gain::Dandelion, "", 10});
+  window.StartShowingItemViews();
+  window.onAllGainWindowsClosed = [&] { ++first; };
+  ASSERT_TRUE(RunUntilReady(window));
+  window.AddGainItemToQueue({Gain::Souvenir, "Souvenirs_06", 1});
+  window.StartShowingItemViews();
+  window.onAllGainWindowsClosed = [&] { ++last; };
+  Take(0);
+  ASSERT_TRUE(RunUntil(
+      [&] { return Ready(window) && window.currentView && window.currentView->type == Gain::Souvenir; }));
+  EXPECT_EQ(last, 0);
+  Take(0);
+  ASSERT_TRUE(RunUntil([&] { return !window.open; }));
+  RunFor(0.5);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(last, 1);
+  EXPECT_EQ(pending, 1);
+}
+
+// Counts how often the reveal asks the guidance for a lesson; starts none.
+class CountingGuidance final : public GuidanceLink {
+ public:
+  void PreTrigger() override {}
+  bool RestoreDarkMemoryTutorial() override { return false; }
+  bool Trigger() override {
+    ++asked;
+    return false;
+  }
+  bool TriggerByMemoryCount() override { return false; }
+  bool TriggerByPurchase() override { return false; }
+  bool ForceTravelReward(std::vector<Aerivale::ReceiveItem>&, std::string&) override { return false; }
+  bool Force016() override { return false; }
+  bool Force037() override { return false; }
+  bool StepRunning() const override { return false; }
+  int asked = 0;
+};
+
+class RevealEndTest : public GainItemWindowTest {
+ protected:
+  ~RevealEndTest() override {
+    if (GuidanceLink::current == &guidance) GuidanceLink::current = nullptr;
+  }
+  CountingGuidance guidance;
+};
+
+TEST_F(RevealEndTest, AWindowTheRevealCameFromKeepsTheLessonsAwayButNotTheCallback) {
+  StartOnIsland("ENG");
+  GuidanceLink::current = &guidance;
+  auto* hub = MainUI::Instance();
+  struct Case {
+    const char* name;
+    UIWindow* under;
+    int asked;
+  };
+  const std::vector<Case> cases = {
+      {"nothing open", nullptr, 1},
+      {"the friend window", hub->friendWindow.Get(), 0},
+      {"the memory puzzle", MemoryPuzzleWindow::Instance(), 0},
+  };
+  auto& window = Reveal();
+  for (const auto& [name, under, asked] : cases) {
+    SCOPED_TRACE(name);
+    if (under) {
+      under->OpenWindow();
+      ASSERT_TRUE(RunUntilReady(*under));
+    }
+    guidance.asked = 0;
+    int ended = 0;
+    window.AddGainItemToQueue({Gain::Dandelion, "", 10});
+    window.StartShowingItemViews();
+    window.onAllGainWindowsClosed = [&] { ++ended; };
+    ASSERT_TRUE(RunUntil([&] { return Ready(window) && Receive(0).interactable; }));
+    window.OnReceive();  // what the receive button runs; the window may lie under the other one
+    ASSERT_TRUE(RunUntil([&] { return !window.open; }));
+    RunFor(0.3);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(guidance.asked, asked);
+    if (under) {
+      under->CloseWindow();
+      ASSERT_TRUE(RunUntil([&] { return !under->open && !under->GetObject().ActiveSelf(); }));
+    }
+  }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
-// The island's tilt and its dispel props in the running game. A desktop's arrow keys set the
-// device's tilt as a phone's accelerometer would (half a g each way); the tests set it the same
-// way. The props of dispelled key memories are there when the island starts.
+// The island's tilt, the title page's logo drifting over it, and the dispel props in the running
+// game. A desktop's arrow keys set the device's tilt as a phone's accelerometer would (half a g
+// each way); the tests set it the same way. The props of dispelled key memories are there when the island
+// starts.
 #include "app/save/game_save.h"
 #include "app/shell/global_manager.h"
 #include "engine/input/input.h"
+#include "engine/scene/object.h"
 #include "engine/widgets/canvas.h"
 #include "home/accelerometer_control.h"
 #include "home/main_ui.h"
@@ -92,7 +94,11 @@ TEST_F(TiltTest, WithTiltSwitchedOffTheLayersRestAndTheIslandStillOpens) {
 
 TEST_F(TiltTest, InterfaceRectanglesFollowTheTiltBackgroundsFurtherThanContent) {
   StartOnIsland();
-  // One background and two content rectangles on a canvas of their own.
+  // One background and two content rectangles on a canvas of their own, in place of the title
+  // page's logo.
+  ASSERT_TRUE(AccelerometerUIControl::Instance());
+  engine::DestroyNow(&AccelerometerUIControl::Instance()->GetObject());
+  Step();
   auto& canvas = scene().AddRoot("Tilted Canvas");
   canvas.Add<engine::Canvas>();
   auto rect = [&](const char* name, glm::vec2 at) -> engine::Object& {
@@ -119,6 +125,24 @@ TEST_F(TiltTest, InterfaceRectanglesFollowTheTiltBackgroundsFurtherThanContent) 
   EXPECT_NEAR(second.transform.AnchoredPosition().y, -50 - 37.5f, 2);
   control.PauseControl();
   EXPECT_EQ(first.transform.AnchoredPosition(), glm::vec2(100, 50));
+}
+
+TEST_F(TiltTest, TheTitlePagesLogoDriftsWithTheTilt) {
+  StartOnTitle();
+  ASSERT_TRUE(RunUntil(
+      [] { return AccelerometerUIControl::Instance() && AccelerometerUIControl::Instance()->ready; }));
+  auto& control = *AccelerometerUIControl::Instance();
+  ASSERT_EQ(control.accelControlViews.size(), 1u);
+  engine::Object& logo = *control.accelControlViews.front().target;
+  const glm::vec2 rest = logo.transform.AnchoredPosition();
+  Hold({0.5f, 0.5f});
+  EXPECT_NEAR(logo.transform.AnchoredPosition().x, rest.x + 37.5f, 2);
+  EXPECT_NEAR(logo.transform.AnchoredPosition().y, rest.y + 37.5f, 2);
+  Screenshot("tilt-title");
+  Hold({0, 0});
+  EXPECT_NEAR(logo.transform.AnchoredPosition().x, rest.x, 1);
+  TapWidget(*Manager().titlePage);
+  EXPECT_TRUE(RunUntilIsland());
 }
 
 class DispelPropsTest : public testing_support::GameHarness {};
