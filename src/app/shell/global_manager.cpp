@@ -289,6 +289,10 @@ void GlobalManager::ShowLanguageChooser() {
 // ---- the title tap -------------------------------------------------------------------------------
 
 void GlobalManager::LoginAndLoad() {
+  // The title's button keeps the selection its tap gave it, so the Return key or a second finger
+  // would otherwise load every table and the save again over the first loading.
+  if (loadingStarted_) return;
+  loadingStarted_ = true;
   engine::Log::Infof("The title was tapped after {:.2f} s of processor time.",
                      engine::Clocks::ProcessCpuSeconds());
   BlockInput();

@@ -307,6 +307,9 @@ class GlobalManager final : public engine::Component, public LocalizationHost, p
 
   static inline engine::Weak<GlobalManager> instance_;
   bool copy_ = false;  // a later copy that destroyed itself
+  // The title was tapped: the loading runs once, however many taps and keys reach the title
+  // before it has faded.
+  bool loadingStarted_ = false;
   std::vector<int> hooks_;
   engine::TweenRef coverTween_;
   // Music fades are numbered; a theme change cancels every fade numbered up to its moment.
