@@ -131,6 +131,11 @@ void GlobalManager::Start() {
   StartRoutine(StartUp());
 }
 
+GlobalManager::ScreenOrientation GlobalManager::CurrentOrientation() {
+  const glm::vec2 screen = engine::Input::ScreenSize();
+  return screen.x >= screen.y ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
+}
+
 // ---- the start routine ---------------------------------------------------------------------------
 
 engine::Routine GlobalManager::StartUp() {
@@ -138,6 +143,7 @@ engine::Routine GlobalManager::StartUp() {
   RegisterNotificationChannel();
   sceneInitialized = travelBackReminded = loadCompleted = blockInput = false;
   endingFlow = EndingFlow::Unavailable;
+  orientation = CurrentOrientation();
   BlockInput();
   autoSavingTimer = 0;
   if (auto* camera = engine::Camera::Main()) originalCameraSize = camera->orthographicSize;
