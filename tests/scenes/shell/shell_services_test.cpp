@@ -13,6 +13,7 @@
 #include "engine/scene/scene.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas_group.h"
+#include "engine/widgets/event_system.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
 #include "framework/assets/asset_package_manager.h"
@@ -114,17 +115,20 @@ TEST_F(ShellServicesTest, InputBlockingIsOneFlagNotACount) {
 // while input is blocked they press none.
 TEST_F(ShellServicesTest, WhileInputIsBlockedTheKeysPressNoButton) {
   auto* hub = MainUI::Instance();
-  ASSERT_TRUE(hub && hub->achievementButton && hub->achievementPage);
+  auto* events = engine::EventSystem::Current();
+  ASSERT_TRUE(hub && hub->achievementButton && hub->achievementPage && events);
   UIWindow& page = *hub->achievementPage;
-  TapWidget(hub->achievementButton->GetObject());
-  ASSERT_TRUE(RunUntil([&] { return page.open && !page.animating; }, 2));
-  page.CloseWindow();
-  ASSERT_TRUE(RunUntil([&] { return !page.animating; }, 2));
+  engine::Object& medal = hub->achievementButton->GetObject();
+  auto closePage = [&] {
+    page.CloseWindow();
+    return RunUntil([&] { return !page.animating; }, 2);
+  };
+  events->SetSelectedGameObject(&medal);  // as the tap on it left it
   Key(engine::Key::Return);
-  ASSERT_TRUE(page.open) << "unblocked, the key presses the button the tap selected";
-  page.CloseWindow();
-  ASSERT_TRUE(RunUntil([&] { return !page.animating; }, 2));
+  ASSERT_TRUE(RunUntil([&] { return page.open && !page.animating; }, 2)) << "unblocked, the key presses it";
+  ASSERT_TRUE(closePage());
 
+  events->SetSelectedGameObject(&medal);
   gm().BlockInput();
   Key(engine::Key::Return);
   Key(engine::Key::Space);

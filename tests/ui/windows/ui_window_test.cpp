@@ -252,6 +252,33 @@ TEST_F(UIWindowTest, ACallbackThatReplacesItselfKeepsTheReplacement) {
   EXPECT_THAT(calls, ElementsAre("first", "second"));
 }
 
+// The Return key presses the button a tap selected: not one that a window has opened over, but
+// one inside the open window still.
+TEST_F(UIWindowTest, TheKeysPressNoButtonBehindAnOpenWindow) {
+  int behind = 0, inside = 0;
+  auto& hud = canvasObject().AddChild("Settings Button");
+  hud.transform.SetSizeDelta({120, 120});
+  hud.transform.SetAnchoredPosition({-700, 400});
+  hud.Add<engine::Image>();
+  hud.Add<engine::Button>().onClick.Add(hud, [&] { ++behind; });
+  auto& window = MakeWindow("Settings");
+  auto& music = window.windowFrame->GetObject().AddChild("Music");
+  music.transform.SetSizeDelta({200, 80});
+  music.Add<engine::Image>();
+  music.Add<engine::Button>().onClick.Add(music, [&] { ++inside; });
+  Settle(window);
+
+  TapWidget(hud);
+  Key(engine::Key::Return);
+  EXPECT_EQ(behind, 2) << "with no window over it, the key presses it again";
+  window.OpenWindow();
+  Key(engine::Key::Return);
+  EXPECT_EQ(behind, 2);
+  TapWidget(music);
+  Key(engine::Key::Return);
+  EXPECT_EQ(inside, 2);
+}
+
 TEST_F(UIWindowTest, ADestroyedWindowLeavesTheList) {
   auto& window = MakeWindow("Album");
   Settle(window);
