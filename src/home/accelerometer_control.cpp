@@ -11,11 +11,6 @@ using Orientation = GlobalManager::ScreenOrientation;
 
 namespace {
 
-Orientation CurrentOrientation() {
-  const glm::vec2 screen = engine::Input::ScreenSize();
-  return screen.x >= screen.y ? Orientation::LandscapeLeft : Orientation::Portrait;
-}
-
 glm::vec3 RestOf(const engine::Object& object) {
   const auto& transform = object.transform;
   return transform.IsRect() ? glm::vec3(transform.AnchoredPosition(), transform.LocalPosition().z)
@@ -67,7 +62,7 @@ void AccelerometerBase::PauseControl() {
 void AccelerometerBase::Step(bool waitForReady) {
   if (disabled) return;
   if (auto* manager = GlobalManager::Instance()) {
-    const Orientation now = CurrentOrientation();
+    const Orientation now = GlobalManager::CurrentOrientation();
     if (now != manager->orientation) {
       manager->orientation = now;
       Calibrate();

@@ -131,6 +131,11 @@ void GlobalManager::Start() {
   StartRoutine(StartUp());
 }
 
+GlobalManager::ScreenOrientation GlobalManager::CurrentOrientation() {
+  const glm::vec2 screen = engine::Input::ScreenSize();
+  return screen.x >= screen.y ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
+}
+
 // ---- the start routine ---------------------------------------------------------------------------
 
 engine::Routine GlobalManager::StartUp() {
@@ -138,6 +143,7 @@ engine::Routine GlobalManager::StartUp() {
   RegisterNotificationChannel();
   sceneInitialized = travelBackReminded = loadCompleted = blockInput = false;
   endingFlow = EndingFlow::Unavailable;
+  orientation = CurrentOrientation();
   BlockInput();
   autoSavingTimer = 0;
   if (auto* camera = engine::Camera::Main()) originalCameraSize = camera->orthographicSize;
@@ -289,6 +295,10 @@ void GlobalManager::ShowLanguageChooser() {
 // ---- the title tap -------------------------------------------------------------------------------
 
 void GlobalManager::LoginAndLoad() {
+  // The title's button keeps the selection its tap gave it, so the Return key or a second finger
+  // would otherwise load every table and the save again over the first loading.
+  if (loadingStarted_) return;
+  loadingStarted_ = true;
   engine::Log::Infof("The title was tapped after {:.2f} s of processor time.",
                      engine::Clocks::ProcessCpuSeconds());
   BlockInput();

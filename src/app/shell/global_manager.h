@@ -141,8 +141,11 @@ class GlobalManager final : public engine::Component, public LocalizationHost, p
 
   // ---- shared assets and state ----
   TeleportEffect effect = TeleportEffect::Flashing;
-  // The screen orientation last seen by the tilt controls, which recalibrate when it changes.
+  // The screen orientation at start, then as last seen by the tilt controls, which recalibrate
+  // when it changes.
   ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
+  // How the screen is held now, from the shape of the window.
+  static ScreenOrientation CurrentOrientation();
   std::shared_ptr<engine::AssetPackage> characterBundle, cvBundle, prefabBundle, audioBundle,
       memoryPhotoBundle, musicHeaderBundle;
   std::map<std::string, std::shared_ptr<const engine::Sprite>> preloadedCGImages, preloadedMemoryIcons,
@@ -307,6 +310,9 @@ class GlobalManager final : public engine::Component, public LocalizationHost, p
 
   static inline engine::Weak<GlobalManager> instance_;
   bool copy_ = false;  // a later copy that destroyed itself
+  // The title was tapped: the loading runs once, however many taps and keys reach the title
+  // before it has faded.
+  bool loadingStarted_ = false;
   std::vector<int> hooks_;
   engine::TweenRef coverTween_;
   // Music fades are numbered; a theme change cancels every fade numbered up to its moment.

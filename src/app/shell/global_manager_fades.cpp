@@ -9,8 +9,10 @@
 #include "engine/graphics/camera.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
+#include "engine/widgets/button.h"
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/canvas_group.h"
+#include "engine/widgets/event_system.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
 #include "ui/windows/ui_window.h"
@@ -30,6 +32,12 @@ void GlobalManager::BlockInput() {
   if (blockInput) return;
   if (uiBlock) uiBlock->SetActive(true);
   if (raycastBlock) raycastBlock->SetActive(true);
+  // The blockers stop touches, not keys: a button keeps the selection its tap gave it, and the
+  // Return or Space key would press it again behind them. A field being typed into keeps it.
+  if (auto* events = engine::EventSystem::Current()) {
+    if (auto* selected = events->CurrentSelectedGameObject(); selected && selected->Get<engine::Button>())
+      events->SetSelectedGameObject(nullptr);
+  }
   blockInput = true;
 }
 

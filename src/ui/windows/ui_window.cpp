@@ -7,6 +7,7 @@
 #include "engine/scene/world.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas_group.h"
+#include "engine/widgets/event_system.h"
 #include "engine/widgets/layout.h"
 #include "ui/windows/window_gates.h"
 
@@ -25,6 +26,17 @@ const bool registered = [] {
   engine::World::Instance().AtShutdown(&UIWindow::ResetAll);
   return true;
 }();
+
+// A tap leaves its button selected, and the Return and Space keys press the selected button: one
+// behind an opening window is let go, so the keys reach nothing the window covers.
+void ReleaseSelectionBehind(const engine::Object& window) {
+  auto* events = engine::EventSystem::Current();
+  engine::Object* selected = events ? events->CurrentSelectedGameObject() : nullptr;
+  if (!selected || !selected->Get<engine::Button>()) return;
+  for (const engine::Object* at = selected; at; at = at->Parent())
+    if (at == &window) return;
+  events->SetSelectedGameObject(nullptr);
+}
 
 }  // namespace
 
@@ -134,6 +146,7 @@ void UIWindow::OpenWindow() {
     group->blocksRaycasts = true;
   }
   GetObject().SetAsLastSibling();
+  ReleaseSelectionBehind(GetObject());
   open = true;
   if (fadeEffectForInAnimation) {
     SetAlpha(0);

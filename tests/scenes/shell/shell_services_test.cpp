@@ -11,10 +11,14 @@
 #include "engine/core/time.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
+#include "engine/widgets/button.h"
 #include "engine/widgets/canvas_group.h"
+#include "engine/widgets/event_system.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
 #include "framework/assets/asset_package_manager.h"
+#include "home/achievement_page.h"
+#include "home/main_ui.h"
 #include "platform/device/local_notifications.h"
 #include "platform/settings/settings_store.h"
 #include "support/game/game_harness.h"
@@ -105,6 +109,33 @@ TEST_F(ShellServicesTest, InputBlockingIsOneFlagNotACount) {
   EXPECT_FALSE(gm().InputIsBlocked());
   EXPECT_FALSE(gm().uiBlock->ActiveSelf());
   EXPECT_FALSE(gm().raycastBlock->ActiveSelf());
+}
+
+// A tapped button keeps the selection, and the Return and Space keys press the selected button:
+// while input is blocked they press none.
+TEST_F(ShellServicesTest, WhileInputIsBlockedTheKeysPressNoButton) {
+  auto* hub = MainUI::Instance();
+  auto* events = engine::EventSystem::Current();
+  ASSERT_TRUE(hub && hub->achievementButton && hub->achievementPage && events);
+  UIWindow& page = *hub->achievementPage;
+  engine::Object& medal = hub->achievementButton->GetObject();
+  auto closePage = [&] {
+    page.CloseWindow();
+    return RunUntil([&] { return !page.animating; }, 2);
+  };
+  events->SetSelectedGameObject(&medal);  // as the tap on it left it
+  Key(engine::Key::Return);
+  ASSERT_TRUE(RunUntil([&] { return page.open && !page.animating; }, 2)) << "unblocked, the key presses it";
+  ASSERT_TRUE(closePage());
+
+  events->SetSelectedGameObject(&medal);
+  gm().BlockInput();
+  Key(engine::Key::Return);
+  Key(engine::Key::Space);
+  EXPECT_FALSE(page.open);
+  gm().UnblockInput();
+  Key(engine::Key::Return);
+  EXPECT_FALSE(page.open) << "the selection is gone, not held back";
 }
 
 TEST_F(ShellServicesTest, LoadingThemesChangeTheNextFadeAndUnknownThemesNothing) {

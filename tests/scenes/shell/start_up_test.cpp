@@ -94,6 +94,25 @@ TEST_F(StartUpTest, AStoredLanguageSkipsTheChooserAndOldCodesAreMended) {
   EXPECT_EQ(Settings().GetString("Language"), "PTBRAZIL");
 }
 
+// The tap selects the title's button, so the Return and Space keys would press it again while the
+// title fades: the tables and the save are loaded once all the same.
+TEST_F(StartUpTest, TheTitleLoadsTheIslandOnceHoweverOftenItIsPressed) {
+  Settings().SetString("Language", "ENG");
+  Start();
+  ASSERT_TRUE(RunUntil([&] { return TitleShown(); }));
+  TapWidget(*Manager().titlePage);
+  Key(engine::Key::Return);
+  Key(engine::Key::Space);
+  TapWidget(*Manager().titlePage);
+  ASSERT_TRUE(RunUntilIsland());
+  int loadings = 0;
+  for (const auto& line : log.Lines()) {
+    loadings += line.text.find("The title was tapped") != std::string::npos;
+    EXPECT_LT(line.level, engine::LogLevel::Warning) << line.text;
+  }
+  EXPECT_EQ(loadings, 1);
+}
+
 // The save is copied from the older folder once: the mark of the copy is on disk before the player
 // plays, so a game killed before any other write does not copy the old save over the new again.
 TEST_F(StartUpTest, AMigratedSaveIsMarkedOnDiskAtOnce) {
@@ -108,11 +127,11 @@ TEST_F(StartUpTest, AMigratedSaveIsMarkedOnDiskAtOnce) {
   EXPECT_EQ(onDisk.GetString("Save Migrated"), "YES");
 }
 
+class EditionStartUpTest : public StartUpTest, public testing::WithParamInterface<bool> {};
+
 // The splash lasts 3 s in the store edition; the China edition shows the publisher's logo and
 // the health notice first, 8.5 s in all, and never asks for a language.
-class SplashTest : public StartUpTest, public testing::WithParamInterface<bool> {};
-
-TEST_P(SplashTest, LastsAsLongAsItsEditionAsks) {
+TEST_P(EditionStartUpTest, TheSplashLastsAsLongAsItsEditionAsks) {
   const bool china = GetParam();
   config.forChina = china;
   if (!china) Settings().SetString("Language", "SC");
@@ -135,7 +154,21 @@ TEST_P(SplashTest, LastsAsLongAsItsEditionAsks) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, SplashTest, testing::Values(false, true),
+// The China edition's play-time limits count the time played on the island, in total and today;
+// the store edition counts none.
+TEST_P(EditionStartUpTest, OnlyTheChinaEditionCountsTheTimePlayed) {
+  const bool china = GetParam();
+  config.forChina = china;
+  StartOnIsland("SC");
+  auto save = Aerivale::GameSave::currentSave;
+  ASSERT_TRUE(save);
+  const float total = save->accumulateLoginSeconds, today = save->accumulateDailyLoginSeconds;
+  RunFor(10);
+  EXPECT_NEAR(save->accumulateLoginSeconds - total, china ? 10 : 0, 0.1);
+  EXPECT_NEAR(save->accumulateDailyLoginSeconds - today, china ? 10 : 0, 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, EditionStartUpTest, testing::Values(false, true),
                          [](const auto& info) { return info.param ? "China" : "Store"; });
 
 // The opener the game runs for a mail link, replaced by a script that writes down its address.

@@ -107,6 +107,54 @@ TEST_F(UIWindowTest, AnimatedOpeningCompletesAfterItsDurationAndClosingCancelsIt
   EXPECT_FLOAT_EQ(window.windowFrame->LocalPosition().y, 0);
 }
 
+// The house's windows fade with a custom animation: the frame stays where it is, and the opening
+// and closing complete once their durations have passed. Without an animation a fade outlasts the
+// opening, and the closing hides the window at once.
+TEST_F(UIWindowTest, ACustomAnimationWaitsItsDurationAndFadesOnlyTheGroup) {
+  auto& window = MakeWindow("Album", Animation::Custom, 0.5f);
+  window.fadeEffectForInAnimation = window.fadeEffectForOutAnimation = true;
+  Settle(window);
+  auto& trace = traces["Album"];
+  const glm::vec3 rest = window.windowFrame->LocalPosition();
+  window.onWindowOpen = [&] { trace.push_back("opened"); };
+  window.OpenWindow();
+  RunFor(0.25);
+  EXPECT_TRUE(window.animating && !window.windowCanvasGroup->interactable);
+  EXPECT_GT(window.windowCanvasGroup->alpha, 0.2f);
+  EXPECT_LT(window.windowCanvasGroup->alpha, 0.8f);
+  RunFor(0.35);
+  EXPECT_THAT(trace, ElementsAre("open always", "opened"));
+  EXPECT_TRUE(!window.animating && window.windowCanvasGroup->interactable);
+  EXPECT_FLOAT_EQ(window.windowCanvasGroup->alpha, 1);
+  EXPECT_EQ(window.windowFrame->LocalPosition(), rest);
+  EXPECT_FLOAT_EQ(window.windowFrame->LocalScale().x, 1);
+  window.CloseWindow();
+  RunFor(0.25);
+  EXPECT_TRUE(Listed(window) && window.GetObject().ActiveSelf());
+  EXPECT_LT(window.windowCanvasGroup->alpha, 0.8f);
+  RunFor(0.35);
+  EXPECT_THAT(trace, ElementsAre("open always", "opened", "closed always"));
+  EXPECT_FALSE(window.GetObject().ActiveSelf());
+  EXPECT_EQ(window.windowFrame->LocalPosition(), rest);
+
+  auto& plain = MakeWindow("Credits", Animation::None, 0.5f);
+  plain.fadeEffectForInAnimation = plain.fadeEffectForOutAnimation = true;
+  Settle(plain);
+  plain.OpenWindow();
+  EXPECT_TRUE(!plain.animating && plain.windowCanvasGroup->interactable);
+  RunFor(0.25);
+  EXPECT_LT(plain.windowCanvasGroup->alpha, 0.8f);  // completed, still fading in
+  RunFor(0.35);
+  EXPECT_FLOAT_EQ(plain.windowCanvasGroup->alpha, 1);
+  plain.CloseWindow();
+  EXPECT_FALSE(Listed(plain) || plain.GetObject().ActiveSelf());
+  RunFor(0.2);
+  plain.fadeEffectForInAnimation = false;
+  plain.OpenWindow();  // the closing's fade, still under way, does not dim the window opened again
+  RunFor(0.4);
+  EXPECT_FLOAT_EQ(plain.windowCanvasGroup->alpha, 1);
+}
+
 TEST_F(UIWindowTest, OpeningDuringTheClosingListsTwiceAndTheNextClosingRemovesBoth) {
   auto& window = MakeWindow("Log", Animation::ScaleFromCenter, 0.5f);
   Settle(window);
@@ -202,6 +250,33 @@ TEST_F(UIWindowTest, ACallbackThatReplacesItselfKeepsTheReplacement) {
   window.OpenWindow();
   window.CloseWindow();
   EXPECT_THAT(calls, ElementsAre("first", "second"));
+}
+
+// The Return key presses the button a tap selected: not one that a window has opened over, but
+// one inside the open window still.
+TEST_F(UIWindowTest, TheKeysPressNoButtonBehindAnOpenWindow) {
+  int behind = 0, inside = 0;
+  auto& hud = canvasObject().AddChild("Settings Button");
+  hud.transform.SetSizeDelta({120, 120});
+  hud.transform.SetAnchoredPosition({-700, 400});
+  hud.Add<engine::Image>();
+  hud.Add<engine::Button>().onClick.Add(hud, [&] { ++behind; });
+  auto& window = MakeWindow("Settings");
+  auto& music = window.windowFrame->GetObject().AddChild("Music");
+  music.transform.SetSizeDelta({200, 80});
+  music.Add<engine::Image>();
+  music.Add<engine::Button>().onClick.Add(music, [&] { ++inside; });
+  Settle(window);
+
+  TapWidget(hud);
+  Key(engine::Key::Return);
+  EXPECT_EQ(behind, 2) << "with no window over it, the key presses it again";
+  window.OpenWindow();
+  Key(engine::Key::Return);
+  EXPECT_EQ(behind, 2);
+  TapWidget(music);
+  Key(engine::Key::Return);
+  EXPECT_EQ(inside, 2);
 }
 
 TEST_F(UIWindowTest, ADestroyedWindowLeavesTheList) {
