@@ -207,6 +207,9 @@ class RGPlayer final : public engine::Component, public JudgementListener, publi
   // Hides every other judgement text still showing where `text`, about to be shown, will pass
   // as it rises.
   void HideTextsCoveredBy(const RGPlayerPNMText& text);
+  // The marker under the finger that lane `lane` follows takes `colour` (a good swipe's), until
+  // the finger lifts.
+  void TintFingerMarker(int lane, engine::Color colour);
   // A finger marker's closing animation has played: `end` runs.
   void WaitForAnimation(engine::SkeletonGraphic& effect, std::function<void()> end);
   void RecycleLine(engine::LineGraphic& line);

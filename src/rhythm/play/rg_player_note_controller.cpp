@@ -278,6 +278,7 @@ void RGPlayerNoteController::Good(bool perfect) {
   if (note.IsSwipeLeft() || note.IsSwipeRight()) {
     PlayParticle(note.IsSwipeLeft() ? perfectLeftParticle : perfectRightParticle);
     PlayParticle(perfect ? perfectPurpleParticle : normalPurpleParticle);
+    player->TintFingerMarker(note.track, swipePurpleColor);
   } else if (note.IsLongHold() && !longHoldData) {
     PlayParticle(perfect ? perfectYellowParticle : normalYellowParticle);
   } else {

@@ -203,6 +203,13 @@ void RGPlayer::WaitForAnimation(engine::SkeletonGraphic&, std::function<void()> 
   engine::Tweens::Delay(*this, kRebateEnd, std::move(end));
 }
 
+void RGPlayer::TintFingerMarker(int lane, engine::Color colour) {
+  if (!judge || lane < 0 || static_cast<size_t>(lane) >= judge->inputs.mobileInputs.size()) return;
+  auto it = rebates.find(judge->inputs.mobileInputs[static_cast<size_t>(lane)].TouchID());
+  if (it == rebates.end()) return;
+  if (engine::SkeletonGraphic* effect = it->second.Get()) effect->color = colour;
+}
+
 void RGPlayer::UpdateRebate() {
   if (!judge) return;
   const auto reported = [this](int finger) {

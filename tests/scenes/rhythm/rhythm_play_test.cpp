@@ -4,6 +4,7 @@
 // the first-play lesson passed, failed, retried and declined.
 #include "app/save/game_save.h"
 #include "app/shell/global_manager.h"
+#include "engine/animation/skeleton_renderer.h"
 #include "engine/assets/asset_package.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/time.h"
@@ -624,6 +625,14 @@ struct TimedTouch {
   const char* expected;
 };
 
+// The colour the note views give the marker of a finger that swiped well.
+engine::Color SwipeColour(const RGPlayer& player) {
+  for (const auto& entry : player.playerNotePool->pool) {
+    if (const auto* view = entry.As<Tavrin::Rhythm::RGPlayerNoteController>()) return view->swipePurpleColor;
+  }
+  return engine::Color::White();
+}
+
 TEST_F(RhythmPlayTest, TimedTouchesMeetTheWindowsShiftedByTheLatency) {
   using T = TimedTouch;
   const std::vector<TimedTouch> touches = {
@@ -696,6 +705,16 @@ TEST_F(RhythmPlayTest, TimedTouchesMeetTheWindowsShiftedByTheLatency) {
         ASSERT_TRUE(RunUntil([&] { return SongTime() >= due; }, 1, 0.001));
         Drag(LaneOnLine(1) + glm::vec2(touch.kind == T::SwipeRight ? 30.0f : -30.0f, 0), 0, 1);
         seen = judged();
+        // A good swipe colours the marker under its finger; any other leaves it white.
+        const bool good = std::strcmp(seen, "Perfect") == 0 || std::strcmp(seen, "Normal") == 0;
+        ASSERT_EQ(player.rebates.size(), 1u);
+        const auto* marker = player.rebates.begin()->second.Get();
+        ASSERT_NE(marker, nullptr);
+        EXPECT_EQ(marker->color, good ? SwipeColour(player) : engine::Color::White());
+        if (good && latency == 0) {
+          RunFor(0.1);
+          Screenshot("song-good-swipe-marker");
+        }
         Release();
       } else if (touch.kind == T::HoldFollowed || touch.kind == T::HoldLeft) {
         Press(LaneOnLine(1));
