@@ -211,13 +211,13 @@ TEST_F(MusicGameWindowTest, AFreeSongIsDownloadedOpenedAndStarted) {
   EXPECT_TRUE(MusicGameWindow::IsOfficialProjectDownloaded("Corvane01"));
   EXPECT_FALSE(Shown(item.downloadingTxt));
   EXPECT_TRUE(Shown(item.completeRate));
-  EXPECT_EQ(item.completeRate->text, "0.0%");
+  EXPECT_EQ(item.completeRate->text, "0.0 %");
 
   TapEntry("Corvane01");
   ASSERT_TRUE(Shown(menu().detailObject));
   EXPECT_EQ(menu().baseTransform->alpha, 0);
   EXPECT_EQ(menu().detailTitle->text, "Maple Letters");
-  EXPECT_EQ(menu().detailCompleteRate->text, "0.00%");
+  EXPECT_EQ(menu().detailCompleteRate->text, "0.00 %");
   EXPECT_EQ(menu().detailSpeedMulText->text, "1x");
   RunFor(1);  // the big picture arrives from the song's package
   Screenshot("song-menu-detail");
@@ -276,7 +276,7 @@ TEST_F(MusicGameWindowTest, ARateOfOneOffersTheFullListenAndJustBelowItShowsTheR
   auto& almost = entry(EntryOf("Ilsary01"));
   EXPECT_FALSE(Shown(almost.playButton));
   ASSERT_TRUE(Shown(almost.completeRate));
-  EXPECT_EQ(almost.completeRate->text, "99.9%");
+  EXPECT_EQ(almost.completeRate->text, "99.9 %");
   // Owned and never played: new, on an entry and on its page's dot.
   EXPECT_TRUE(Shown(entry(EntryOf("Muvo01")).newTag));
   EXPECT_EQ(menu().puzzlePageButtons[1]->GetObject().Get<engine::Image>()->sprite, menu().puzzlePageNew);
