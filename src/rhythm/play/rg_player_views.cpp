@@ -75,6 +75,7 @@ void RGPlayer::UpdateNoteControllers() {
 
 void RGPlayer::Recycle(RGPlayerNoteController& controller) {
   controller.CancelInvoke("Recycle");
+  controller.CancelInvoke(RGPlayerNoteController::kHidePicture);
   controller.referenceNote = nullptr;
   controller.longHoldData = nullptr;
   controller.stop = true;

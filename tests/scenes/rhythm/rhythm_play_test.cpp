@@ -314,6 +314,31 @@ TEST_F(RhythmPlayTest, OneFingerPlaysTheSongPerfectlyAndTheBestRateIsKept) {
     return SongTime() > 2.45f;
   }));
   Screenshot("rhythm-play-low-combo");
+  // The hold on lane 1 clears away as it is played: its start, held at 6 s, hides a second later,
+  // and its small point, met at 6.25 s, a second after that.
+  const auto playTo = [&](float songTime) {
+    return RunUntil([&] {
+      AutoplayFrame();
+      return SongTime() >= songTime;
+    });
+  };
+  RuntimeNote* hold = nullptr;
+  for (const auto& note : player.allNotes) {
+    if (note->IsLongHold()) hold = note.get();
+  }
+  ASSERT_NE(hold, nullptr);
+  ASSERT_TRUE(playTo(6.85f));
+  auto* holdView = player.activeNoteControllers.at(hold).Get();
+  ASSERT_NE(holdView, nullptr);
+  auto* smallPoint = holdView->childControllers.at(&hold->longHoldData[0]).Get();
+  ASSERT_NE(smallPoint, nullptr);
+  EXPECT_EQ(holdView->currentImage->color.a, 1);
+  EXPECT_EQ(smallPoint->currentImage->color.a, 1);
+  ASSERT_TRUE(playTo(7.15f));
+  EXPECT_EQ(holdView->currentImage->color.a, 0);
+  Screenshot("rhythm-hold-clearing");
+  ASSERT_TRUE(playTo(7.4f));
+  EXPECT_EQ(smallPoint->currentImage->color.a, 0);
   EXPECT_TRUE(AutoplayToTheEnd());
   EXPECT_EQ(player.perfectCount, player.maxCombo);
   EXPECT_EQ(player.combo, player.maxCombo);
