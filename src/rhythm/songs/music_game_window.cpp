@@ -177,6 +177,13 @@ void MusicGameWindow::Opening() {
   }
   currentDifficulty = Store().GetInt("Music_Difficulty", 0) != 0 ? Difficulty::Hard : Difficulty::Easy;
   UpdateDifficulty(true);
+  if (PageCount() == 0) {
+    // No song can be listed, and no page shown: the list stays empty and cannot be turned.
+    DrawHeaders({});
+    SetActive(nextPageButton, false);
+    SetActive(lastPageButton, false);
+    UpdateSortingAndOrder(static_cast<Sorting>(storedSorting), order);
+  }
   ShowPage(0, static_cast<Sorting>(storedSorting), order);
 }
 

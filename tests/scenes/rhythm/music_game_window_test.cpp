@@ -136,6 +136,35 @@ TEST_F(MusicGameWindowTest, TwelveSongsFillThreePagesTurnedByTheArrowsAndDots) {
   EXPECT_EQ(platform::SettingsStore::Instance().GetInt("DefaultOrderingMusic"), 1);
 }
 
+// A broken install whose song list cannot be read: the island still comes up, and the menu opens
+// with no entry, no page dot and no arrow.
+TEST_F(MusicGameWindowTest, WithoutItsSongListTheMenuOpensEmpty) {
+  const fs::path real = engine::Assets::DefaultPackageFolder();
+  const fs::path folder = fs::path(OutputFolder()) / "packages-without-song-list";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  for (const auto& file : fs::directory_iterator(real)) {
+    if (file.path().filename() != "sheet_header.zip")
+      fs::create_symlink(file.path(), folder / file.path().filename());
+  }
+  engine::Assets::Instance().SetPackageFolder(folder.string());
+  struct Restore {
+    fs::path real;
+    ~Restore() { engine::Assets::Instance().SetPackageFolder(real.string()); }
+  } restore{real};
+
+  ASSERT_NO_FATAL_FAILURE(StartOnIsland());
+  EXPECT_EQ(Manager().musicHeaderBundle, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return menu().ready; }));
+  ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_TRUE(PageIds().empty());
+  EXPECT_TRUE(menu().puzzlePageButtons.empty());
+  EXPECT_FALSE(Shown(menu().nextPageButton));
+  EXPECT_FALSE(Shown(menu().lastPageButton));
+  EXPECT_EQ(GlobalMusicDownloader::Instance()->GetMusicUnlockProgress(), "0 / 0");
+  Screenshot("song-menu-without-songs");
+}
+
 TEST_F(MusicGameWindowTest, BeforeItsLessonTheFreeSongIsFirst) {
   ASSERT_NO_FATAL_FAILURE(StartWith(300, "ENG", true));
   ASSERT_NO_FATAL_FAILURE(Open());
