@@ -26,6 +26,7 @@
 #include "home/zoom_control.h"
 #include "memories/memory_puzzle_window.h"
 #include "memories/puzzle_piece_controller.h"
+#include "rhythm/songs/music_game_window.h"
 #include "ui/localisation/localization_manager.h"
 #include "ui/windows/confirmation_window.h"
 #include "ui/windows/download_window.h"
@@ -58,13 +59,17 @@ engine::Routine MainUI::SetUp() {
   co_await engine::Until(
       [] { return GlobalManager::Instance() && GlobalManager::Instance()->loadCompleted; });
   // The facility windows have built their tiles and the visitors have their places: the trade
-  // square, the storehouse, the visitors' places; the song menu comes with the rhythm game and is
-  // waited for here once it is in the scene.
+  // square, the storehouse, the visitors' places and the song menu, which a player back from a
+  // song finds open at once.
   co_await engine::Until([this] { return !tradeSquare || tradeSquare->ready; });
   co_await engine::Until([this] { return !rockStorage || rockStorage->ready; });
   co_await engine::Until([] {
     auto* places = FriendPosition::Instance();
     return !places || places->ready;
+  });
+  co_await engine::Until([] {
+    auto* songs = MusicGameWindow::Instance();
+    return !songs || songs->ready;
   });
   engine::Input::SetMultiTouch(true);
   SetTravelPlanetView();
