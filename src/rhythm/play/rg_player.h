@@ -28,6 +28,8 @@
 #include "rhythm/runtime/runtime_note.h"
 #include "rhythm/runtime/timeline.h"
 
+#include <glm/vec2.hpp>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -279,7 +281,8 @@ class RGPlayer final : public engine::Component, public JudgementListener, publi
 
   static inline engine::Weak<RGPlayer> instance_;
   bool copy_ = false;
-  int pendingImports_ = 0;  // audio clips still decoding
+  int pendingImports_ = 0;      // audio clips still decoding
+  glm::vec2 laidOutFor_{0, 0};  // the screen size the lanes' touch areas were measured on
 };
 
 }  // namespace Tavrin::Rhythm

@@ -410,6 +410,21 @@ INSTANTIATE_TEST_SUITE_P(Shapes, RhythmHudTest,
 
 // More notes in view than the pool has views: the later notes wait for a view and are still
 // played in time.
+// The window is made narrower during the lead-in: the lanes move on the screen, and a tap on the
+// first lane where it now stands plays its note.
+TEST_F(RhythmPlayTest, AfterAResizeTheLanesTakeTouchesWhereTheyNowStand) {
+  OpenSong("Resized");
+  RGPlayer& player = Player();
+  const float before = CentreOf(*player.playableTrackTransforms[0]).x;
+  Resize(960, 720);
+  const float after = CentreOf(*player.playableTrackTransforms[0]).x;
+  ASSERT_GT(std::abs(after - before), 60) << "the lane has moved by more than its half width";
+  ASSERT_TRUE(RunUntil([&] { return SongTime() >= 1 - 0.03f; }, 20));
+  ASSERT_TRUE(RunUntil([&] { return SongTime() >= 1; }, 1, 0.001));
+  Tap({after, CentreOf(*player.perfectLine).y});
+  EXPECT_EQ(player.perfectCount, 1);
+}
+
 TEST_F(RhythmPlayTest, NotesWaitForAFreeViewWhenThePoolIsEmpty) {
   std::string chart = "chart\nbpm 120\nmusic \"music\"\ntest sheetLength 8\n";
   std::string lanes[4];
