@@ -188,7 +188,10 @@ void MusicGameWindow::Opening() {
 }
 
 void MusicGameWindow::Closing() {
-  if (playing && audioSource) {
+  // A preview still fading out when the window closes ends here too: the fade stops with the
+  // window's routines, and would otherwise leave the island's music silent and the next preview
+  // unable to stop.
+  if ((playing || canceled) && audioSource) {
     audioSource->Stop();
     audioSource->SetClip(nullptr);
     playing = false;

@@ -342,6 +342,32 @@ TEST_F(MusicGameWindowTest, APreviewPlaysOnceAndGivesTheMusicBackWhenStopped) {
   EXPECT_FALSE(menu().canceled);
 }
 
+// The menu closed while a preview is fading out: the preview still stops, the island's music
+// comes back, and a later preview stops as usual.
+TEST_F(MusicGameWindowTest, ClosingDuringAPreviewsFadeStillGivesTheMusicBack) {
+  ASSERT_NO_FATAL_FAILURE(StartWith(300));
+  ASSERT_NO_FATAL_FAILURE(Open());
+  auto& preview = *menu().audioSource;
+  auto& music = *Manager().bgmPlayer;
+  TapEntry("Muvo01");
+  ASSERT_TRUE(RunUntil([&] { return preview.IsPlaying(); }, 5));
+  RunFor(1.5);
+  ASSERT_EQ(music.Volume(), 0);
+  TapButton(menu().nextPageButton);
+  ASSERT_TRUE(menu().canceled);
+  menu().CloseWindow();
+  ASSERT_TRUE(RunUntil([&] { return !menu().open && !menu().animating; }, 5));
+  EXPECT_FALSE(preview.IsPlaying());
+  EXPECT_FALSE(menu().canceled);
+  ASSERT_TRUE(RunUntil([&] { return music.Volume() > 0; }, 5));
+
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TapEntry("Corvane01");
+  ASSERT_TRUE(RunUntil([&] { return preview.IsPlaying(); }, 5));
+  TapButton(menu().nextPageButton);
+  ASSERT_TRUE(RunUntil([&] { return !preview.IsPlaying() && !menu().canceled; }, 5));
+}
+
 // With the store failing, the download ends without a song folder and the entry offers it again.
 TEST_F(MusicGameWindowTest, AFailedDownloadOffersTheDownloadAgain) {
   ASSERT_NO_FATAL_FAILURE(StartWith(300));
