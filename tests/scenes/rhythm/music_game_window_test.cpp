@@ -149,9 +149,12 @@ TEST_F(MusicGameWindowTest, WithoutItsSongListTheMenuOpensEmpty) {
   }
   engine::Assets::Instance().SetPackageFolder(folder.string());
   struct Restore {
-    fs::path real;
-    ~Restore() { engine::Assets::Instance().SetPackageFolder(real.string()); }
-  } restore{real};
+    fs::path real, folder;
+    ~Restore() {
+      engine::Assets::Instance().SetPackageFolder(real.string());
+      fs::remove_all(folder);
+    }
+  } restore{real, folder};
 
   ASSERT_NO_FATAL_FAILURE(StartOnIsland());
   EXPECT_EQ(Manager().musicHeaderBundle, nullptr);
