@@ -60,9 +60,9 @@ engine::Routine MainUI::SetUp() {
   co_await engine::Until(
       [] { return GlobalManager::Instance() && GlobalManager::Instance()->loadCompleted; });
   // The facility windows have built their tiles and the visitors have their places: the trade
-  // square, the storehouse, the visitors' places and the song menu. The menu lists the songs the
-  // bonsai reads from the header package; when that package cannot be read the menu never fills,
-  // and the island starts without waiting for it.
+  // square, the storehouse, the visitors' places and the song menu, which a player back from a
+  // song finds open at once. The menu lists the songs the bonsai reads from the header package;
+  // without a bonsai to read them the island starts without waiting for it.
   co_await engine::Until([this] { return !tradeSquare || tradeSquare->ready; });
   co_await engine::Until([this] { return !rockStorage || rockStorage->ready; });
   co_await engine::Until([] {

@@ -262,6 +262,7 @@ void RGPlayer::LayOutLanes() {
   engine::Object* area = trackArea.Get();
   engine::Canvas* canvas = area ? engine::Canvas::Of(*area) : nullptr;
   if (!canvas) return;
+  laidOutFor_ = engine::Input::ScreenSize();
   canvas->RootCanvas().UpdateLayout();
   const engine::Rect whole = canvas->ScreenRect(area->transform);
   ScreenRect hold{{whole.x, whole.y}, {whole.x + whole.width, whole.y + whole.height}};
@@ -377,7 +378,10 @@ void RGPlayer::Update() {
 }
 
 void RGPlayer::ReadInputs() {
-  if (judge) judge->ReadInputs(Paused());
+  if (!judge) return;
+  // A window resized during play moves the lanes on the screen: the touches follow them.
+  if (engine::Input::ScreenSize() != laidOutFor_) LayOutLanes();
+  judge->ReadInputs(Paused());
 }
 
 void RGPlayer::CheckHit() {

@@ -28,6 +28,8 @@
 #include "rhythm/runtime/runtime_note.h"
 #include "rhythm/runtime/timeline.h"
 
+#include <glm/vec2.hpp>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -207,6 +209,9 @@ class RGPlayer final : public engine::Component, public JudgementListener, publi
   // Hides every other judgement text still showing where `text`, about to be shown, will pass
   // as it rises.
   void HideTextsCoveredBy(const RGPlayerPNMText& text);
+  // The marker under the finger that lane `lane` follows takes `colour` (a good swipe's), until
+  // the finger lifts.
+  void TintFingerMarker(int lane, engine::Color colour);
   // A finger marker's closing animation has played: `end` runs.
   void WaitForAnimation(engine::SkeletonGraphic& effect, std::function<void()> end);
   void RecycleLine(engine::LineGraphic& line);
@@ -276,7 +281,8 @@ class RGPlayer final : public engine::Component, public JudgementListener, publi
 
   static inline engine::Weak<RGPlayer> instance_;
   bool copy_ = false;
-  int pendingImports_ = 0;  // audio clips still decoding
+  int pendingImports_ = 0;      // audio clips still decoding
+  glm::vec2 laidOutFor_{0, 0};  // the screen size the lanes' touch areas were measured on
 };
 
 }  // namespace Tavrin::Rhythm

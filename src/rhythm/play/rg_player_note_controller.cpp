@@ -208,9 +208,13 @@ void RGPlayerNoteController::UpdatePosition(float x, glm::vec2 timeRange, float 
   }
   if (referenceNote && referenceNote->IsLongHold() && referenceNote->done && !referenceNote->AllDone()) {
     const float held = player->timeline->GetCurrentSongTime(true) - referenceNote->Timing();
-    if (engine::Image* image = currentImage.Get())
+    if (engine::Image* image = currentImage.Get()) {
+      // The tint leaves a picture hidden after its judgement hidden.
+      const float alpha = image->color.a;
       image->color =
           engine::Color::Lerp(holdNoteColorYellow, holdNoteColorGreen, std::min(1.0f, 2 * Clamp01(held)));
+      image->color.a = alpha;
+    }
   }
   const float length = std::max(timeRange.y - timeRange.x, 1e-6f);
   const float canvasHeight =
@@ -278,6 +282,7 @@ void RGPlayerNoteController::Good(bool perfect) {
   if (note.IsSwipeLeft() || note.IsSwipeRight()) {
     PlayParticle(note.IsSwipeLeft() ? perfectLeftParticle : perfectRightParticle);
     PlayParticle(perfect ? perfectPurpleParticle : normalPurpleParticle);
+    player->TintFingerMarker(note.track, swipePurpleColor);
   } else if (note.IsLongHold() && !longHoldData) {
     PlayParticle(perfect ? perfectYellowParticle : normalYellowParticle);
   } else {
@@ -353,22 +358,34 @@ void RGPlayerNoteController::PlayAudio() {
   const RuntimeNote& note = *referenceNote;
   const float volume = GetFinalVolume(note.note->volume);
   if (longHoldData) {
+    longHoldData->done = true;
     if (longHoldData->referenceLongHoldData && !longHoldData->referenceLongHoldData->subClip.empty())
       player->PlayAudioOnce(longHoldData->referenceLongHoldData->subClip, note.track, volume);
-    return;
-  }
-  const std::string clip = note.note->GetClipName();
-  if (clip.empty()) return;
-  if (const PlayableLongHoldNode* hold = note.Hold()) {
-    if (hold->note->playingType == Playing::Repeat) {
-      repeatingAudio = player->audioPools.PlayRepeat(clip, note.track, hold->note->repeatRate,
-                                                     hold->GetTotalLength(), volume, player->project->bpm);
+    // The last point takes the whole hold away a second later; any other point leaves its place.
+    if (longHoldData->isLastOne) {
+      if (RGPlayerNoteController* main = MainView()) main->DelayRecycle(DelayRecycleTime);
     } else {
-      longAudio = player->audioPools.PlayAudioOnce(clip, note.track, volume);
+      HidePictureLater();
     }
     return;
   }
-  player->PlayAudioOnce(clip, note.track, volume);
+  const std::string clip = note.note->GetClipName();
+  if (const PlayableLongHoldNode* hold = note.Hold()) {
+    if (!clip.empty() && hold->note->playingType == Playing::Repeat) {
+      repeatingAudio = player->audioPools.PlayRepeat(clip, note.track, hold->note->repeatRate,
+                                                     hold->GetTotalLength(), volume, player->project->bpm);
+    } else if (!clip.empty()) {
+      longAudio = player->audioPools.PlayAudioOnce(clip, note.track, volume);
+    }
+    HidePictureLater();
+    return;
+  }
+  if (!clip.empty()) player->PlayAudioOnce(clip, note.track, volume);
+}
+
+void RGPlayerNoteController::HidePictureLater() {
+  CancelInvoke(kHidePicture);
+  Invoke(kHidePicture, DelayRecycleTime, [this] { SetAlpha(currentImage.Get(), 0); });
 }
 
 void RGPlayerNoteController::InterruptSound() {

@@ -64,13 +64,16 @@ class RGPlayerNoteController : public engine::Component {
   void Poor();
   void PoorDelayClear();
   // Sounds the note's keysound on its lane: a hold point's own clip, a hold's clip once or
-  // repeated for its length, a tap's or swipe's clip.
+  // repeated for its length, a tap's or swipe's clip. A hold's views then clear away: each
+  // picture a second later, and the whole hold a second after its last point.
   void PlayAudio();
   float GetFinalVolume(float nodeVolume) const;
   void InterruptSound();
   void SetGrey();
   void Recycle();
   void DelayRecycle(float seconds);
+  // The delayed call that hides a judged hold picture; cancelled when the view goes back.
+  static constexpr const char* kHidePicture = "HidePicture";
 
   // The x of a fractional lane between the lanes' transforms; 0 outside the play field.
   static float EvaluateXPosition(float evaluateX,
@@ -92,6 +95,7 @@ class RGPlayerNoteController : public engine::Component {
   void Good(bool perfect);
   void ShowText(const char* which);
   void Hide();
+  void HidePictureLater();
   engine::Image* PictureOf() const;
   RGPlayerNoteController* MainView() const;
   static float DisplayTime(float timing);

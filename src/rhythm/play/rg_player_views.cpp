@@ -75,6 +75,7 @@ void RGPlayer::UpdateNoteControllers() {
 
 void RGPlayer::Recycle(RGPlayerNoteController& controller) {
   controller.CancelInvoke("Recycle");
+  controller.CancelInvoke(RGPlayerNoteController::kHidePicture);
   controller.referenceNote = nullptr;
   controller.longHoldData = nullptr;
   controller.stop = true;
@@ -201,6 +202,13 @@ void RGPlayer::UpdateAmbience(float percentTotal) {
 
 void RGPlayer::WaitForAnimation(engine::SkeletonGraphic&, std::function<void()> end) {
   engine::Tweens::Delay(*this, kRebateEnd, std::move(end));
+}
+
+void RGPlayer::TintFingerMarker(int lane, engine::Color colour) {
+  if (!judge || lane < 0 || static_cast<size_t>(lane) >= judge->inputs.mobileInputs.size()) return;
+  auto it = rebates.find(judge->inputs.mobileInputs[static_cast<size_t>(lane)].TouchID());
+  if (it == rebates.end()) return;
+  if (engine::SkeletonGraphic* effect = it->second.Get()) effect->color = colour;
 }
 
 void RGPlayer::UpdateRebate() {

@@ -9,6 +9,7 @@
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/scene/object.h"
@@ -94,9 +95,9 @@ void SetActive(const engine::Weak<C>& component, bool active) {
   if (component) component->GetObject().SetActive(active);
 }
 
-// "P1" and "P2" of the rate: a percentage with one or two decimals.
-std::string Percent(float rate, int decimals) {
-  return fmt::format("{:.{}f}%", static_cast<double>(rate) * 100.0, decimals);
+// The rate as the standard percentage with one or two decimals: 0.853 with "P1" reads "85.3 %".
+std::string Percent(float rate, const char* format) {
+  return engine::FormatNumber(rate, format).value_or("");
 }
 
 std::shared_ptr<engine::AssetPackage> HeaderPackage() {
@@ -176,11 +177,21 @@ void MusicGameWindow::Opening() {
   }
   currentDifficulty = Store().GetInt("Music_Difficulty", 0) != 0 ? Difficulty::Hard : Difficulty::Easy;
   UpdateDifficulty(true);
+  if (PageCount() == 0) {
+    // No song can be listed, and no page shown: the list stays empty and cannot be turned.
+    DrawHeaders({});
+    SetActive(nextPageButton, false);
+    SetActive(lastPageButton, false);
+    UpdateSortingAndOrder(static_cast<Sorting>(storedSorting), order);
+  }
   ShowPage(0, static_cast<Sorting>(storedSorting), order);
 }
 
 void MusicGameWindow::Closing() {
-  if (playing && audioSource) {
+  // A preview still fading out when the window closes ends here too: the fade stops with the
+  // window's routines, and would otherwise leave the island's music silent and the next preview
+  // unable to stop.
+  if ((playing || canceled) && audioSource) {
     audioSource->Stop();
     audioSource->SetClip(nullptr);
     playing = false;
@@ -667,7 +678,7 @@ void MusicGameWindow::ShowDetail(const MusicGameHeader& header) {
   if (detailDifficultyStar)
     detailDifficultyStar->sprite =
         currentDifficulty == Difficulty::Hard ? detailDifficultyHard : detailDifficultyEasy;
-  SetText(detailCompleteRate, Percent(RateOf(GameSave::currentSave.get(), id), 2));
+  SetText(detailCompleteRate, Percent(RateOf(GameSave::currentSave.get(), id), "P2"));
 
   engine::Weak<MusicGameWindow> self(this);
   currentSpeedMultiplier = Store().GetInt("SpeedMul", 1);
@@ -812,7 +823,7 @@ void MusicGameItem::SetRecord(std::optional<MusicGameData> value, bool owned) {
     } else {
       SetActive(playButton, false);
       SetActive(completeRate, downloaded);
-      SetText(completeRate, Percent(record ? record->completeRate : 0.0f, 1));
+      SetText(completeRate, Percent(record ? record->completeRate : 0.0f, "P1"));
     }
   } else {
     SetActive(playButton, false);

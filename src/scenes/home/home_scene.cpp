@@ -133,11 +133,14 @@ void BuildHomeScene(engine::Scene& scene) {
   hub.friendWindow = &BuildFriendWindow(canvas);
   BuildAchievementPage(canvas, hub);
   BuildCreditWindow(canvas, hub);
-  // The song menu lists the songs the bonsai has read from the header package.
+  // The song menu lists the songs the bonsai has read from the header package; once the bonsai is
+  // ready, a package that could not be read gives an empty list, so the menu still opens.
   BuildMusicGameWindow(canvas).headerList = [bonsai =
                                                  hub.bonsai]() -> std::vector<Aerivale::MusicGameHeader>* {
+    static std::vector<Aerivale::MusicGameHeader> noSongs;
     Bonsai* window = bonsai.Get();
-    return window && window->ready && window->musicHeaders ? &*window->musicHeaders : nullptr;
+    if (!window || !window->ready) return nullptr;
+    return window->musicHeaders ? &*window->musicHeaders : &noSongs;
   };
   // The shared dialog comes last, so that it opens over every window.
   hub.confirmation = &BuildConfirmationWindow(canvas);

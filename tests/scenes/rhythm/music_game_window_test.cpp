@@ -136,6 +136,38 @@ TEST_F(MusicGameWindowTest, TwelveSongsFillThreePagesTurnedByTheArrowsAndDots) {
   EXPECT_EQ(platform::SettingsStore::Instance().GetInt("DefaultOrderingMusic"), 1);
 }
 
+// A broken install whose song list cannot be read: the island still comes up, and the menu opens
+// with no entry, no page dot and no arrow.
+TEST_F(MusicGameWindowTest, WithoutItsSongListTheMenuOpensEmpty) {
+  const fs::path real = engine::Assets::DefaultPackageFolder();
+  const fs::path folder = fs::path(OutputFolder()) / "packages-without-song-list";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  for (const auto& file : fs::directory_iterator(real)) {
+    if (file.path().filename() != "sheet_header.zip")
+      fs::create_symlink(file.path(), folder / file.path().filename());
+  }
+  engine::Assets::Instance().SetPackageFolder(folder.string());
+  struct Restore {
+    fs::path real, folder;
+    ~Restore() {
+      engine::Assets::Instance().SetPackageFolder(real.string());
+      fs::remove_all(folder);
+    }
+  } restore{real, folder};
+
+  ASSERT_NO_FATAL_FAILURE(StartOnIsland());
+  EXPECT_EQ(Manager().musicHeaderBundle, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return menu().ready; }));
+  ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_TRUE(PageIds().empty());
+  EXPECT_TRUE(menu().puzzlePageButtons.empty());
+  EXPECT_FALSE(Shown(menu().nextPageButton));
+  EXPECT_FALSE(Shown(menu().lastPageButton));
+  EXPECT_EQ(GlobalMusicDownloader::Instance()->GetMusicUnlockProgress(), "0 / 0");
+  Screenshot("song-menu-without-songs");
+}
+
 TEST_F(MusicGameWindowTest, BeforeItsLessonTheFreeSongIsFirst) {
   ASSERT_NO_FATAL_FAILURE(StartWith(300, "ENG", true));
   ASSERT_NO_FATAL_FAILURE(Open());
@@ -211,13 +243,13 @@ TEST_F(MusicGameWindowTest, AFreeSongIsDownloadedOpenedAndStarted) {
   EXPECT_TRUE(MusicGameWindow::IsOfficialProjectDownloaded("Corvane01"));
   EXPECT_FALSE(Shown(item.downloadingTxt));
   EXPECT_TRUE(Shown(item.completeRate));
-  EXPECT_EQ(item.completeRate->text, "0.0%");
+  EXPECT_EQ(item.completeRate->text, "0.0 %");
 
   TapEntry("Corvane01");
   ASSERT_TRUE(Shown(menu().detailObject));
   EXPECT_EQ(menu().baseTransform->alpha, 0);
   EXPECT_EQ(menu().detailTitle->text, "Maple Letters");
-  EXPECT_EQ(menu().detailCompleteRate->text, "0.00%");
+  EXPECT_EQ(menu().detailCompleteRate->text, "0.00 %");
   EXPECT_EQ(menu().detailSpeedMulText->text, "1x");
   RunFor(1);  // the big picture arrives from the song's package
   Screenshot("song-menu-detail");
@@ -276,7 +308,7 @@ TEST_F(MusicGameWindowTest, ARateOfOneOffersTheFullListenAndJustBelowItShowsTheR
   auto& almost = entry(EntryOf("Ilsary01"));
   EXPECT_FALSE(Shown(almost.playButton));
   ASSERT_TRUE(Shown(almost.completeRate));
-  EXPECT_EQ(almost.completeRate->text, "99.9%");
+  EXPECT_EQ(almost.completeRate->text, "99.9 %");
   // Owned and never played: new, on an entry and on its page's dot.
   EXPECT_TRUE(Shown(entry(EntryOf("Muvo01")).newTag));
   EXPECT_EQ(menu().puzzlePageButtons[1]->GetObject().Get<engine::Image>()->sprite, menu().puzzlePageNew);
@@ -311,6 +343,32 @@ TEST_F(MusicGameWindowTest, APreviewPlaysOnceAndGivesTheMusicBackWhenStopped) {
   EXPECT_FALSE(menu().playing);
   ASSERT_TRUE(RunUntil([&] { return !preview.IsPlaying() && music.Volume() > 0; }, 5));
   EXPECT_FALSE(menu().canceled);
+}
+
+// The menu closed while a preview is fading out: the preview still stops, the island's music
+// comes back, and a later preview stops as usual.
+TEST_F(MusicGameWindowTest, ClosingDuringAPreviewsFadeStillGivesTheMusicBack) {
+  ASSERT_NO_FATAL_FAILURE(StartWith(300));
+  ASSERT_NO_FATAL_FAILURE(Open());
+  auto& preview = *menu().audioSource;
+  auto& music = *Manager().bgmPlayer;
+  TapEntry("Muvo01");
+  ASSERT_TRUE(RunUntil([&] { return preview.IsPlaying(); }, 5));
+  RunFor(1.5);
+  ASSERT_EQ(music.Volume(), 0);
+  TapButton(menu().nextPageButton);
+  ASSERT_TRUE(menu().canceled);
+  menu().CloseWindow();
+  ASSERT_TRUE(RunUntil([&] { return !menu().open && !menu().animating; }, 5));
+  EXPECT_FALSE(preview.IsPlaying());
+  EXPECT_FALSE(menu().canceled);
+  ASSERT_TRUE(RunUntil([&] { return music.Volume() > 0; }, 5));
+
+  ASSERT_NO_FATAL_FAILURE(Open());
+  TapEntry("Corvane01");
+  ASSERT_TRUE(RunUntil([&] { return preview.IsPlaying(); }, 5));
+  TapButton(menu().nextPageButton);
+  ASSERT_TRUE(RunUntil([&] { return !preview.IsPlaying() && !menu().canceled; }, 5));
 }
 
 // With the store failing, the download ends without a song folder and the entry offers it again.

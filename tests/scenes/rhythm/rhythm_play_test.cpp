@@ -4,6 +4,7 @@
 // the first-play lesson passed, failed, retried and declined.
 #include "app/save/game_save.h"
 #include "app/shell/global_manager.h"
+#include "engine/animation/skeleton_renderer.h"
 #include "engine/assets/asset_package.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/time.h"
@@ -313,6 +314,31 @@ TEST_F(RhythmPlayTest, OneFingerPlaysTheSongPerfectlyAndTheBestRateIsKept) {
     return SongTime() > 2.45f;
   }));
   Screenshot("rhythm-play-low-combo");
+  // The hold on lane 1 clears away as it is played: its start, held at 6 s, hides a second later,
+  // and its small point, met at 6.25 s, a second after that.
+  const auto playTo = [&](float songTime) {
+    return RunUntil([&] {
+      AutoplayFrame();
+      return SongTime() >= songTime;
+    });
+  };
+  RuntimeNote* hold = nullptr;
+  for (const auto& note : player.allNotes) {
+    if (note->IsLongHold()) hold = note.get();
+  }
+  ASSERT_NE(hold, nullptr);
+  ASSERT_TRUE(playTo(6.85f));
+  auto* holdView = player.activeNoteControllers.at(hold).Get();
+  ASSERT_NE(holdView, nullptr);
+  auto* smallPoint = holdView->childControllers.at(&hold->longHoldData[0]).Get();
+  ASSERT_NE(smallPoint, nullptr);
+  EXPECT_EQ(holdView->currentImage->color.a, 1);
+  EXPECT_EQ(smallPoint->currentImage->color.a, 1);
+  ASSERT_TRUE(playTo(7.15f));
+  EXPECT_EQ(holdView->currentImage->color.a, 0);
+  Screenshot("rhythm-hold-clearing");
+  ASSERT_TRUE(playTo(7.4f));
+  EXPECT_EQ(smallPoint->currentImage->color.a, 0);
   EXPECT_TRUE(AutoplayToTheEnd());
   EXPECT_EQ(player.perfectCount, player.maxCombo);
   EXPECT_EQ(player.combo, player.maxCombo);
@@ -384,6 +410,21 @@ INSTANTIATE_TEST_SUITE_P(Shapes, RhythmHudTest,
 
 // More notes in view than the pool has views: the later notes wait for a view and are still
 // played in time.
+// The window is made narrower during the lead-in: the lanes move on the screen, and a tap on the
+// first lane where it now stands plays its note.
+TEST_F(RhythmPlayTest, AfterAResizeTheLanesTakeTouchesWhereTheyNowStand) {
+  OpenSong("Resized");
+  RGPlayer& player = Player();
+  const float before = CentreOf(*player.playableTrackTransforms[0]).x;
+  Resize(960, 720);
+  const float after = CentreOf(*player.playableTrackTransforms[0]).x;
+  ASSERT_GT(std::abs(after - before), 60) << "the lane has moved by more than its half width";
+  ASSERT_TRUE(RunUntil([&] { return SongTime() >= 1 - 0.03f; }, 20));
+  ASSERT_TRUE(RunUntil([&] { return SongTime() >= 1; }, 1, 0.001));
+  Tap({after, CentreOf(*player.perfectLine).y});
+  EXPECT_EQ(player.perfectCount, 1);
+}
+
 TEST_F(RhythmPlayTest, NotesWaitForAFreeViewWhenThePoolIsEmpty) {
   std::string chart = "chart\nbpm 120\nmusic \"music\"\ntest sheetLength 8\n";
   std::string lanes[4];
@@ -624,6 +665,14 @@ struct TimedTouch {
   const char* expected;
 };
 
+// The colour the note views give the marker of a finger that swiped well.
+engine::Color SwipeColour(const RGPlayer& player) {
+  for (const auto& entry : player.playerNotePool->pool) {
+    if (const auto* view = entry.As<Tavrin::Rhythm::RGPlayerNoteController>()) return view->swipePurpleColor;
+  }
+  return engine::Color::White();
+}
+
 TEST_F(RhythmPlayTest, TimedTouchesMeetTheWindowsShiftedByTheLatency) {
   using T = TimedTouch;
   const std::vector<TimedTouch> touches = {
@@ -696,6 +745,16 @@ TEST_F(RhythmPlayTest, TimedTouchesMeetTheWindowsShiftedByTheLatency) {
         ASSERT_TRUE(RunUntil([&] { return SongTime() >= due; }, 1, 0.001));
         Drag(LaneOnLine(1) + glm::vec2(touch.kind == T::SwipeRight ? 30.0f : -30.0f, 0), 0, 1);
         seen = judged();
+        // A good swipe colours the marker under its finger; any other leaves it white.
+        const bool good = std::strcmp(seen, "Perfect") == 0 || std::strcmp(seen, "Normal") == 0;
+        ASSERT_EQ(player.rebates.size(), 1u);
+        const auto* marker = player.rebates.begin()->second.Get();
+        ASSERT_NE(marker, nullptr);
+        EXPECT_EQ(marker->color, good ? SwipeColour(player) : engine::Color::White());
+        if (good && latency == 0) {
+          RunFor(0.1);
+          Screenshot("song-good-swipe-marker");
+        }
         Release();
       } else if (touch.kind == T::HoldFollowed || touch.kind == T::HoldLeft) {
         Press(LaneOnLine(1));
