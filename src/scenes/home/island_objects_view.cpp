@@ -252,9 +252,9 @@ void BuildDispelProps(engine::Object& island) {
       {"Memory_627", "dispel-tall-dandelions", {3.95f, -4.0f}, false},
       {"Memory_608", "dispel-telescope", {11.3f, -1.72f}},
       {"Memory_585", "dispel-chimes", {8.05f, 0.2f}},
-      {"Memory_202", "dispel-lamppost", {13.25f, -4.62f}},
+      {"Memory_202", "dispel-lamppost", {13.25f, -5.1f}},
       {"Memory_192", "dispel-kite", {9.75f, 6.6f}},
-      {"Memory_597", "dispel-teaset", {-8.3f, -5.2f}},
+      {"Memory_597", "dispel-teaset", {-8.3f, -5.35f}},
       {"Memory_566", "dispel-pinwheels", {12.0f, -4.76f}},
   };
   auto& props = island.AddChild("Dispel Props");
