@@ -8,6 +8,7 @@
 #include "engine/graphics/collider.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/button.h"
+#include "engine/widgets/canvas_group.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
 #include "home/gain_item_window.h"
@@ -166,6 +167,21 @@ TEST_F(JourneyReturnTest, WhileSheIsAwayEveryPartOfThePortalOffersTheWayBack) {
     lightSpeed.CloseWindow();
     ASSERT_TRUE(RunUntil([&] { return UIWindow::allWindowInstances.empty(); }, 3));
   }
+}
+
+// The flash of the return belongs to the shell, which outlives the island: a scene loaded while
+// it runs takes the hub away, and the flash still lifts on the new island.
+TEST_F(JourneyReturnTest, AnIslandLoadedDuringTheReturnsFlashComesUpClear) {
+  SetOffThroughThePortal();
+  wallClock.AdvanceSeconds(save().currentTravel->EstimatedTimeNeeded().TotalSeconds() + 30);
+  ASSERT_TRUE(RunUntil([&] { return !save().IsTravelling(); }, 20));
+  auto& manager = Manager();
+  ASSERT_TRUE(RunUntil([&] { return manager.fading; }, 10)) << "the flash of the return";
+  const engine::Weak<MainUI> before(&hub());
+  manager.LoadScene("MainScene", nullptr, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return !before && MainUI::Instance() && manager.sceneInitialized; }, 20));
+  ASSERT_TRUE(RunUntil([&] { return !manager.fading && manager.fullScreenCoverCG->alpha <= 0; }, 10));
+  EXPECT_FALSE(manager.blockInput);
 }
 
 }  // namespace
