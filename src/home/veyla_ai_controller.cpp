@@ -405,7 +405,7 @@ void VEYLAAIController::Hold() {
   CancelInvoke("TraceTarget");
   CancelInvoke("SpecialIdle");
   currentBehaviour = Behaviour::Missing;
-  TakeTaps(false);
+  TakeTaps(true);
   skelAnim = normalSkel;
   if (duckingVEYLA) duckingVEYLA->SetActive(false);
   if (meshRenderer) meshRenderer->SetEnabled(true);
@@ -499,8 +499,8 @@ void VEYLAAIController::OnTapped(const engine::PointerInfo&) {
   StartRandomDialogs();
 }
 
-// Away or held she answers no tap, and her figure, shown or not, must not keep one from what is
-// behind it: the portal she left from above all.
+// Away, hidden, her figure must not keep a tap from what is behind it: the portal she left from
+// above all. Shown, held by a script, she keeps her taps: a lesson may point at her.
 void VEYLAAIController::TakeTaps(bool taken) {
   if (auto* collider = GetObject().Get<engine::Collider2D>()) collider->SetEnabled(taken);
 }
