@@ -61,10 +61,14 @@ TEST_F(StartUpTest, ANewPlayerChoosesALanguageAndReachesTheIsland) {
   onDisk.Open(Settings().Path());
   EXPECT_EQ(onDisk.GetString("Language"), "ENG");
   Screenshot("start-title");
+  // No empty dandelion counter over the title: it comes with the island's count.
+  EXPECT_FALSE(MainUI::Instance()->dandelionCounter->ActiveInHierarchy());
 
   TapWidget(*Manager().titlePage);
   ASSERT_TRUE(RunUntilIsland());
   Screenshot("start-island");
+  EXPECT_TRUE(MainUI::Instance()->dandelionCounter->ActiveInHierarchy());
+  EXPECT_EQ(MainUI::Instance()->ownDandelionText->text, "0");
   ASSERT_TRUE(Aerivale::GameSave::currentSave);
   EXPECT_TRUE(fs::exists(fs::path(DataFolder()) / "files" / "Saves" / "Game.sav"));
   EXPECT_FALSE(Shown(Manager().titlePage));
