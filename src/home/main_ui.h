@@ -95,6 +95,7 @@ class MainUI final : public engine::Component, public HomeLink, public Aerivale:
   engine::Weak<Bonsai> bonsai;
 
   engine::Weak<engine::Text> ownDandelionText;
+  engine::Weak<engine::Object> dandelionCounter;  // its pill, shown once there is a count
   engine::Weak<engine::Object> memorySeedProgressUI;
   engine::Weak<engine::TextMesh> memorySeedProgressTitle, memorySeedProgressText;
   engine::Weak<engine::SpriteRenderer> memorySeedProgressFillBG, memorySeedProgressFill;

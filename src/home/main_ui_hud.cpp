@@ -40,8 +40,9 @@ void SetAlpha(engine::TextMesh* text, float alpha) {
 }  // namespace
 
 void MainUI::UpdateDandelion() {
-  if (ownDandelionText && Aerivale::GameSave::currentSave)
-    ownDandelionText->text = std::to_string(Aerivale::GameSave::currentSave->ownDandelion);
+  if (!ownDandelionText || !Aerivale::GameSave::currentSave) return;
+  ownDandelionText->text = std::to_string(Aerivale::GameSave::currentSave->ownDandelion);
+  if (dandelionCounter) dandelionCounter->SetActive(true);
 }
 
 // ---- the memory bar ------------------------------------------------------------------------------

@@ -93,30 +93,38 @@ void MainUI::AfterBackResult() {
   const engine::Color flash = manager->effect == GlobalManager::TeleportEffect::Darkening
                                   ? engine::Color{0, 0, 0, 1}
                                   : engine::Color::White();
+  // The shell outlives the island: a scene loaded while the flash runs takes this hub with it, and
+  // then the flash only lifts again.
+  engine::Weak<MainUI> weak(this);
   manager->ScreenFadeInColor(
       flash, 0.25f,
-      [this, flash] {
-        auto* gm = GlobalManager::Instance();
-        if (auto* zoom = ZoomControl::Instance()) zoom->ResetCamera();
-        auto save = Aerivale::GameSave::currentSave;
-        if (save && save->TotalMemoryCount() > 2 && save->RequireTutorial("MemCount2") &&
-            !save->RequireTutorial("MemCount3A"))
-          DarkWorldToggle(true);
-        if (gainItemWindow) {
-          gainItemWindow->StartShowingItemViews();
-          gainItemWindow->onAllGainWindowsClosed = [this] {
-            UpdateDandelion();
-            if (auto* veyla = VEYLAAIController::Instance()) veyla->MissingOrExist(true);
-            ShowMemoryHint(true);
-          };
+      [weak, flash] {
+        if (auto* hub = weak.Get()) {
+          if (auto* zoom = ZoomControl::Instance()) zoom->ResetCamera();
+          auto save = Aerivale::GameSave::currentSave;
+          if (save && save->TotalMemoryCount() > 2 && save->RequireTutorial("MemCount2") &&
+              !save->RequireTutorial("MemCount3A"))
+            hub->DarkWorldToggle(true);
+          if (auto* reveal = hub->gainItemWindow.Get()) {
+            reveal->StartShowingItemViews();
+            reveal->onAllGainWindowsClosed = [weak] {
+              auto* again = weak.Get();
+              if (!again) return;
+              again->UpdateDandelion();
+              if (auto* veyla = VEYLAAIController::Instance()) veyla->MissingOrExist(true);
+              again->ShowMemoryHint(true);
+            };
+          }
         }
-        if (gm)
+        if (auto* gm = GlobalManager::Instance())
           gm->ScreenFadeOutColor(
               flash, 0.25f,
-              [this] {
-                if (animationPoint) animationPoint->SetActive(true);
+              [weak] {
+                auto* after = weak.Get();
+                if (!after) return;
+                if (after->animationPoint) after->animationPoint->SetActive(true);
                 // The companion who went along pops back in beside the portal.
-                if (auto* state = currentAnimal ? currentAnimal->State() : nullptr) {
+                if (auto* state = after->currentAnimal ? after->currentAnimal->State() : nullptr) {
                   state->SetAnimation(0, "in", false);
                   state->AddAnimation(0, "loop", true);
                 }

@@ -80,6 +80,7 @@ void VEYLAAIController::Start() {
   if (meshRenderer) meshRenderer->SetEnabled(false);
   if (duckingVEYLA) duckingVEYLA->SetActive(false);
   if (randomDialogBubble) randomDialogBubble->SetActive(false);
+  TakeTaps(false);
   if (auto* collider = GetObject().Get<engine::Collider2D>())
     collider->tapped.Add(*this, [this](const engine::PointerInfo& pointer) { OnTapped(pointer); });
   StartRoutine(SetUp());
@@ -262,6 +263,7 @@ VEYLAAIController::VEYLABehaviour VEYLAAIController::RandomBehaviour() {
 
 void VEYLAAIController::ChangeBehaviour(VEYLABehaviour target) {
   currentBehaviour = target;
+  TakeTaps(target != Behaviour::Missing);
   if (meshRenderer) meshRenderer->SetEnabled(target != Behaviour::Duck && target != Behaviour::Missing);
   SetRandomDialogs();
   skelAnim = target == Behaviour::Duck ? duckingSkel : normalSkel;
@@ -403,6 +405,7 @@ void VEYLAAIController::Hold() {
   CancelInvoke("TraceTarget");
   CancelInvoke("SpecialIdle");
   currentBehaviour = Behaviour::Missing;
+  TakeTaps(true);
   skelAnim = normalSkel;
   if (duckingVEYLA) duckingVEYLA->SetActive(false);
   if (meshRenderer) meshRenderer->SetEnabled(true);
@@ -494,6 +497,12 @@ void VEYLAAIController::OnTapped(const engine::PointerInfo&) {
   if (auto* zoom = ZoomControl::Instance(); zoom && (zoom->everMoved || zoom->everDoubleFinger)) return;
   if (currentBehaviour == Behaviour::Missing) return;
   StartRandomDialogs();
+}
+
+// Away, hidden, her figure must not keep a tap from what is behind it: the portal she left from
+// above all. Shown, held by a script, she keeps her taps: a lesson may point at her.
+void VEYLAAIController::TakeTaps(bool taken) {
+  if (auto* collider = GetObject().Get<engine::Collider2D>()) collider->SetEnabled(taken);
 }
 
 void VEYLAAIController::Play(const char* clip, bool loop) {

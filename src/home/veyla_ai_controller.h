@@ -123,6 +123,7 @@ class VEYLAAIController final : public engine::Component {
   engine::Routine SomersaultMove();
   void OnTapped(const engine::PointerInfo& pointer);
   void Play(const char* clip, bool loop);
+  void TakeTaps(bool taken);
   void Hold();
   void StepMove();
   void Arrive();

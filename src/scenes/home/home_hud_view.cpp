@@ -58,6 +58,9 @@ void BuildHomeHud(engine::Scene& scene, const Node& canvas, MainUI& hub) {
         n.Pin({0, 0.5f}, 210, 90, {130, 0})
             .Label({Kit::Bold(), Type::counter, Palette::ink}, &hub.ownDandelionText);
       });
+      // No empty pill over the title page: it shows once the save has given it a count.
+      hub.dandelionCounter = &pill.Object();
+      pill.Hidden();
     });
   });
   // The round buttons of the top right corner, right to left: settings, then the later ones.

@@ -9,6 +9,8 @@
 #include "ui/localisation/localized_text.h"
 #include "ui/windows/ui_window.h"
 
+#include <algorithm>
+
 namespace scenes {
 
 void HouseWindowMotion(UIWindow& window) {
@@ -18,6 +20,39 @@ void HouseWindowMotion(UIWindow& window) {
   window.fadeEffectForInAnimation = window.fadeEffectForOutAnimation = true;
 }
 
+namespace {
+
+// Grows a picture about its pivot, never shrinks it, until it covers its parent: a canvas
+// taller or wider than the picture's art shows no edge of it. The outermost `kSoftEdge` units of
+// the art fade out and count as no cover.
+class CoverParent final : public engine::Component {
+ public:
+  static constexpr float kSoftEdge = 40;
+
+ protected:
+  void LateUpdate() override {
+    auto& at = GetTransform();
+    const engine::Transform* above = at.Parent();
+    if (!above) return;
+    const engine::Rect parent = above->LocalRect();
+    engine::Rect own = at.LocalRect();
+    own = {own.x + kSoftEdge, own.y + kSoftEdge, own.width - 2 * kSoftEdge, own.height - 2 * kSoftEdge};
+    const glm::vec2 at2 = glm::vec2(at.LocalPosition());
+    float scale = 1;
+    // Each edge of the picture, at `scale` times its reach from the pivot, meets the parent's.
+    auto reach = [&scale](float from, float edge, float wanted) {
+      if (edge != 0 && (wanted - from) / edge > scale) scale = (wanted - from) / edge;
+    };
+    reach(at2.x, own.Min().x, parent.Min().x);
+    reach(at2.y, own.Min().y, parent.Min().y);
+    reach(at2.x, own.Max().x, parent.Max().x);
+    reach(at2.y, own.Max().y, parent.Max().y);
+    at.SetLocalScale(glm::vec3(scale, scale, 1));
+  }
+};
+
+}  // namespace
+
 void HomeSky(const Node& parent) {
   parent.Child("Sky", [](Node n) {
     n.Picture("home-sky");
@@ -25,6 +60,7 @@ void HomeSky(const Node& parent) {
     const glm::vec2 size = sky ? glm::vec2(sky->width, sky->height) : glm::vec2(1920, 1080);
     const glm::vec2 pivot = sky ? sky->pivot : glm::vec2(0.5f);
     n.Pin({0.5f, 0.5f}, size.x, size.y, (glm::vec2(0.5f) - pivot) * size);
+    n.Object().Add<CoverParent>();
   });
 }
 

@@ -297,9 +297,9 @@ GlobalManager& BuildShell(engine::Scene& scene) {
   };
   // The memory tree's seeds, 250 of them, made once and lent to every visit of the tree.
   manager.memorySeedPrefab = MemorySeedTemplate(owner);
-  auto& localization = root.Add<LocalizationManager>();
-  localization.otherFont = Kit::Medium();
-  localization.tcFont = localization.zendoFont = Kit::Medium();
+  // Both house faces fall back per character to every shipped script, so no language swaps a
+  // text's face: a title or a button keeps its bold in every language.
+  root.Add<LocalizationManager>();
   auto& loader = root.AddChild("Language Loader").Add<LanguageLoader>();
   manager.languageLoader = &loader;
 

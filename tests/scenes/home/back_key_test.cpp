@@ -8,6 +8,8 @@
 #include "home/main_ui.h"
 #include "journeys/preparation_window.h"
 #include "platform/bridge/local_publisher_host.h"
+#include "scenes/kit/theme.h"
+#include "support/canvas_harness.h"
 #include "support/game/game_harness.h"
 #include "ui/localisation/localization_manager.h"
 #include "ui/windows/confirmation_window.h"
@@ -93,6 +95,55 @@ TEST_F(StoreBackKeyTest, OnTheBareIslandTheGameAsksWhetherToLeave) {
   ASSERT_TRUE(RunUntilReady(Dialog()));
   TapWidget(Dialog().yesButton->GetObject());
   EXPECT_TRUE(RunUntil([] { return engine::World::Instance().QuitRequested(); }, 5));
+}
+
+// The question as a player reads it, in each written language at each shape of screen.
+struct LeaveQuestionCase {
+  testing_support::ScreenShape shape;
+  const char* language;
+};
+
+void PrintTo(const LeaveQuestionCase& param, std::ostream* out) {
+  *out << param.language << " at " << param.shape.width << "x" << param.shape.height;
+}
+
+class LeaveQuestionLookTest : public testing_support::GameHarness,
+                              public testing::WithParamInterface<LeaveQuestionCase> {
+ protected:
+  LeaveQuestionLookTest() : GameHarness(GetParam().shape.width, GetParam().shape.height) {
+    StartOnIsland(GetParam().language);
+  }
+};
+
+std::vector<LeaveQuestionCase> LeaveQuestionCases() {
+  std::vector<LeaveQuestionCase> cases;
+  for (const auto& shape : {testing_support::ScreenShape{"FourByThree", 1024, 768},
+                            testing_support::ScreenShape{"SixteenByNine", 1280, 720},
+                            testing_support::ScreenShape{"TwentyOneByNine", 1680, 720}})
+    for (const char* language : {"ENG", "SC"}) cases.push_back({shape, language});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LeaveQuestionLookTest, testing::ValuesIn(LeaveQuestionCases()),
+                         [](const testing::TestParamInfo<LeaveQuestionCase>& info) {
+                           return std::string(info.param.shape.name) + info.param.language;
+                         });
+
+TEST_P(LeaveQuestionLookTest, ItsWordsFitAndAreAllDrawn) {
+  ASSERT_FALSE(HasFatalFailure());
+  auto& dialog = MainUI::Instance()->SharedDialog();
+  Key(engine::Key::Escape);
+  ASSERT_TRUE(RunUntilReady(dialog));
+  for (auto* label : {dialog.content.Get(), dialog.yesName.Get(), dialog.noName.Get()}) {
+    SCOPED_TRACE(label->text);
+    EXPECT_TRUE(label->CurrentLayout().fits);
+    EXPECT_EQ(testing_support::MissingGlyphs(*label), 0);
+  }
+  // The answers are written in the house's bold in every language.
+  EXPECT_EQ(dialog.yesName->font, scenes::Kit::Bold());
+  EXPECT_EQ(dialog.noName->font, scenes::Kit::Bold());
+  RunFor(1);  // the buttons' tint settles
+  Screenshot(std::string("leave-question-") + GetParam().language + "-" + GetParam().shape.name);
 }
 
 }  // namespace

@@ -35,7 +35,10 @@ namespace {
 
 using Behaviour = VEYLAAIController::VEYLABehaviour;
 using Ball = GrassballAIController::Behaviour;
+using testing::Each;
 using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
 
 constexpr float kBandLow = -5.97f, kBandHigh = -3.65f;
 
@@ -269,11 +272,12 @@ TEST_F(IslandFiguresTest, SheLeavesThroughThePortalAndComesBack) {
   EXPECT_EQ(veyla->currentBehaviour, Behaviour::Missing);
   EXPECT_FALSE(Drawn());
   EXPECT_FALSE(BubbleShown());
+  // A tap where she stood reaches what is behind her hidden figure, and none of her lines.
   TapVeyla();
+  EXPECT_THAT(spoken, Each(Not(HasSubstr("Veyla"))));
+  ASSERT_TRUE(ReadDialogueToItsEnd());
   RunFor(60);
   EXPECT_EQ(veyla->currentBehaviour, Behaviour::Missing);
-  EXPECT_TRUE(spoken.empty());
-  EXPECT_FALSE(Player().playing);
 
   // Home again.
   Save().currentTravel.reset();

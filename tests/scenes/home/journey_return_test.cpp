@@ -5,19 +5,23 @@
 #include "app/shell/global_manager.h"
 #include "data/records/planet_data.h"
 #include "engine/core/time.h"
+#include "engine/graphics/collider.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/button.h"
+#include "engine/widgets/canvas_group.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
 #include "home/gain_item_window.h"
 #include "home/main_ui.h"
 #include "home/portal_controller.h"
+#include "home/veyla_ai_controller.h"
 #include "journeys/light_speed_window.h"
 #include "journeys/preparation_window.h"
 #include "scenes/kit/theme.h"
 #include "support/game/game_harness.h"
 #include "ui/localisation/localization_manager.h"
 #include "ui/windows/confirmation_window.h"
+#include "ui/windows/ui_window.h"
 
 #include <gmock/gmock.h>
 
@@ -133,6 +137,51 @@ TEST_F(JourneyReturnTest, TheLightSpeedReturnBringsHerHomeAtOnce) {
   EXPECT_FALSE(save().IsTravelling());
   EXPECT_EQ(save().TotalTravelCount(), 1);
   ReceiveAll();
+}
+
+// She leaves from a spot in front of the portal, and while she is away every part of the portal
+// opens the way back: where her hidden figure stands too.
+TEST_F(JourneyReturnTest, WhileSheIsAwayEveryPartOfThePortalOffersTheWayBack) {
+  SetOffThroughThePortal();
+  auto& veyla = *VEYLAAIController::Instance();
+  const auto& portal = *hub().portalController->hitBox;
+  const auto& figure = *veyla.GetObject().Get<engine::BoxCollider2D>();
+  // A figure facing left is mirrored, and so is its box.
+  auto corners = [](const engine::BoxCollider2D& box) {
+    const auto& at = box.GetTransform();
+    const glm::vec2 a(at.TransformPoint(glm::vec3(box.offset - box.size / 2.0f, 0)));
+    const glm::vec2 b(at.TransformPoint(glm::vec3(box.offset + box.size / 2.0f, 0)));
+    return std::pair{glm::min(a, b), glm::max(a, b)};
+  };
+  for (const auto& spot : veyla.portalPositions) {
+    veyla.GetTransform().SetPosition(spot->transform.Position());
+    const auto [portalLow, portalHigh] = corners(portal);
+    const auto [herLow, herHigh] = corners(figure);
+    const glm::vec2 low = glm::max(portalLow, herLow), high = glm::min(portalHigh, herHigh);
+    ASSERT_TRUE(low.x < high.x && low.y < high.y) << "her figure stands in front of the portal";
+    const glm::vec2 both = (low + high) / 2.0f;
+    SCOPED_TRACE(testing::Message() << "tapped at " << both.x << ", " << both.y);
+    Tap(ScreenOf(glm::vec3(both, 0)));
+    auto& lightSpeed = *hub().lightSpeedWindow;
+    ASSERT_TRUE(RunUntilReady(lightSpeed, 3));
+    lightSpeed.CloseWindow();
+    ASSERT_TRUE(RunUntil([&] { return UIWindow::allWindowInstances.empty(); }, 3));
+  }
+}
+
+// The flash of the return belongs to the shell, which outlives the island: a scene loaded while
+// it runs takes the hub away, and the flash still lifts on the new island.
+TEST_F(JourneyReturnTest, AnIslandLoadedDuringTheReturnsFlashComesUpClear) {
+  SetOffThroughThePortal();
+  wallClock.AdvanceSeconds(save().currentTravel->EstimatedTimeNeeded().TotalSeconds() + 30);
+  ASSERT_TRUE(RunUntil([&] { return !save().IsTravelling(); }, 20));
+  auto& manager = Manager();
+  ASSERT_TRUE(RunUntil([&] { return manager.fading; }, 10)) << "the flash of the return";
+  const engine::Weak<MainUI> before(&hub());
+  manager.LoadScene("MainScene", nullptr, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return !before && MainUI::Instance() && manager.sceneInitialized; }, 20));
+  ASSERT_TRUE(RunUntil([&] { return !manager.fading && manager.fullScreenCoverCG->alpha <= 0; }, 10));
+  EXPECT_FALSE(manager.blockInput);
 }
 
 }  // namespace

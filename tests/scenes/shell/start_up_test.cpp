@@ -11,6 +11,7 @@
 #include "platform/files/durable_file.h"
 #include "platform/files/paths.h"
 #include "platform/settings/settings_store.h"
+#include "support/canvas_harness.h"
 #include "support/game/game_harness.h"
 #include "ui/windows/confirmation_window.h"
 
@@ -60,15 +61,52 @@ TEST_F(StartUpTest, ANewPlayerChoosesALanguageAndReachesTheIsland) {
   onDisk.Open(Settings().Path());
   EXPECT_EQ(onDisk.GetString("Language"), "ENG");
   Screenshot("start-title");
+  // No empty dandelion counter over the title: it comes with the island's count.
+  EXPECT_FALSE(MainUI::Instance()->dandelionCounter->ActiveInHierarchy());
 
   TapWidget(*Manager().titlePage);
   ASSERT_TRUE(RunUntilIsland());
   Screenshot("start-island");
+  EXPECT_TRUE(MainUI::Instance()->dandelionCounter->ActiveInHierarchy());
+  EXPECT_EQ(MainUI::Instance()->ownDandelionText->text, "0");
   ASSERT_TRUE(Aerivale::GameSave::currentSave);
   EXPECT_TRUE(fs::exists(fs::path(DataFolder()) / "files" / "Saves" / "Game.sav"));
   EXPECT_FALSE(Shown(Manager().titlePage));
   EXPECT_THAT(Manager().errorReport, HasSubstr("Save Path: " + Aerivale::GameSave::savePath));
   for (const auto& line : log.Lines()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+}
+
+// The island's sky stands behind the choice at every shape of screen, with no edge of it in view.
+class LanguageChooserShapeTest : public testing_support::GameHarness,
+                                 public testing::WithParamInterface<testing_support::ScreenShape> {
+ protected:
+  LanguageChooserShapeTest() : GameHarness(GetParam().width, GetParam().height) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Screens, LanguageChooserShapeTest, testing_support::ScreenShapes(),
+                         testing_support::ScreenShapeName);
+
+TEST_P(LanguageChooserShapeTest, TheSkyFillsTheScreen) {
+  Start();
+  auto& manager = Manager();
+  ASSERT_TRUE(RunUntil([&] {
+    return manager.chooseLanguage && manager.chooseLanguage->ActiveInHierarchy() &&
+           manager.chooseLanguageCanvas->interactable;
+  }));
+  auto corners = [](const engine::Transform& at) {
+    const engine::Rect rect = at.LocalRect();
+    return std::pair{glm::vec2(at.TransformPoint(glm::vec3(rect.Min(), 0))),
+                     glm::vec2(at.TransformPoint(glm::vec3(rect.Max(), 0)))};
+  };
+  engine::Object* sky = manager.chooseLanguage->Find("Sky");
+  ASSERT_TRUE(sky);
+  const auto [screenLow, screenHigh] = corners(manager.chooseLanguage->transform);
+  const auto [skyLow, skyHigh] = corners(sky->transform);
+  EXPECT_LE(skyLow.x, screenLow.x + 0.01f);
+  EXPECT_LE(skyLow.y, screenLow.y + 0.01f);
+  EXPECT_GE(skyHigh.x, screenHigh.x - 0.01f);
+  EXPECT_GE(skyHigh.y, screenHigh.y - 0.01f);
+  Screenshot(std::string("start-language-") + GetParam().name);
 }
 
 // The splash shows at once: the island behind it, whose pictures are decoded when first drawn,

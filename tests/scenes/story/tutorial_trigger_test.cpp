@@ -25,7 +25,9 @@
 #include "home/gain_item_window.h"
 #include "home/main_ui.h"
 #include "home/portal_controller.h"
+#include "home/rock_storage.h"
 #include "home/trade_square.h"
+#include "home/veyla_ai_controller.h"
 #include "journeys/light_speed_window.h"
 #include "journeys/preparation_pickers.h"
 #include "journeys/preparation_window.h"
@@ -456,6 +458,24 @@ TEST_F(TutorialTriggerTest, EachStartPlaysTheFirstMilestoneThatIsDue) {
 }  // namespace
 
 namespace {
+
+// Two memories: the storehouse, then Veyla herself, held still while the finger points at her.
+TEST_F(TutorialTriggerTest, TwoMemoriesShowTheStorehouseAndThenVeylaWhoTalksWhenTapped) {
+  ASSERT_NO_FATAL_FAILURE(StartOn(With({RockStorageController::kUnlockCheckpoint}), 2));
+  ReadTheLesson();
+  auto& storage = *Hub().rockStorage;
+  FollowTheFinger([&] { return RectOf(*storage.controller->hitBox); }, "");
+  ASSERT_TRUE(RunUntilReady(storage));
+  ReadTheLesson();
+  Key(engine::Key::Escape);
+  ASSERT_TRUE(RunUntil([&] { return !storage.open; }));
+  auto& veyla = *VEYLAAIController::Instance();
+  FollowTheFinger([&] { return RectOf(*veyla.GetObject().Get<engine::BoxCollider2D>()); }, "milestone-veyla");
+  EXPECT_TRUE(Done("MemCount2"));
+  ReadTheLesson();
+  EXPECT_TRUE(
+      RunUntil([&] { return Guide().forcingControl == Mode::None && !Manager().InputIsBlocked(); }, 5));
+}
 
 TEST_F(TutorialTriggerTest, TheFingerShowsATradeNoveltyAndThenALargerDandelionSlot) {
   ASSERT_NO_FATAL_FAILURE(

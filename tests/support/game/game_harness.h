@@ -75,7 +75,7 @@ class GameHarness : public SceneHarness {
   // ---- on the island ----
   // The middle of a collider's box on the screen.
   glm::vec2 ScreenOfBox(const engine::BoxCollider2D& box);
-  // A tap on the portal's left side, where Veyla never stands in front of it.
+  // A tap on the portal's left side.
   void TapPortal();
   // A window is open and done moving, so that its buttons take taps.
   static bool Ready(const UIWindow& window);
