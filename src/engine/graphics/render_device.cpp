@@ -9,6 +9,7 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_set>
 #include <vector>
@@ -42,6 +43,7 @@ RenderDevice::RenderDevice(SDL_Renderer* renderer, bool drawOnDemand)
 
 RenderDevice::~RenderDevice() {
   DropRecord();  // nothing is shown any more
+  DropStill();
   for (Texture* t : Uploaded()) {
     if (t->native_ && t->nativeDevice_ == generation_)
       SDL_DestroyTexture(static_cast<SDL_Texture*>(t->native_));
@@ -272,6 +274,7 @@ SDL_Texture* RenderDevice::Resolve(Texture& texture, int reduction) {
         // The same copy with new pixels: a changing texture, or a new filter. (A copy the record
         // still draws is left to it, and the new pixels go to a new copy below.)
         if (native == batchTexture_) Flush();
+        Touch(native);
         const std::vector<uint8_t>& pixels = texture.Pixels();
         if (pixels.size() != static_cast<size_t>(texture.width_) * texture.height_ * 4)
           return Damaged(texture);
@@ -364,11 +367,6 @@ void RenderDevice::Clear(const SDL_Rect& rect, Color color) {
 // ---- the record ------------------------------------------------------------------------------
 
 void RenderDevice::Submit(const Command& command, const Vertex* vertices, const int* indices) {
-  if (!onDemand_) {
-    Execute(command, vertices, indices);
-    drawn_ = true;
-    return;
-  }
   if (earlierFrameKept_) {
     // A frame that begins by clearing the whole screen hides every pixel of the one before,
     // which then need never be drawn; any other start draws over it.
@@ -389,7 +387,17 @@ void RenderDevice::Submit(const Command& command, const Vertex* vertices, const 
   commands_.push_back(kept);
 }
 
-void RenderDevice::Execute(const Command& command, const Vertex* vertices, const int* indices) {
+void RenderDevice::Execute(const Command& original, const Vertex* vertices, const int* indices, int flip) {
+  Command command = original;
+  if (flip > 0) {
+    // Upside down, so that the renderer meets the same window coordinates as on the screen.
+    command.rect.y = flip - command.rect.y - command.rect.h;
+    if (command.kind == Command::Kind::Geometry) {
+      flipped_.assign(vertices, vertices + command.vertexCount);
+      for (Vertex& v : flipped_) v.position.y = static_cast<float>(flip) - v.position.y;
+      vertices = flipped_.data();
+    }
+  }
   switch (command.kind) {
     case Command::Kind::Clip: SDL_RenderSetClipRect(renderer_, &command.rect); break;
     case Command::Kind::Unclip: SDL_RenderSetClipRect(renderer_, nullptr); break;
@@ -419,21 +427,164 @@ void RenderDevice::Execute(const Command& command, const Vertex* vertices, const
 }
 
 void RenderDevice::Play() {
-  if (!commands_.empty()) drawn_ = true;
-  for (const Command& command : commands_) {
-    Execute(command, recordedVertices_.data() + command.firstVertex,
-            recordedIndices_.data() + command.firstIndex);
+  if (commands_.empty()) {
+    DropRecord();
+    return;
   }
+  drawn_ = true;
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  auto run = [this](size_t from, size_t to, int flip = 0) {
+    for (size_t i = from; i < to; ++i) {
+      const Command& command = commands_[i];
+      Execute(command, recordedVertices_.data() + command.firstVertex,
+              recordedIndices_.data() + command.firstIndex, flip);
+    }
+  };
+  // The clip in force after the first `end` calls.
+  auto clipAfter = [this](size_t end) -> std::optional<SDL_Rect> {
+    for (size_t i = end; i-- > 0;) {
+      if (commands_[i].kind == Command::Kind::Clip) return commands_[i].rect;
+      if (commands_[i].kind != Command::Kind::Geometry) return std::nullopt;
+    }
+    return std::nullopt;
+  };
+
+  // The still stands for the record's first calls while they are what it was drawn from.
+  const size_t same = SameAsLast();
+  if (same < stillLength_ || stillWidth_ != width || stillHeight_ != height) stillLength_ = 0;
+  // The first calls that have stayed the same over the last kStillFrames frames.
+  size_t steady = same;
+  for (size_t before : sameBefore_) steady = std::min(steady, before);
+  std::copy_backward(sameBefore_.begin(), sameBefore_.end() - 1, sameBefore_.end());
+  sameBefore_.front() = same;
+  const size_t from = stillLength_;
+  if (keepStill && steady > from && commands_.front().kind == Command::Kind::ClearAll) {
+    // Only what covers enough of the screen is worth a still; once there is one, drawing more
+    // into it costs nothing but the chance of losing it sooner.
+    const double screen = static_cast<double>(width) * height;
+    const double covered = Covered(from, steady, width, height);
+    const bool worth = from == 0 ? covered >= kStillScreens * screen : covered >= 0.25 * screen;
+    if (worth && MakeStill(width, height)) {
+      const int flip = stillUpsideDown_ ? height : 0;
+      SDL_SetRenderTarget(renderer_, still_);
+      if (from > 0) {
+        Command clip{Command::Kind::Unclip};
+        if (std::optional<SDL_Rect> rect = clipAfter(from)) clip = {Command::Kind::Clip, *rect};
+        Execute(clip, nullptr, nullptr, flip);
+      }
+      run(from, steady, flip);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      stillLength_ = steady;
+    }
+  }
+  if (stillLength_ > 0 && keepStill) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopyEx(renderer_, still_, nullptr, nullptr, 0, nullptr,
+                     stillUpsideDown_ ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    const std::optional<SDL_Rect> clip = clipAfter(stillLength_);
+    SDL_RenderSetClipRect(renderer_, clip ? &*clip : nullptr);
+    stats.stillCalls += static_cast<int>(stillLength_);
+  }
+  run(keepStill ? stillLength_ : 0, commands_.size());
+
+  // The record is the frame the next one is compared with.
+  commands_.swap(lastCommands_);
+  recordedVertices_.swap(lastVertices_);
+  recordedIndices_.swap(lastIndices_);
+  lastValid_ = lastCommands_.size();
   DropRecord();
+}
+
+size_t RenderDevice::SameAsLast() const {
+  const size_t count = std::min(commands_.size(), lastValid_);
+  for (size_t i = 0; i < count; ++i) {
+    const Command& a = commands_[i];
+    const Command& b = lastCommands_[i];
+    if (a.kind != b.kind || a.texture != b.texture || a.vertexCount != b.vertexCount ||
+        a.indexCount != b.indexCount || std::memcmp(&a.color, &b.color, sizeof a.color) != 0)
+      return i;
+    if (a.kind != Command::Kind::Geometry && a.kind != Command::Kind::Unclip &&
+        std::memcmp(&a.rect, &b.rect, sizeof a.rect) != 0)
+      return i;
+    if (a.kind == Command::Kind::Geometry &&
+        (std::memcmp(recordedVertices_.data() + a.firstVertex, lastVertices_.data() + b.firstVertex,
+                     sizeof(Vertex) * static_cast<size_t>(a.vertexCount)) != 0 ||
+         std::memcmp(recordedIndices_.data() + a.firstIndex, lastIndices_.data() + b.firstIndex,
+                     sizeof(int) * static_cast<size_t>(a.indexCount)) != 0))
+      return i;
+  }
+  return count;
+}
+
+double RenderDevice::Covered(size_t from, size_t to, int width, int height) const {
+  double covered = 0;
+  const glm::vec2 lo(0), hi(static_cast<float>(width), static_cast<float>(height));
+  for (size_t i = from; i < to; ++i) {
+    const Command& command = commands_[i];
+    if (command.kind == Command::Kind::Fill) covered += static_cast<double>(command.rect.w) * command.rect.h;
+    if (command.kind != Command::Kind::Geometry) continue;
+    const Vertex* vertices = recordedVertices_.data() + command.firstVertex;
+    const int* indices = recordedIndices_.data() + command.firstIndex;
+    for (int t = 0; t + 2 < command.indexCount; t += 3) {
+      const glm::vec2 a = glm::clamp(vertices[indices[t]].position, lo, hi);
+      const glm::vec2 b = glm::clamp(vertices[indices[t + 1]].position, lo, hi);
+      const glm::vec2 c = glm::clamp(vertices[indices[t + 2]].position, lo, hi);
+      covered += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2.0;
+    }
+  }
+  return covered;
+}
+
+bool RenderDevice::MakeStill(int width, int height) {
+  if (still_ && stillWidth_ == width && stillHeight_ == height) return true;
+  DropStill();
+  if (stillRefused_ || !SDL_RenderTargetSupported(renderer_)) return false;
+  still_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!still_) {
+    // Every frame is drawn whole then, as it would be anyway.
+    Log::Warningf("the renderer cannot keep what does not move: {}", SDL_GetError());
+    stillRefused_ = true;
+    return false;
+  }
+  SDL_SetTextureBlendMode(still_, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(still_, SDL_ScaleModeNearest);
+  // The OpenGL renderers draw into a picture with y up, the window with y down: drawn as it is,
+  // an edge that falls on a row's centre would fill the other row there. Drawn upside down, the
+  // renderer rasterizes it exactly as on the screen, and the copy turns it back.
+  SDL_RendererInfo info;
+  stillUpsideDown_ =
+      SDL_GetRendererInfo(renderer_, &info) == 0 && std::string_view(info.name).starts_with("opengl");
+  stillWidth_ = width;
+  stillHeight_ = height;
+  return true;
+}
+
+void RenderDevice::DropStill() {
+  if (still_) SDL_DestroyTexture(still_);
+  still_ = nullptr;
+  stillWidth_ = stillHeight_ = 0;
+  stillLength_ = 0;
+}
+
+void RenderDevice::Touch(SDL_Texture* native) {
+  for (size_t i = 0; i < lastValid_; ++i) {
+    if (lastCommands_[i].texture == native) {
+      lastValid_ = i;
+      break;
+    }
+  }
+  if (stillLength_ > lastValid_) stillLength_ = 0;
 }
 
 void RenderDevice::Release(Texture& texture, bool recorded) {
   auto* native = static_cast<SDL_Texture*>(texture.native_);
   if (recorded && retiredBytes_ + texture.nativeBytes_ <= retiredBudget) {
-    retired_.push_back(native);
+    retired_.push_back(native);  // the record draws it, and lets it go once played or dropped
     retiredBytes_ += texture.nativeBytes_;
   } else {
     if (recorded) Play();
+    Touch(native);
     SDL_DestroyTexture(native);
   }
   residentBytes_ -= texture.nativeBytes_;
@@ -450,7 +601,10 @@ void RenderDevice::DropRecord() {
   recordedVertices_.clear();
   recordedIndices_.clear();
   earlierFrameKept_ = false;
-  for (SDL_Texture* native : retired_) SDL_DestroyTexture(native);
+  for (SDL_Texture* native : retired_) {
+    Touch(native);  // the frame just played may have drawn it
+    SDL_DestroyTexture(native);
+  }
   retired_.clear();
   retiredBytes_ = 0;
 }
