@@ -9,7 +9,6 @@
 #include <deque>
 #include <mutex>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <unordered_set>
 #include <vector>
@@ -387,17 +386,7 @@ void RenderDevice::Submit(const Command& command, const Vertex* vertices, const 
   commands_.push_back(kept);
 }
 
-void RenderDevice::Execute(const Command& original, const Vertex* vertices, const int* indices, int flip) {
-  Command command = original;
-  if (flip > 0) {
-    // Upside down, so that the renderer meets the same window coordinates as on the screen.
-    command.rect.y = flip - command.rect.y - command.rect.h;
-    if (command.kind == Command::Kind::Geometry) {
-      flipped_.assign(vertices, vertices + command.vertexCount);
-      for (Vertex& v : flipped_) v.position.y = static_cast<float>(flip) - v.position.y;
-      vertices = flipped_.data();
-    }
-  }
+void RenderDevice::Execute(const Command& command, const Vertex* vertices, const int* indices) {
   switch (command.kind) {
     case Command::Kind::Clip: SDL_RenderSetClipRect(renderer_, &command.rect); break;
     case Command::Kind::Unclip: SDL_RenderSetClipRect(renderer_, nullptr); break;
@@ -434,23 +423,15 @@ void RenderDevice::Play() {
   drawn_ = true;
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
-  auto run = [this](size_t from, size_t to, int flip = 0) {
+  auto run = [this](size_t from, size_t to) {
     for (size_t i = from; i < to; ++i) {
       const Command& command = commands_[i];
       Execute(command, recordedVertices_.data() + command.firstVertex,
-              recordedIndices_.data() + command.firstIndex, flip);
+              recordedIndices_.data() + command.firstIndex);
     }
-  };
-  // The clip in force after the first `end` calls.
-  auto clipAfter = [this](size_t end) -> std::optional<SDL_Rect> {
-    for (size_t i = end; i-- > 0;) {
-      if (commands_[i].kind == Command::Kind::Clip) return commands_[i].rect;
-      if (commands_[i].kind != Command::Kind::Geometry) return std::nullopt;
-    }
-    return std::nullopt;
   };
 
-  // The still stands for the record's first calls while they are what it was drawn from.
+  // The still stands for the record's first calls while they are what it was taken from.
   const size_t same = SameAsLast();
   if (same < stillLength_ || stillWidth_ != width || stillHeight_ != height) stillLength_ = 0;
   // The first calls that have stayed the same over the last kStillFrames frames.
@@ -458,35 +439,34 @@ void RenderDevice::Play() {
   for (size_t before : sameBefore_) steady = std::min(steady, before);
   std::copy_backward(sameBefore_.begin(), sameBefore_.end() - 1, sameBefore_.end());
   sameBefore_.front() = same;
-  const size_t from = stillLength_;
-  if (keepStill && steady > from && commands_.front().kind == Command::Kind::ClearAll) {
-    // Only what covers enough of the screen is worth a still; once there is one, drawing more
-    // into it costs nothing but the chance of losing it sooner.
+
+  size_t drawn = 0;  // the calls whose pixels are on the screen
+  if (keepStill && stillLength_ > 0) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, still_, nullptr, nullptr);
+    // The clip in force after the calls it stands for.
+    const Command* clip = nullptr;
+    for (size_t i = stillLength_; i-- > 0 && !clip;) {
+      if (commands_[i].kind != Command::Kind::Geometry) clip = &commands_[i];
+    }
+    if (clip && clip->kind == Command::Kind::Clip) SDL_RenderSetClipRect(renderer_, &clip->rect);
+    stats.stillCalls += static_cast<int>(stillLength_);
+    drawn = stillLength_;
+  }
+  if (keepStill && steady > drawn && commands_.front().kind == Command::Kind::ClearAll) {
+    // Only what covers enough of the screen is worth a still; once there is one, taking more
+    // into it costs a read of the screen and the chance of losing it sooner.
     const double screen = static_cast<double>(width) * height;
-    const double covered = Covered(from, steady, width, height);
-    const bool worth = from == 0 ? covered >= kStillScreens * screen : covered >= 0.25 * screen;
-    if (worth && MakeStill(width, height)) {
-      const int flip = stillUpsideDown_ ? height : 0;
-      SDL_SetRenderTarget(renderer_, still_);
-      if (from > 0) {
-        Command clip{Command::Kind::Unclip};
-        if (std::optional<SDL_Rect> rect = clipAfter(from)) clip = {Command::Kind::Clip, *rect};
-        Execute(clip, nullptr, nullptr, flip);
-      }
-      run(from, steady, flip);
-      SDL_SetRenderTarget(renderer_, nullptr);
-      stillLength_ = steady;
+    const double covered = Covered(drawn, steady, width, height);
+    if (covered >= (drawn == 0 ? kStillScreens : 0.25f) * screen) {
+      // The screen itself is read once those calls are drawn, so the still holds exactly what
+      // they leave there.
+      run(drawn, steady);
+      drawn = steady;
+      if (TakeStill(width, height)) stillLength_ = steady;
     }
   }
-  if (stillLength_ > 0 && keepStill) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderCopyEx(renderer_, still_, nullptr, nullptr, 0, nullptr,
-                     stillUpsideDown_ ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
-    const std::optional<SDL_Rect> clip = clipAfter(stillLength_);
-    SDL_RenderSetClipRect(renderer_, clip ? &*clip : nullptr);
-    stats.stillCalls += static_cast<int>(stillLength_);
-  }
-  run(keepStill ? stillLength_ : 0, commands_.size());
+  run(drawn, commands_.size());
 
   // The record is the frame the next one is compared with.
   commands_.swap(lastCommands_);
@@ -536,27 +516,30 @@ double RenderDevice::Covered(size_t from, size_t to, int width, int height) cons
   return covered;
 }
 
-bool RenderDevice::MakeStill(int width, int height) {
-  if (still_ && stillWidth_ == width && stillHeight_ == height) return true;
-  DropStill();
-  if (stillRefused_ || !SDL_RenderTargetSupported(renderer_)) return false;
-  still_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
-  if (!still_) {
-    // Every frame is drawn whole then, as it would be anyway.
+bool RenderDevice::TakeStill(int width, int height) {
+  if (stillRefused_) return false;
+  if (!still_ || stillWidth_ != width || stillHeight_ != height) {
+    DropStill();
+    still_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!still_) {
+      // Every frame is drawn whole then, as it would be anyway.
+      Log::Warningf("the renderer cannot keep what does not move: {}", SDL_GetError());
+      stillRefused_ = true;
+      return false;
+    }
+    SDL_SetTextureBlendMode(still_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(still_, SDL_ScaleModeNearest);
+    stillWidth_ = width;
+    stillHeight_ = height;
+  }
+  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4) != 0 ||
+      SDL_UpdateTexture(still_, nullptr, pixels.data(), width * 4) != 0) {
     Log::Warningf("the renderer cannot keep what does not move: {}", SDL_GetError());
     stillRefused_ = true;
+    DropStill();
     return false;
   }
-  SDL_SetTextureBlendMode(still_, SDL_BLENDMODE_NONE);
-  SDL_SetTextureScaleMode(still_, SDL_ScaleModeNearest);
-  // The OpenGL renderers draw into a picture with y up, the window with y down: drawn as it is,
-  // an edge that falls on a row's centre would fill the other row there. Drawn upside down, the
-  // renderer rasterizes it exactly as on the screen, and the copy turns it back.
-  SDL_RendererInfo info;
-  stillUpsideDown_ =
-      SDL_GetRendererInfo(renderer_, &info) == 0 && std::string_view(info.name).starts_with("opengl");
-  stillWidth_ = width;
-  stillHeight_ = height;
   return true;
 }
 

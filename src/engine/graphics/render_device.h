@@ -31,11 +31,11 @@
 // What does not move is then not drawn again: when a frame begins by clearing the whole screen
 // and its first calls are the same as those of the frames played before it (the same pictures,
 // unchanged since, the same vertices, clips and clears) for kStillFrames frames, and those calls
-// cover at least kStillScreens screens, they are drawn once into a picture of the screen's own
-// size (the still), and each later frame that begins with the same calls copies the still
-// instead, then draws the rest. A still that a frame leaves out in part is let go; one that a
-// longer run of unchanged calls could extend is drawn further. What a frame shows never depends
-// on it.
+// cover at least kStillScreens screens, the screen is read into a picture of its own size (the
+// still) once they are drawn, and each later frame that begins with the same calls copies the
+// still instead, then draws the rest. A still that a frame leaves out in part is let go; one that
+// a longer run of unchanged calls could extend is taken again further on. What a frame shows
+// never depends on it: the still holds the very pixels those calls left.
 #pragma once
 
 #include "engine/graphics/mesh.h"
@@ -151,9 +151,10 @@ class RenderDevice {
   // already made is kept for when it is on again (tests compare a frame both ways).
   static inline bool keepStill = true;
   // Frames the first calls must have stayed the same before they are kept in a still, and the
-  // screens of pixels they must cover at least: the still's copy costs about one screen.
+  // screens of pixels they must cover at least: copying the still, unfiltered and unblended,
+  // costs about two thirds of what a screen of a filtered, blended picture does.
   static constexpr int kStillFrames = 3;
-  static constexpr float kStillScreens = 1.5f;
+  static constexpr float kStillScreens = 0.9f;
   // Whether drawing reached the renderer since the last MarkPushed.
   bool DrewSincePushed() const { return drawn_; }
   void MarkPushed() { drawn_ = false; }
@@ -184,8 +185,7 @@ class RenderDevice {
   };
   // Does a command now, or records it.
   void Submit(const Command& command, const Vertex* vertices = nullptr, const int* indices = nullptr);
-  // `flip` > 0 draws it upside down in a picture of that height.
-  void Execute(const Command& command, const Vertex* vertices, const int* indices, int flip = 0);
+  void Execute(const Command& command, const Vertex* vertices, const int* indices);
   // Whether the record may still draw this texture (errs towards yes).
   bool Recorded(const Texture& texture) const;
   // Takes the texture's copy away from it: destroyed, or kept for the record that still draws it.
@@ -199,8 +199,9 @@ class RenderDevice {
   // The screen pixels that calls [from, to) of the record cover, roughly (their triangles' areas
   // with the corners kept on the screen).
   double Covered(size_t from, size_t to, int width, int height) const;
-  // Makes the still's picture at this size, if the renderer can draw into one.
-  bool MakeStill(int width, int height);
+  // Reads the screen into the still (made at this size if it is not); false if the renderer
+  // cannot, which it is then never asked again.
+  bool TakeStill(int width, int height);
   void DropStill();
 
   SDL_Renderer* renderer_;
@@ -237,9 +238,7 @@ class RenderDevice {
   SDL_Texture* still_ = nullptr;
   int stillWidth_ = 0, stillHeight_ = 0;
   size_t stillLength_ = 0;
-  bool stillRefused_ = false;     // the renderer could not make one
-  bool stillUpsideDown_ = false;  // drawn upside down into it, and turned when copied
-  std::vector<Vertex> flipped_;
+  bool stillRefused_ = false;  // the renderer could not take one
 };
 
 }  // namespace engine

@@ -88,8 +88,8 @@ TEST_P(Still, LayersThatStayAreKeptAndEveryFrameReadsAsDrawnWhole) {
 }
 
 TEST_P(Still, WhatCoversTooLittleOrDoesNotStartTheFrameIsNeverKept) {
-  // One layer costs about what copying a kept picture does.
-  AddSprite(Solid(Color(0.2f, 0.3f, 0.8f)), {0, 0, 0}, 0.5f);
+  // A layer over part of the screen costs less than copying a kept picture does.
+  AddSprite(Solid(Color(0.2f, 0.3f, 0.8f)), {0, 0, 0}, 1);
   mover = &AddSprite(Solid(Color(1, 1, 1)), {0, 0, 0}, 8);
   for (int frame = 0; frame < 6; ++frame) EXPECT_EQ(StepAndCompare(), 0);
   // A camera that does not clear draws over the frame before, which nothing kept can stand for.
