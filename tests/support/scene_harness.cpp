@@ -3,8 +3,10 @@
 #include "engine/graphics/render_device.h"
 #include "engine/scene/object.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 namespace testing_support {
 
@@ -104,6 +106,23 @@ std::string SceneHarness::Screenshot(const std::string& name) {
   std::string path = (std::filesystem::path(OutputFolder()) / (name + ".png")).string();
   EXPECT_TRUE(display_->Screenshot(path)) << path;
   return path;
+}
+
+SceneHarness::KeptDrawing SceneHarness::CompareWithWholeDrawing() {
+  KeptDrawing out;
+  const std::vector<uint8_t> kept = display_->ReadPixels();
+  out.keptCalls = display_->LastFrameStats().stillCalls;
+  // Nothing runs between the two drawings, so the second is the same frame.
+  engine::RenderDevice::keepStill = false;
+  const glm::ivec2 size = display_->Size();
+  engine::DrawWorld(display_->Device(), size.x, size.y);
+  const std::vector<uint8_t> whole = display_->ReadPixels();
+  engine::RenderDevice::keepStill = true;
+  EXPECT_EQ(kept.size(), whole.size());
+  for (size_t i = 0; i + 3 < std::min(kept.size(), whole.size()); i += 4) {
+    if (kept[i] != whole[i] || kept[i + 1] != whole[i + 1] || kept[i + 2] != whole[i + 2]) ++out.pixelsOff;
+  }
+  return out;
 }
 
 }  // namespace testing_support

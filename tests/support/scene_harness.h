@@ -49,6 +49,14 @@ class SceneHarness : public WorldFixture {
   engine::Color32 Pixel(int x, int y) const { return display_->ReadPixel(x, y); }
   // Saves the last frame as `name`.png in the test output folder and gives its path.
   std::string Screenshot(const std::string& name);
+  // The last frame as read (drawn over what the renderer kept of the frames before it) against
+  // the same frame drawn again with every call made: how many pixels differ, and how many of its
+  // calls the read took from what was kept.
+  struct KeptDrawing {
+    int pixelsOff = 0;
+    int keptCalls = 0;
+  };
+  KeptDrawing CompareWithWholeDrawing();
   static std::string OutputFolder();
 
  private:

@@ -235,6 +235,12 @@ class FrameContext final : public DrawContext {
             const Material* material) override {
     if (mesh.indices.empty()) return;
     if (clip_ && (clip_->w <= 0 || clip_->h <= 0)) return;
+    // Premultiplied, a vertex colour of nothing at all leaves nothing in any look, whatever the
+    // picture: such a mesh (a fill faded out) costs no pixels.
+    if (std::all_of(mesh.vertices.begin(), mesh.vertices.end(), [](const Vertex& v) {
+          return v.color.r == 0 && v.color.g == 0 && v.color.b == 0 && v.color.a == 0;
+        }))
+      return;
     Look look = material ? material->look : Look::Normal;
     const Texture* source = texture ? texture : Texture::White().get();
     if (look == Look::Grey || look == Look::Locked) source = source->Grey().get();
@@ -455,6 +461,7 @@ void DrawWorld(RenderDevice& device, int screenWidth, int screenHeight) {
     }
   }
   device.Flush();
+  if (!device.DrawsOnDemand()) device.Play();
   device.stats.pictureBytes = device.ResidentBytes();
 }
 

@@ -42,6 +42,7 @@ RenderDevice::RenderDevice(SDL_Renderer* renderer, bool drawOnDemand)
 
 RenderDevice::~RenderDevice() {
   DropRecord();  // nothing is shown any more
+  DropStill();
   for (Texture* t : Uploaded()) {
     if (t->native_ && t->nativeDevice_ == generation_)
       SDL_DestroyTexture(static_cast<SDL_Texture*>(t->native_));
@@ -272,6 +273,7 @@ SDL_Texture* RenderDevice::Resolve(Texture& texture, int reduction) {
         // The same copy with new pixels: a changing texture, or a new filter. (A copy the record
         // still draws is left to it, and the new pixels go to a new copy below.)
         if (native == batchTexture_) Flush();
+        Touch(native);
         const std::vector<uint8_t>& pixels = texture.Pixels();
         if (pixels.size() != static_cast<size_t>(texture.width_) * texture.height_ * 4)
           return Damaged(texture);
@@ -364,11 +366,6 @@ void RenderDevice::Clear(const SDL_Rect& rect, Color color) {
 // ---- the record ------------------------------------------------------------------------------
 
 void RenderDevice::Submit(const Command& command, const Vertex* vertices, const int* indices) {
-  if (!onDemand_) {
-    Execute(command, vertices, indices);
-    drawn_ = true;
-    return;
-  }
   if (earlierFrameKept_) {
     // A frame that begins by clearing the whole screen hides every pixel of the one before,
     // which then need never be drawn; any other start draws over it.
@@ -419,21 +416,158 @@ void RenderDevice::Execute(const Command& command, const Vertex* vertices, const
 }
 
 void RenderDevice::Play() {
-  if (!commands_.empty()) drawn_ = true;
-  for (const Command& command : commands_) {
-    Execute(command, recordedVertices_.data() + command.firstVertex,
-            recordedIndices_.data() + command.firstIndex);
+  if (commands_.empty()) {
+    DropRecord();
+    return;
   }
+  drawn_ = true;
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  auto run = [this](size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+      const Command& command = commands_[i];
+      Execute(command, recordedVertices_.data() + command.firstVertex,
+              recordedIndices_.data() + command.firstIndex);
+    }
+  };
+
+  // The still stands for the record's first calls while they are what it was taken from.
+  const size_t same = SameAsLast();
+  if (same < stillLength_ || stillWidth_ != width || stillHeight_ != height) stillLength_ = 0;
+  // The first calls that have stayed the same over the last kStillFrames frames.
+  size_t steady = same;
+  for (size_t before : sameBefore_) steady = std::min(steady, before);
+  std::copy_backward(sameBefore_.begin(), sameBefore_.end() - 1, sameBefore_.end());
+  sameBefore_.front() = same;
+
+  size_t drawn = 0;  // the calls whose pixels are on the screen
+  if (keepStill && stillLength_ > 0) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, still_, nullptr, nullptr);
+    // The clip in force after the calls it stands for.
+    const Command* clip = nullptr;
+    for (size_t i = stillLength_; i-- > 0 && !clip;) {
+      if (commands_[i].kind != Command::Kind::Geometry) clip = &commands_[i];
+    }
+    if (clip && clip->kind == Command::Kind::Clip) SDL_RenderSetClipRect(renderer_, &clip->rect);
+    stats.stillCalls += static_cast<int>(stillLength_);
+    drawn = stillLength_;
+  }
+  if (keepStill && steady > drawn && commands_.front().kind == Command::Kind::ClearAll) {
+    // Only what covers enough of the screen is worth a still; once there is one, taking more
+    // into it costs a read of the screen and the chance of losing it sooner.
+    const double screen = static_cast<double>(width) * height;
+    const double covered = Covered(drawn, steady, width, height);
+    if (covered >= (drawn == 0 ? kStillScreens : 0.25f) * screen) {
+      // The screen itself is read once those calls are drawn, so the still holds exactly what
+      // they leave there.
+      run(drawn, steady);
+      drawn = steady;
+      if (TakeStill(width, height)) stillLength_ = steady;
+    }
+  }
+  run(drawn, commands_.size());
+
+  // The record is the frame the next one is compared with.
+  commands_.swap(lastCommands_);
+  recordedVertices_.swap(lastVertices_);
+  recordedIndices_.swap(lastIndices_);
+  lastValid_ = lastCommands_.size();
   DropRecord();
+}
+
+size_t RenderDevice::SameAsLast() const {
+  const size_t count = std::min(commands_.size(), lastValid_);
+  for (size_t i = 0; i < count; ++i) {
+    const Command& a = commands_[i];
+    const Command& b = lastCommands_[i];
+    if (a.kind != b.kind || a.texture != b.texture || a.vertexCount != b.vertexCount ||
+        a.indexCount != b.indexCount || std::memcmp(&a.color, &b.color, sizeof a.color) != 0)
+      return i;
+    if (a.kind != Command::Kind::Geometry && a.kind != Command::Kind::Unclip &&
+        std::memcmp(&a.rect, &b.rect, sizeof a.rect) != 0)
+      return i;
+    if (a.kind == Command::Kind::Geometry &&
+        (std::memcmp(recordedVertices_.data() + a.firstVertex, lastVertices_.data() + b.firstVertex,
+                     sizeof(Vertex) * static_cast<size_t>(a.vertexCount)) != 0 ||
+         std::memcmp(recordedIndices_.data() + a.firstIndex, lastIndices_.data() + b.firstIndex,
+                     sizeof(int) * static_cast<size_t>(a.indexCount)) != 0))
+      return i;
+  }
+  return count;
+}
+
+double RenderDevice::Covered(size_t from, size_t to, int width, int height) const {
+  double covered = 0;
+  const glm::vec2 lo(0), hi(static_cast<float>(width), static_cast<float>(height));
+  for (size_t i = from; i < to; ++i) {
+    const Command& command = commands_[i];
+    if (command.kind == Command::Kind::Fill) covered += static_cast<double>(command.rect.w) * command.rect.h;
+    if (command.kind != Command::Kind::Geometry) continue;
+    const Vertex* vertices = recordedVertices_.data() + command.firstVertex;
+    const int* indices = recordedIndices_.data() + command.firstIndex;
+    for (int t = 0; t + 2 < command.indexCount; t += 3) {
+      const glm::vec2 a = glm::clamp(vertices[indices[t]].position, lo, hi);
+      const glm::vec2 b = glm::clamp(vertices[indices[t + 1]].position, lo, hi);
+      const glm::vec2 c = glm::clamp(vertices[indices[t + 2]].position, lo, hi);
+      covered += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2.0;
+    }
+  }
+  return covered;
+}
+
+bool RenderDevice::TakeStill(int width, int height) {
+  if (stillRefused_) return false;
+  if (!still_ || stillWidth_ != width || stillHeight_ != height) {
+    DropStill();
+    still_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!still_) {
+      // Every frame is drawn whole then, as it would be anyway.
+      Log::Warningf("the renderer cannot keep what does not move: {}", SDL_GetError());
+      stillRefused_ = true;
+      return false;
+    }
+    SDL_SetTextureBlendMode(still_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(still_, SDL_ScaleModeNearest);
+    stillWidth_ = width;
+    stillHeight_ = height;
+  }
+  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4) != 0 ||
+      SDL_UpdateTexture(still_, nullptr, pixels.data(), width * 4) != 0) {
+    Log::Warningf("the renderer cannot keep what does not move: {}", SDL_GetError());
+    stillRefused_ = true;
+    DropStill();
+    return false;
+  }
+  return true;
+}
+
+void RenderDevice::DropStill() {
+  if (still_) SDL_DestroyTexture(still_);
+  still_ = nullptr;
+  stillWidth_ = stillHeight_ = 0;
+  stillLength_ = 0;
+}
+
+void RenderDevice::Touch(SDL_Texture* native) {
+  for (size_t i = 0; i < lastValid_; ++i) {
+    if (lastCommands_[i].texture == native) {
+      lastValid_ = i;
+      break;
+    }
+  }
+  if (stillLength_ > lastValid_) stillLength_ = 0;
 }
 
 void RenderDevice::Release(Texture& texture, bool recorded) {
   auto* native = static_cast<SDL_Texture*>(texture.native_);
   if (recorded && retiredBytes_ + texture.nativeBytes_ <= retiredBudget) {
-    retired_.push_back(native);
+    retired_.push_back(native);  // the record draws it, and lets it go once played or dropped
     retiredBytes_ += texture.nativeBytes_;
   } else {
     if (recorded) Play();
+    Touch(native);
     SDL_DestroyTexture(native);
   }
   residentBytes_ -= texture.nativeBytes_;
@@ -450,7 +584,10 @@ void RenderDevice::DropRecord() {
   recordedVertices_.clear();
   recordedIndices_.clear();
   earlierFrameKept_ = false;
-  for (SDL_Texture* native : retired_) SDL_DestroyTexture(native);
+  for (SDL_Texture* native : retired_) {
+    Touch(native);  // the frame just played may have drawn it
+    SDL_DestroyTexture(native);
+  }
   retired_.clear();
   retiredBytes_ = 0;
 }

@@ -26,6 +26,16 @@
 // copy until the record is played or dropped (or, past retiredBudget bytes of such copies, the
 // record is played first), and a record is dropped unplayed only when the next frame begins by
 // clearing the whole screen.
+//
+// A device that draws every frame records it as well, and plays it as the frame's drawing ends.
+// What does not move is then not drawn again: when a frame begins by clearing the whole screen
+// and its first calls are the same as those of the frames played before it (the same pictures,
+// unchanged since, the same vertices, clips and clears) for kStillFrames frames, and those calls
+// cover at least kStillScreens screens, the screen is read into a picture of its own size (the
+// still) once they are drawn, and each later frame that begins with the same calls copies the
+// still instead, then draws the rest. A still that a frame leaves out in part is let go; one that
+// a longer run of unchanged calls could extend is taken again further on. What a frame shows
+// never depends on it: the still holds the very pixels those calls left.
 #pragma once
 
 #include "engine/graphics/mesh.h"
@@ -35,6 +45,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -133,8 +144,17 @@ class RenderDevice {
   static inline size_t retiredBudget = size_t{32} << 20;
   // Whether batches wait in the record until Play rather than going to the renderer at once.
   bool DrawsOnDemand() const { return onDemand_; }
-  // Hands the recorded batches, clips and clears to the renderer (no-op when there are none).
+  // Hands the recorded batches, clips and clears to the renderer (no-op when there are none),
+  // through the still where the record begins with what it holds.
   void Play();
+  // Whether unchanged first calls are drawn from the still. Off, every call is made, and a still
+  // already made is kept for when it is on again (tests compare a frame both ways).
+  static inline bool keepStill = true;
+  // Frames the first calls must have stayed the same before they are kept in a still, and the
+  // screens of pixels they must cover at least: copying the still, unfiltered and unblended,
+  // costs about two thirds of what a screen of a filtered, blended picture does.
+  static constexpr int kStillFrames = 3;
+  static constexpr float kStillScreens = 0.9f;
   // Whether drawing reached the renderer since the last MarkPushed.
   bool DrewSincePushed() const { return drawn_; }
   void MarkPushed() { drawn_ = false; }
@@ -171,6 +191,18 @@ class RenderDevice {
   // Takes the texture's copy away from it: destroyed, or kept for the record that still draws it.
   void Release(Texture& texture, bool recorded);
   void DropRecord();
+  // A picture's copy changes its pixels or dies: frames played before that drew it can no longer
+  // stand for a new frame from their first call that used it.
+  void Touch(SDL_Texture* native);
+  // The calls at the start of the record that are the same as those of the last frame played.
+  size_t SameAsLast() const;
+  // The screen pixels that calls [from, to) of the record cover, roughly (their triangles' areas
+  // with the corners kept on the screen).
+  double Covered(size_t from, size_t to, int width, int height) const;
+  // Reads the screen into the still (made at this size if it is not); false if the renderer
+  // cannot, which it is then never asked again.
+  bool TakeStill(int width, int height);
+  void DropStill();
 
   SDL_Renderer* renderer_;
   std::unique_ptr<DetailDecoder> decoder_;
@@ -194,6 +226,19 @@ class RenderDevice {
   bool drawn_ = false;                 // drawing reached the renderer since MarkPushed
   std::vector<SDL_Texture*> retired_;  // old copies the record still draws
   size_t retiredBytes_ = 0;
+  // The last frame played, to compare the next one with; only its first lastValid_ calls still
+  // draw what they drew then.
+  std::vector<Command> lastCommands_;
+  std::vector<Vertex> lastVertices_;
+  std::vector<int> lastIndices_;
+  size_t lastValid_ = 0;
+  // The calls each of the frames played last had in common with the one before it, newest first.
+  std::array<size_t, kStillFrames - 1> sameBefore_{};
+  // The still: the screen as the first stillLength_ calls of the last frame played left it.
+  SDL_Texture* still_ = nullptr;
+  int stillWidth_ = 0, stillHeight_ = 0;
+  size_t stillLength_ = 0;
+  bool stillRefused_ = false;  // the renderer could not take one
 };
 
 }  // namespace engine

@@ -98,6 +98,7 @@ struct DrawStats {
   int culled = 0;
   int batches = 0;  // geometry calls to the renderer
   int triangles = 0;
+  int stillCalls = 0;       // renderer calls of the frame copied from the still rather than made
   size_t pictureBytes = 0;  // the renderer's copies of pictures, once the frame is drawn
 };
 

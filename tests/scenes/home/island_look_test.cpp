@@ -83,4 +83,30 @@ TEST_F(IslandLookTest, TheMemoryBarShowsItsTitleAndCountWhole) {
   Screenshot("island-memory-bar");
 }
 
+// The sky, the back layer and the island stand still while the creatures go about their day: they
+// are drawn once and kept, and every frame reads as if drawn whole, also as the camera pans away
+// and settles again.
+TEST_F(IslandLookTest, WhatStaysIsKeptAndEveryFrameReadsAsDrawnWhole) {
+  StartOnIsland();
+  auto& camera = *engine::Camera::Main();
+  const glm::vec3 home = camera.GetTransform().Position();
+  int kept = 0;
+  for (int frame = 0; frame < 120; ++frame) {
+    // A pan that stops after half a second, and one back after a second (within the camera's
+    // bounds, so that it moves in each of those frames).
+    if (frame < 30 || (frame >= 60 && frame < 90)) {
+      const float x = 0.04f * static_cast<float>(frame < 30 ? frame : 90 - frame);
+      camera.GetTransform().SetPosition(home + glm::vec3(x, 0, 0));
+    }
+    Step();
+    const KeptDrawing drawing = CompareWithWholeDrawing();
+    EXPECT_EQ(drawing.pixelsOff, 0) << "frame " << frame;
+    if (frame == 29 || frame == 89) EXPECT_EQ(drawing.keptCalls, 0) << "the camera moved, frame " << frame;
+    if (frame == 59 || frame == 119) EXPECT_GE(drawing.keptCalls, 8) << "the island stayed, frame " << frame;
+    kept += drawing.keptCalls > 0 ? 1 : 0;
+  }
+  EXPECT_GE(kept, 50);
+  Screenshot("island-kept");
+}
+
 }  // namespace

@@ -408,6 +408,23 @@ INSTANTIATE_TEST_SUITE_P(Shapes, RhythmHudTest,
                            return std::string(info.param.name);
                          });
 
+// The sky behind the song stands still while the notes fall: it is kept from frame to frame, and
+// every frame reads as if drawn whole.
+TEST_F(RhythmPlayTest, TheSkyIsKeptAndEveryFrameReadsAsDrawnWhole) {
+  OpenSong("Test01");
+  ASSERT_TRUE(RunUntil([&] { return SongTime() > -0.5f; }));
+  int kept = 0;
+  for (int frame = 0; frame < 90; ++frame) {
+    Step();
+    const KeptDrawing drawing = CompareWithWholeDrawing();
+    EXPECT_EQ(drawing.pixelsOff, 0) << "frame " << frame;
+    kept += drawing.keptCalls > 0 ? 1 : 0;
+  }
+  EXPECT_GE(kept, 80);
+  EXPECT_GT(SongTime(), 0) << "the notes fell meanwhile";
+  Screenshot("rhythm-kept");
+}
+
 // More notes in view than the pool has views: the later notes wait for a view and are still
 // played in time.
 // The window is made narrower during the lead-in: the lanes move on the screen, and a tap on the
