@@ -45,7 +45,11 @@ void MemorySeedUI::SetupWithData(const MemoryData::Ref& data,
     SetAsEmpty();
   } else {
     ChangeSeedImageByRarity(data->rarity);
-    if (auto* icon = travelImage.Get()) icon->sprite = memory ? memory->GetIcon() : nullptr;
+    // Counted as owned by the developer switch alone, a memory has no record: its picture is
+    // still the row's own.
+    if (auto* icon = travelImage.Get())
+      icon->sprite = memory != Aerivale::Memory::Empty() ? memory->GetIcon()
+                                                         : Aerivale::Memory(data->memoryID).GetIcon();
     Show(newMark, memory && memory->newTag);
   }
 

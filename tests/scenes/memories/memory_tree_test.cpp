@@ -333,6 +333,24 @@ TEST_P(MemoryTreeTest, EveryTabWithAllMemoriesIsCompleteAndPagesByItsDots) {
   EXPECT_EQ(tree().earthCount->text, "29/29");
 }
 
+// The developer switch counts every memory as owned though the save holds no record of it: each
+// seed still shows its memory's own picture.
+TEST_P(MemoryTreeTest, UnderTheDeveloperSwitchEverySeedShowsItsOwnPicture) {
+  const bool was = GameSave::unlockAllMemories;
+  GameSave::unlockAllMemories = true;
+  ASSERT_NO_FATAL_FAILURE(EnterTree());
+  int looked = 0;
+  for (const auto& weak : grid().memorySeedUIs) {
+    auto* seed = weak.Get();
+    const std::string& id = seed->attachedMemoryData->data->memoryID;
+    if (save().FindMemory(id) != Aerivale::Memory::Empty()) continue;
+    EXPECT_NE(seed->travelImage->sprite, nullptr) << id;
+    ++looked;
+  }
+  EXPECT_GT(looked, 0);
+  GameSave::unlockAllMemories = was;
+}
+
 TEST_P(MemoryTreeTest, APhotoIsReadSteppedThroughSavedAndShared) {
   OwnRange("Memory_{:03}", 1, 3);
   ASSERT_NO_FATAL_FAILURE(EnterTree());
