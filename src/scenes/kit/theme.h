@@ -194,11 +194,14 @@ struct DialogueMetrics {
   static constexpr float portraitCentre = -520, portraitMiddle = 164;
   static constexpr float tagWidth = 206, tagHeight = 56, tagCentre = -273, tagMiddle = 234;
   // The line keeps the same 40 clear of both portraits' rings, so a right-hand speaker's words
-  // never run under her picture.
-  static constexpr float textLeft = -356, textWidth = 786, textBottom = 66, textHeight = 120;
-  static constexpr float lineSpacing = 50.0f / 34.0f;                   // two lines of the dialogue size
-  static constexpr float mark = 36, markCentre = 450, markMiddle = 94;  // between the line and the right ring
-  static constexpr float focus = 220, focusMiddle = 420;                // focus pictures above the box
+  // never run under her picture; it stands 10 inside the paper, whose lower edge is about 30
+  // above the panel's (the lip and the shadow), and ends under the name tag, so that even a
+  // line that takes a third row stays on the paper.
+  static constexpr float textLeft = -356, textWidth = 786, textBottom = 88, textHeight = 114;
+  static constexpr float lineSpacing = 50.0f / 34.0f;  // two lines of the dialogue size
+  static constexpr float mark = 36, markCentre = 450,
+                         markMiddle = 104;                // between the line and the right ring
+  static constexpr float focus = 220, focusMiddle = 420;  // focus pictures above the box
   static constexpr float skipWidth = 220;
 };
 

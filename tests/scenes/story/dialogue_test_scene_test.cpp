@@ -218,3 +218,25 @@ TEST_F(DialogueTestSceneTest, BreakEndsTheChainAfterTheLineOnScreen) {
 }
 
 }  // namespace
+
+// Every row the lines may fill, even when a long line takes a third one, lies on the box's paper,
+// clear of its lip and shadow.
+TEST_F(DialogueTestSceneTest, TheLinesLieOnThePaper) {
+  StartLine("Memory_001_Start");
+  RunUntil([&] { return Writer().Busy(); });
+  TapTheBox();
+  RunFor(0.6);
+  ASSERT_TRUE(Writer().WaitingForInput());
+  const engine::Object& line = Player().sayDialog->StoryText()->GetObject();
+  auto* canvas = engine::Canvas::Of(line);
+  canvas->RootCanvas().UpdateLayout();
+  const engine::Rect area = canvas->ScreenRect(line.transform);
+  const auto onPaper = [](engine::Color32 c) { return c.r >= 240 && c.g >= 224 && c.b >= 200; };
+  for (float y : {area.y + 1, area.y + area.height - 1}) {
+    for (float x : {area.x + 4, area.x + area.width / 2, area.x + area.width - 4}) {
+      const engine::Color32 c = Pixel(static_cast<int>(x), static_cast<int>(y));
+      EXPECT_TRUE(onPaper(c)) << "at " << x << ", " << y << ": " << int(c.r) << " " << int(c.g) << " "
+                              << int(c.b);
+    }
+  }
+}
