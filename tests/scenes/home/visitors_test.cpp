@@ -450,11 +450,10 @@ TEST_F(VisitorsTest, TheFriendshipLabelsKeepClearOfTheBar) {
     EXPECT_FALSE(overlap(total, tube));
     EXPECT_FALSE(overlap(gain, tube));
     EXPECT_FALSE(overlap(gain, total));
-    // The picture's corners are rounded: the labels keep a corner's width from its edges (the
-    // screen's y runs down).
+    // The picture's corners are rounded: the labels keep a corner's width from its edges.
     const float corner = frame.width * 0.05f;
-    EXPECT_LE(total.y + total.height, frame.y + frame.height - corner);
+    EXPECT_GE(total.y, frame.y + corner);
     EXPECT_LE(total.x + total.width, frame.x + frame.width - corner);
-    EXPECT_GE(gain.y, frame.y);
+    EXPECT_LE(gain.y + gain.height, frame.y + frame.height);
   }
 }
