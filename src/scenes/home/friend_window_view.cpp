@@ -30,6 +30,8 @@ constexpr float kFriendScale = 2.8f;  // the friend's figure, from the island's 
 // The friendship bar: the tube, and the water rising in it over 44 + 532 units.
 constexpr float kTubeWidth = 76, kTubeHeight = 620;
 constexpr float kWaterWidth = 360, kWaterHeight = 640;
+// The friendship and the gain, written beside the tube.
+constexpr float kLabelWidth = 160, kLabelHeight = 40, kLabelGap = 8;
 constexpr float kRevealSeconds = 0.45f;
 
 void Caption(const Node& button, const TextLook& look, engine::Weak<engine::Text>* out) {
@@ -159,16 +161,21 @@ void FriendPicture(FriendWindow& window, const Node& frame) {
         });
       });
       bar.Child("Heart", [](Node n) { n.Pin({0.5f, 1}, 64, 64, {0, 28}).Picture("icon-heart"); });
-      bar.Child("Gained", [&](Node n) {
-        // Its height follows the water's line as the friendship grows.
-        n.Pin({0.5f, 0}, 150, 40, {-100, 0}).Label(Looks::Note(), &window.addedPercentage);
-        window.addedPercentage->alignment = engine::HorizontalAlign::Right;
-        window.addedPercentage->color = Palette::gold;
+      // Beside the tube's foot, the friendship; above it the gain rides up with the water's
+      // line, both clear of the glass and of the picture's rounded corner.
+      bar.Child("Percentage", [&](Node n) {
+        n.Pin({0, 0}, kLabelWidth, kLabelHeight, {-kLabelGap - kLabelWidth, 0})
+            .Label(Looks::Badge(), &window.friendshipPercentage);
+        window.friendshipPercentage->alignment = engine::HorizontalAlign::Right;
       });
-    });
-    picture.Child("Percentage", [&](Node n) {
-      n.Pin({1, 0}, 160, 40, {-8, 12}).Label(Looks::Badge(), &window.friendshipPercentage);
-      window.friendshipPercentage->alignment = engine::HorizontalAlign::Right;
+      bar.Child("Gain Track", [&](Node track) {
+        track.Pin({0, 0}, kLabelWidth, kTubeHeight, {-kLabelGap - kLabelWidth, kLabelHeight + kLabelGap});
+        track.Child("Gained", [&](Node n) {
+          n.Pin({0.5f, 0}, kLabelWidth, kLabelHeight).Label(Looks::Note(), &window.addedPercentage);
+          window.addedPercentage->alignment = engine::HorizontalAlign::Right;
+          window.addedPercentage->color = Palette::gold;
+        });
+      });
     });
     picture.Child("Gain Effect", [&](Node n) {
       n.Fill();

@@ -59,13 +59,19 @@ GainItemWindow& BuildGainItemWindow(const Node& canvas) {
       n.Pin({0.5f, 0.66f}, 220, 220).Add<engine::Image>().preserveAspect = true;
       window.receiveImage = n.Object().Get<engine::Image>();
     });
+    // The name, then its description a line's breath below it, then the button.
+    constexpr float kButtonBottom = 40, kGap = 12, kSubHeight = 86;
     card.Child("Main", [&](Node n) {
-      n.Pin({0.5f, 0.38f}, 760, 64).Label(Looks::Title(), &window.receiveTextMain).Fit(Type::label);
+      n.Pin({0.5f, 0}, 760, 64, {0, kButtonBottom + Metrics::buttonHeight + kSubHeight + 2 * kGap})
+          .Label(Looks::Title(), &window.receiveTextMain)
+          .Fit(Type::label);
     });
     card.Child("Sub", [&](Node n) {
-      n.Pin({0.5f, 0.26f}, 720, 96).Label(Looks::Body(), &window.receiveTextSub).Fit(Type::note);
+      n.Pin({0.5f, 0}, 720, kSubHeight, {0, kButtonBottom + Metrics::buttonHeight + kGap})
+          .Label(Looks::Body(), &window.receiveTextSub)
+          .Fit(Type::note);
     });
-    ReceiveButton(window, card, {0, 40}, &window.receiveButtonText);
+    ReceiveButton(window, card, {0, kButtonBottom}, &window.receiveButtonText);
   });
 
   // A memory seed: its rarity's glow and frame with the small photo, then the photo itself.

@@ -53,6 +53,7 @@ constexpr engine::Color kEarthMarker{0xff / 255.f, 0xfa / 255.f, 0xf0 / 255.f, 0
 constexpr engine::Color kLockedTab{0x9c / 255.f, 0x94 / 255.f, 0xc8 / 255.f, 1};
 
 constexpr int kBackdropOrder = -10, kSceneOrder = 0;
+constexpr float kPictureRim = 2;  // clear pixels round a drawn picture's paint
 
 Node CanvasRoot(engine::Scene& scene, const char* name, int order) {
   auto& root = scene.AddRoot(name);
@@ -69,6 +70,15 @@ void BuildBackdrops(engine::Scene& scene, MemoryTreeScene& tree) {
   for (auto [group, picture] : panels) {
     canvas.Child(picture, [&](Node panel) {
       panel.Fill().Picture(picture).Group(group);
+      // Drawn pictures keep a clear rim of a few pixels round their paint; the backdrop reaches
+      // that far past the screen's edges, and a pixel more that the filtering blends into the
+      // rim, so that its full paint meets them.
+      if (const engine::SpriteRef sprite = Kit::Picture(picture);
+          sprite && sprite->width > 2 * kPictureRim && sprite->height > 2 * kPictureRim) {
+        const glm::vec2 over{(kPictureRim + 1) / (sprite->width - 2 * kPictureRim),
+                             (kPictureRim + 1) / (sprite->height - 2 * kPictureRim)};
+        panel.Rect().SetAnchors(-over, glm::vec2(1) + over);
+      }
       panel.NoHits();
       // Only the first branch's panel shows until a tab asks for another.
       if (group != &tree.originalMemoryUI) panel.Hidden();

@@ -7,6 +7,7 @@
 #include "app/shell/scene_links.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/button.h"
+#include "engine/widgets/canvas.h"
 #include "engine/widgets/canvas_group.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
@@ -55,6 +56,15 @@ TEST_P(GainItemWindowTest, EveryKindOfGainHasItsCardAndTheCallbackRunsOnceAtTheE
     EXPECT_TRUE(window.nonMemoryReceive->ActiveSelf());
     EXPECT_FALSE(window.receiveTextMain->text.empty());
     Screenshot("reveal-" + std::string(name) + "-" + language);
+    {
+      // The name, its description and the button stand apart, top to bottom.
+      auto* canvas = engine::Canvas::Of(window.GetObject());
+      const engine::Rect main = canvas->ScreenRect(window.receiveTextMain->GetTransform());
+      const engine::Rect sub = canvas->ScreenRect(window.receiveTextSub->GetTransform());
+      const engine::Rect button = canvas->ScreenRect(Receive(0).GetTransform());
+      EXPECT_GT(main.y, sub.y + sub.height);
+      EXPECT_GT(sub.y, button.y + button.height);
+    }
     TapWidget(Receive(0).GetObject());
   }
   ASSERT_TRUE(RunUntil([&] { return !window.open; }));

@@ -12,6 +12,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/button.h"
+#include "engine/widgets/canvas.h"
 #include "engine/widgets/canvas_group.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
@@ -417,3 +418,42 @@ TEST_F(VisitorsTest, FriendsAndTheirRestsSurviveARestart) {
 }
 
 }  // namespace
+
+// The friendship and its gain are written beside the bar, never over its glass, over each other
+// or over the picture's rounded corner, wherever the water stands.
+TEST_F(VisitorsTest, TheFriendshipLabelsKeepClearOfTheBar) {
+  Arrive("F1");
+  GiveSouvenir("Souvenirs_06", 3);
+  ASSERT_NO_FATAL_FAILURE(OpenFriend("F1"));
+  ASSERT_TRUE(Give(true, false));
+  ASSERT_TRUE(RunUntil([&] { return window().giveButton->interactable; }, 5)) << "the gift is revealed";
+  Screenshot("friend-window-gift-received");
+  EXPECT_EQ(TextOf(window().addedPercentage), "+6.0 %");
+  EXPECT_EQ(TextOf(window().friendshipPercentage), "6.0 %");
+
+  auto* canvas = engine::Canvas::Of(window().GetObject());
+  auto rectOf = [&](const engine::Transform& t) { return canvas->ScreenRect(t); };
+  auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  };
+  engine::Transform& gained = window().addedPercentage->GetTransform();
+  engine::Transform* picture = window().friendshipBarBG->Parent();
+  ASSERT_NE(picture, nullptr);
+  for (float portion : {0.0f, 0.06f, 0.5f, 1.0f}) {
+    SCOPED_TRACE(portion);
+    gained.SetAnchoredPosition({gained.AnchoredPosition().x, portion * 505});
+    canvas->RootCanvas().UpdateLayout();
+    const engine::Rect tube = rectOf(*window().friendshipBarBG);
+    const engine::Rect total = rectOf(window().friendshipPercentage->GetTransform());
+    const engine::Rect gain = rectOf(gained);
+    const engine::Rect frame = rectOf(*picture);
+    EXPECT_FALSE(overlap(total, tube));
+    EXPECT_FALSE(overlap(gain, tube));
+    EXPECT_FALSE(overlap(gain, total));
+    // The picture's corners are rounded: the labels keep a corner's width from its edges.
+    const float corner = frame.width * 0.05f;
+    EXPECT_GE(total.y, frame.y + corner);
+    EXPECT_LE(total.x + total.width, frame.x + frame.width - corner);
+    EXPECT_LE(gain.y + gain.height, frame.y + frame.height);
+  }
+}

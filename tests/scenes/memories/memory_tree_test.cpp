@@ -639,6 +639,20 @@ void MemoryTreeTest::FewOfEachBranchFitTheScreen(const std::string& size) {
   ASSERT_NO_FATAL_FAILURE(EnterTree());
   Shot(size + "-origin");
   const glm::vec2 screen = engine::Input::ScreenSize();
+  {
+    // The backdrop reaches every edge of the screen: the outermost pixels show the same picture
+    // as those a few pixels in, not a strip of the camera's clear colour.
+    const int w = static_cast<int>(screen.x), h = static_cast<int>(screen.y);
+    auto apart = [&](glm::ivec2 edge, glm::ivec2 inward) {
+      const engine::Color32 a = Pixel(edge.x, edge.y), b = Pixel(inward.x, inward.y);
+      return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    };
+    const int x = w / 20, y = h / 2;
+    EXPECT_LT(apart({0, y}, {5, y}), 24) << "left edge";
+    EXPECT_LT(apart({w - 1, y}, {w - 6, y}), 24) << "right edge";
+    EXPECT_LT(apart({x, 0}, {x, 5}), 24) << "top edge";
+    EXPECT_LT(apart({x, h - 1}, {x, h - 6}), 24) << "bottom edge";
+  }
   auto firstPageOnScreen = [&] {
     for (const auto& weak : grid().memorySeedUIs) {
       auto* seed = weak.Get();
