@@ -186,9 +186,13 @@ void MainUI::StartShowingItemViews() {
 
 void MainUI::Update() {
   // The back key on the bare island asks whether to leave the game: the publisher's host asks in
-  // the China edition; elsewhere there is no host, and the game asks itself.
+  // the China edition; elsewhere there is no host, and the game asks itself. Not while a lesson
+  // runs: between its lines and its finger the input is free for a moment, and a question asked
+  // then would stand under the finger's hold and the window it opens.
+  const bool lesson = GuidanceLink::current && GuidanceLink::current->StepRunning();
   if (UIWindow::allWindowInstances.empty() && !WindowGates::InputBlocked() &&
-      !WindowGates::DialoguePlaying() && !backDisabled && engine::Input::KeyPressed(engine::Key::Escape)) {
+      !WindowGates::DialoguePlaying() && !backDisabled && !lesson &&
+      engine::Input::KeyPressed(engine::Key::Escape)) {
     auto* manager = GlobalManager::Instance();
     if (manager && manager->forChina)
       pelorasdk::PeloraSDK::getInstance()->exit();

@@ -512,6 +512,33 @@ TEST_F(TutorialTriggerTest, TheFingerShowsATradeNoveltyAndThenALargerDandelionSl
   EXPECT_FALSE(Manager().InputIsBlocked());
 }
 
+// Between a lesson's lines and its finger the camera moves while the input is free: the back key
+// then asks nothing, or the question would stand under the finger's hold and the window it opens.
+TEST_F(TutorialTriggerTest, TheBackKeyAsksNothingWhileALessonTakesTheCameraToItsTarget) {
+  ASSERT_NO_FATAL_FAILURE(
+      StartOn(With({"MemCount2", "MemCount3A", "MemCount3B"}), 4, [&] { Save().ownDandelion = 500; }));
+  ReadTheLesson();
+  RunFor(0.3);
+  ASSERT_EQ(Guide().forcingControl, Mode::None) << "the camera is still on its way to the stall";
+  ASSERT_FALSE(Manager().InputIsBlocked());
+  Key(engine::Key::Escape);
+  RunFor(0.5);
+  auto& question = *Hub().confirmation;
+  EXPECT_FALSE(question.open);
+  auto& square = *Hub().tradeSquare;
+  FollowTheFinger([&] { return RectOf(*square.controller->hitBox); }, "");
+  ASSERT_TRUE(RunUntilReady(square));
+  EXPECT_FALSE(question.open);
+  ReadTheLesson();
+  Key(engine::Key::Escape);
+  ASSERT_TRUE(RunUntil([&] { return !square.open && UIWindow::allWindowInstances.empty(); }));
+  ASSERT_TRUE(RunUntil([&] { return !Guide().StepRunning(); }, 5));
+
+  // With the lesson over, the back key on the bare island asks again.
+  Key(engine::Key::Escape);
+  EXPECT_TRUE(RunUntil([&] { return question.open; }, 2));
+}
+
 // A player who keeps sending Veyla on one slot gets the same-slot hint when the preparation
 // opens. When a lesson opens it instead, the hint's line could not be tapped on under the
 // lesson's hold, so it waits for the player's own next opening.
