@@ -147,7 +147,8 @@ void MainUI::AskToLeave() {
   dialog->SetButtonName(LocalizationManager::GetValue("LeaveGame_Yes"),
                         LocalizationManager::GetValue("LeaveGame_Stay"));
   dialog->SetConfirmation(
-      "", nullptr, LocalizationManager::GetValue("LeaveGame_Text"),
+      LocalizationManager::GetValue("LeaveGame_Title"), nullptr,
+      LocalizationManager::GetValue("LeaveGame_Text"),
       [weak] {
         if (weak) weak->CloseWindow();
         engine::World::Instance().RequestQuit();

@@ -77,6 +77,7 @@ TEST_F(StoreBackKeyTest, OnTheBareIslandTheGameAsksWhetherToLeave) {
   ASSERT_FALSE(HasFatalFailure());
   Key(engine::Key::Escape);
   ASSERT_TRUE(RunUntilReady(Dialog()));
+  EXPECT_EQ(Dialog().title->text, LocalizationManager::GetValue("LeaveGame_Title"));
   EXPECT_EQ(Dialog().content->text, LocalizationManager::GetValue("LeaveGame_Text"));
   EXPECT_EQ(Dialog().yesName->text, LocalizationManager::GetValue("LeaveGame_Yes"));
   EXPECT_EQ(Dialog().noName->text, LocalizationManager::GetValue("LeaveGame_Stay"));

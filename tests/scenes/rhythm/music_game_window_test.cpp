@@ -88,6 +88,15 @@ class MusicGameWindowTest : public testing_support::GameHarness {
       if (Shown(entry(i).GetObject()) && entry(i).header.projectName == id) return i;
     return -1;
   }
+  // A fresh island with the menu open, and `id`'s preview playing once the music has faded under it.
+  void PlayPreviewOverFadedMusic(const std::string& id) {
+    ASSERT_NO_FATAL_FAILURE(StartWith(300));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TapEntry(id);
+    ASSERT_TRUE(RunUntil([&] { return menu().audioSource->IsPlaying(); }, 5));
+    RunFor(1.5);
+    ASSERT_EQ(Manager().bgmPlayer->Volume(), 0);
+  }
   void TapEntry(const std::string& id) {
     const int i = EntryOf(id);
     ASSERT_GE(i, 0) << id << " is not on the page";
@@ -324,15 +333,10 @@ TEST_F(MusicGameWindowTest, ARateOfOneOffersTheFullListenAndJustBelowItShowsTheR
 // The preview of a selected song plays over a faded background music, a second tap does not
 // restart it, and turning the page fades it out and brings the music back.
 TEST_F(MusicGameWindowTest, APreviewPlaysOnceAndGivesTheMusicBackWhenStopped) {
-  ASSERT_NO_FATAL_FAILURE(StartWith(300));
-  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(PlayPreviewOverFadedMusic("Muvo01"));
   auto& preview = *menu().audioSource;
   auto& music = *Manager().bgmPlayer;
-  TapEntry("Muvo01");
-  ASSERT_TRUE(RunUntil([&] { return preview.IsPlaying(); }, 5));
   EXPECT_EQ(menu().playingMusic, "Muvo01");
-  RunFor(1.5);
-  EXPECT_EQ(music.Volume(), 0);
   const auto clip = preview.Clip();
   TapEntry("Muvo01");
   RunFor(0.2);
@@ -348,14 +352,9 @@ TEST_F(MusicGameWindowTest, APreviewPlaysOnceAndGivesTheMusicBackWhenStopped) {
 // The menu closed while a preview is fading out: the preview still stops, the island's music
 // comes back, and a later preview stops as usual.
 TEST_F(MusicGameWindowTest, ClosingDuringAPreviewsFadeStillGivesTheMusicBack) {
-  ASSERT_NO_FATAL_FAILURE(StartWith(300));
-  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(PlayPreviewOverFadedMusic("Muvo01"));
   auto& preview = *menu().audioSource;
   auto& music = *Manager().bgmPlayer;
-  TapEntry("Muvo01");
-  ASSERT_TRUE(RunUntil([&] { return preview.IsPlaying(); }, 5));
-  RunFor(1.5);
-  ASSERT_EQ(music.Volume(), 0);
   TapButton(menu().nextPageButton);
   ASSERT_TRUE(menu().canceled);
   menu().CloseWindow();
