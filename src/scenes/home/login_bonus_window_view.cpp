@@ -171,17 +171,9 @@ LoginBonusWindow& BuildLoginBonusWindow(const Node& canvas, MainUI& hub) {
 void BuildLoginBonusButton(const Node& corner, MainUI& hub) {
   // Only the China edition counts logins against the publisher's time.
   if (!GlobalManager::Configuration().forChina) return;
-  const float fromRight = Metrics::margin + M::cornerPlace * (Metrics::iconButton + Metrics::gap);
   corner.Child("Login Bonus Button", [&](Node button) {
-    engine::Weak<engine::Button> pressed;
-    button.Pin({1, 1}, Metrics::iconButton, Metrics::iconButton, {-fromRight, -Metrics::margin})
-        .Picture("button-icon")
-        .Button(&pressed);
-    button.Child("Icon", [](Node n) {
-      n.Centre(M::calendarWidth, M::calendarHeight).Picture("icon-calendar");
-      n.Object().Get<engine::Image>()->preserveAspect = true;
-      n.NoHits();
-    });
+    const engine::Weak<engine::Button> pressed =
+        CornerIconButton(button, M::cornerPlace, {M::calendarWidth, M::calendarHeight}, "icon-calendar");
     button.Child("Dot", [&](Node n) {
       n.Pin({1, 1}, M::dot, M::dot).Picture("badge-new", &hub.loginBonusDot);
       n.NoHits();

@@ -18,17 +18,8 @@ constexpr int kCornerPlace = 2;
 void BuildTravelLogButton(const Node& canvas, TravelLogPage& page) {
   engine::Object* corner = canvas.Object().Find("Corner Group");
   Node parent(corner ? *corner : canvas.Object());
-  const float fromRight = Metrics::margin + kCornerPlace * (Metrics::iconButton + Metrics::gap);
   parent.Child("Travel Log Button", [&](Node button) {
-    engine::Weak<engine::Button> pressed;
-    button.Pin({1, 1}, Metrics::iconButton, Metrics::iconButton, {-fromRight, -Metrics::margin})
-        .Picture("button-icon")
-        .Button(&pressed);
-    button.Child("Icon", [](Node n) {
-      n.Centre(72, 58).Picture("icon-log");
-      n.Object().Get<engine::Image>()->preserveAspect = true;
-      n.NoHits();
-    });
+    const engine::Weak<engine::Button> pressed = CornerIconButton(button, kCornerPlace, {72, 58}, "icon-log");
     pressed->onClick.AddInScene(page, [&page] {
       if (!page.open) page.OpenWindow();
     });

@@ -94,6 +94,20 @@ void PanelTitle(const Node& panel, const char* key) {
   });
 }
 
+engine::Weak<engine::Button> CornerIconButton(Node& button, int place, glm::vec2 iconSize, const char* icon) {
+  const float fromRight = Metrics::margin + static_cast<float>(place) * (Metrics::iconButton + Metrics::gap);
+  engine::Weak<engine::Button> pressed;
+  button.Pin({1, 1}, Metrics::iconButton, Metrics::iconButton, {-fromRight, -Metrics::margin})
+      .Picture("button-icon")
+      .Button(&pressed);
+  button.Child("Icon", [&](Node n) {
+    n.Centre(iconSize.x, iconSize.y).Picture(icon);
+    n.Object().Get<engine::Image>()->preserveAspect = true;
+    n.NoHits();
+  });
+  return pressed;
+}
+
 void CloseButton(const Node& panel, UIWindow& window) {
   panel.Child("Close", [&](Node close) {
     close.Add<engine::LayoutElement>().ignoreLayout = true;

@@ -119,6 +119,10 @@ void PanelTitle(const Node& panel, const char* key);
 // The round close button on the panel's top right corner, outside its layout; it closes `window`.
 void CloseButton(const Node& panel, UIWindow& window);
 
+// One of the round buttons of the HUD's top right corner on `button`, `place` buttons in from the
+// right, with `icon` of `iconSize` at its centre. Gives the button.
+engine::Weak<engine::Button> CornerIconButton(Node& button, int place, glm::vec2 iconSize, const char* icon);
+
 // The island's sky behind a screen, placed as the island's camera frames it: the picture
 // overflows the view with its glow, its pivot at the screen's centre, one art pixel per unit.
 void HomeSky(const Node& parent);
