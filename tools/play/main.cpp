@@ -103,9 +103,14 @@ int main(int argc, char** argv) {
   }
   const bool madeDataDir = options.dataDir.empty();
   if (madeDataDir) {
+    std::error_code error;
+    const auto temp = std::filesystem::temp_directory_path(error);
+    if (error) {
+      std::fprintf(stderr, "no temp directory (%s): give --data-dir\n", error.message().c_str());
+      return 2;
+    }
     std::random_device seed;
-    options.dataDir =
-        (std::filesystem::temp_directory_path() / ("aerivale-play-" + std::to_string(seed()))).string();
+    options.dataDir = (temp / ("aerivale-play-" + std::to_string(seed()))).string();
   }
   int status = 1;
   bool stalled = false;
