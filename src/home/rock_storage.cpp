@@ -12,13 +12,12 @@
 #include "engine/widgets/button.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
+#include "home/island_input.h"
 #include "home/main_ui.h"
-#include "home/zoom_control.h"
 #include "journeys/preparation_pickers.h"
 #include "story/dialog_control.h"
 #include "ui/localisation/localization_manager.h"
 #include "ui/localisation/localized_text.h"
-#include "ui/windows/window_gates.h"
 
 using Aerivale::CrystalData;
 using Aerivale::EquipmentData;
@@ -241,19 +240,6 @@ void RockStorage::LoadData() {
 
 // ---- the building --------------------------------------------------------------------------------
 
-namespace {
-
-// The island's input rule for a tap on an object: no window open, no dialogue, no camera drag or
-// pinch during the touch, and the publisher's play time left.
-bool TapAllowed() {
-  if (!UIWindow::allWindowInstances.empty() || WindowGates::DialoguePlaying()) return false;
-  if (auto* zoom = ZoomControl::Instance(); zoom && (zoom->everMoved || zoom->everDoubleFinger)) return false;
-  auto* hub = MainUI::Instance();
-  return !hub || hub->CheckZendoCanStillPlay();
-}
-
-}  // namespace
-
 void RockStorageController::Start() {
   if (hitBox) hitBox->tapped.Add(*this, [this](const engine::PointerInfo&) { OnTapped(); });
 }
@@ -273,6 +259,6 @@ void RockStorageController::ToRockStorage() {
 }
 
 void RockStorageController::OnTapped() {
-  if (!active || !TapAllowed()) return;
+  if (!active || !IslandTapAllowed()) return;
   ToRockStorage();
 }

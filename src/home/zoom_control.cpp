@@ -167,6 +167,8 @@ void ZoomControl::HandleTouches(engine::Camera& camera) {
     case TouchPhase::Began: {
       lastMousePos = eventWorld(touch);
       downPos = glm::vec3(touch.position, 0);
+      // A touch that ended while the camera was not free to see it leaves nothing behind.
+      everMoved = false;
       // A drag that begins on a widget (a panel over the island, a button) moves no camera.
       auto* system = engine::EventSystem::Current();
       everDown = mayPan() && !(system && system->PointerBlocked(touch.id));
@@ -187,12 +189,14 @@ void ZoomControl::HandleTouches(engine::Camera& camera) {
         lastMousePos = world;
       }
       break;
+    // A touch cancelled mid-drag (the window lost its focus) ends as a lifted one does, or the
+    // next tap would be taken for the end of a drag.
     case TouchPhase::Ended:
+    case TouchPhase::Canceled:
       everMoved = false;
       everDown = false;
       break;
-    case TouchPhase::Stationary:
-    case TouchPhase::Canceled: break;
+    case TouchPhase::Stationary: break;
   }
 }
 

@@ -50,7 +50,7 @@ void MemorySeedUI::SetupWithData(const MemoryData::Ref& data,
     if (auto* icon = travelImage.Get())
       icon->sprite = memory != Aerivale::Memory::Empty() ? memory->GetIcon()
                                                          : Aerivale::Memory(data->memoryID).GetIcon();
-    Show(newMark, memory && memory->newTag);
+    Show(newMark, memory != Aerivale::Memory::Empty() && memory->newTag);
   }
 
   Show(dispelMark, data->IsKeyAndNotDispeled() && data->UnlockedForDrawn());

@@ -4,7 +4,11 @@
 //
 //   aerivale-play --until home|journeys=N|memories=N|ending|songs [--idle-songs] [--charts N]
 //                 [--audio-device] [--seed N] [--edition E] [--language CODE] [--data-dir DIR]
-//                 [--size WxH] [--shots DIR] [--restart-every N] [--monkey N]
+//                 [--keep-data] [--size WxH] [--shots DIR] [--restart-every N] [--monkey N]
+//
+// Without --data-dir the game's files go to a fresh folder in the temp directory, which is removed
+// when the run ends, unless --keep-data asks to keep it or it holds pictures: those of --shots
+// pointed into it, or the picture of a stall when there is no --shots.
 //
 // With the songs as the goal it plays on to the rhythm game and then plays every chart of every
 // song once, reporting each score; with --idle-songs it starts each chart and touches nothing.
@@ -39,6 +43,15 @@ std::optional<play::Goal> ParseGoal(const std::string& text) {
   return std::nullopt;
 }
 
+// Whether `path` is `folder` or lies somewhere inside it.
+bool Within(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  std::error_code error;
+  const auto inner = std::filesystem::weakly_canonical(std::filesystem::absolute(path), error);
+  const auto outer = std::filesystem::weakly_canonical(std::filesystem::absolute(folder), error);
+  const auto relative = inner.lexically_relative(outer);
+  return !relative.empty() && *relative.begin() != "..";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,7 +68,12 @@ int main(int argc, char** argv) {
   app.add_option("--edition", options.edition, "store, china or lite")
       ->check(CLI::IsMember({"store", "china", "lite"}));
   app.add_option("--language", options.language, "the language to choose: ENG, SC or TC");
-  app.add_option("--data-dir", options.dataDir, "where the game keeps its files (a fresh folder by default)");
+  app.add_option(
+      "--data-dir", options.dataDir,
+      "where the game keeps its files; by default a fresh folder in the temp directory, removed "
+      "when the run ends unless --keep-data is given or it holds the pictures of --shots or of a stall");
+  bool keepData = false;
+  app.add_flag("--keep-data", keepData, "keep the fresh folder made when --data-dir is not given");
   app.add_option("--size", size, "the screen size, WxH");
   app.add_option("--restart-every", options.restartEvery,
                  "quit and start again after about every N touches, at seeded moments")
@@ -83,19 +101,36 @@ int main(int argc, char** argv) {
     options.width = parsed->width;
     options.height = parsed->height;
   }
-  if (options.dataDir.empty()) {
+  const bool madeDataDir = options.dataDir.empty();
+  if (madeDataDir) {
+    std::error_code error;
+    const auto temp = std::filesystem::temp_directory_path(error);
+    if (error) {
+      std::fprintf(stderr, "no temp directory (%s): give --data-dir\n", error.message().c_str());
+      return 2;
+    }
     std::random_device seed;
-    options.dataDir =
-        (std::filesystem::temp_directory_path() / ("aerivale-play-" + std::to_string(seed()))).string();
+    options.dataDir = (temp / ("aerivale-play-" + std::to_string(seed()))).string();
   }
+  int status = 1;
+  bool stalled = false;
   try {
+    // The player closes the game and its files before its folder may go.
     play::Player player(options);
     const play::PlayResult result = player.Run();
     if (!result.reached) std::fprintf(stderr, "no progress: waiting for %s\n", result.waitingFor.c_str());
     std::cout << result.Json(options) << std::endl;
-    return result.reached ? 0 : 1;
+    stalled = !result.reached;
+    status = result.reached ? 0 : 1;
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "%s\n", failure.what());
-    return 1;
   }
+  const bool pictures = options.shotsDir.empty() ? stalled : Within(options.shotsDir, options.dataDir);
+  if (madeDataDir && !keepData && !pictures) {
+    std::error_code error;
+    std::filesystem::remove_all(options.dataDir, error);
+    if (error)
+      std::fprintf(stderr, "%s could not be removed: %s\n", options.dataDir.c_str(), error.message().c_str());
+  }
+  return status;
 }

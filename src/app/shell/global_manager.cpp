@@ -171,9 +171,10 @@ engine::Routine GlobalManager::StartUp() {
   if (HomeLink::current) HomeLink::current->PrepareHandOver();
   UnblockInput();
   ScreenFadeOutColor(colorToFade, 1, nullptr, false);
-  // The theme may still be decoding: it starts the moment it arrives.
-  co_await engine::Until([this] { return mainBGM || !bgmPlayer; });
-  if (bgmPlayer && !bgmPlayer->Clip()) {
+  // The theme may still be decoding: it starts the moment it arrives. One that fails leaves the
+  // game silent, not waiting.
+  co_await engine::Until([this] { return mainBGM || !bgmPlayer || mainBGMFailed; });
+  if (mainBGM && bgmPlayer && !bgmPlayer->Clip()) {
     bgmPlayer->SetClip(mainBGM);
     bgmPlayer->Play();
   }

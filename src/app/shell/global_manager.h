@@ -127,6 +127,9 @@ class GlobalManager final : public engine::Component, public LocalizationHost, p
   engine::Weak<engine::AudioSource> sePlayer, bgmPlayer;
   engine::Weak<engine::Object> audioLibrary;
   std::shared_ptr<engine::AudioClip> mainBGM, darkBGM;
+  // The main theme could not be had at start-up (missing or undecodable): the start-up goes on
+  // without music.
+  bool mainBGMFailed = false;
   // Templates of the two global pools' objects.
   Tavrin::ObjectPool::CreateObjectDetails memorySeedPrefab, dandelionPrefab;
 

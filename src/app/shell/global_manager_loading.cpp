@@ -72,6 +72,11 @@ engine::Routine GlobalManager::StartToLoad() {
     auto save = Aerivale::GameSave::Load();
     if (!save) throw std::runtime_error("The save file could not be read.");
     Aerivale::GameSave::SetCurrent(save);
+    // Under the developer switch every memory of the table counts as owned, found and seen.
+    if (Aerivale::GameSave::unlockAllMemories) {
+      Aerivale::GameSave::completeMemoryList = Aerivale::GameSave::GetCompleteMemoryList();
+      for (auto& memory : Aerivale::GameSave::completeMemoryList) memory->newTag = false;
+    }
     save->SetAllData();
 
     PreloadGameObjects();

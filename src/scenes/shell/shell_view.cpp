@@ -10,6 +10,7 @@
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
 #include "engine/graphics/particle_system.h"
 #include "engine/scene/scene.h"
 #include "engine/widgets/button.h"
@@ -321,12 +322,18 @@ GlobalManager& BuildShell(engine::Scene& scene) {
   manager.audioLibrary = &root.AddChild("Audio Library");
   // The main theme is long: it decodes off the main thread and arrives a few frames later. The
   // dark one is decoded when it is first asked for (GlobalManager::FadeInDark).
+  // A theme that fails (its error logged by the decoder) or is missing leaves the game silent.
   if (auto asset = copy ? nullptr : engine::Assets::Instance().Find("MainBGM", engine::AssetType::Sound)) {
     engine::Weak<GlobalManager> weak(&manager);
     engine::AudioClip::DecodeAsync(asset->bytes, "MainBGM", manager,
                                    [weak](std::shared_ptr<engine::AudioClip> clip) {
-                                     if (weak) weak.Get()->mainBGM = std::move(clip);
+                                     if (!weak) return;
+                                     weak.Get()->mainBGMFailed = !clip;
+                                     weak.Get()->mainBGM = std::move(clip);
                                    });
+  } else if (!copy) {
+    engine::Log::Error("The main theme is missing from the packages: the game plays without music.");
+    manager.mainBGMFailed = true;
   }
   BuildClickParticle(manager, root);
   BuildRewardedVideos(root);

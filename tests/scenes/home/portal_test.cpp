@@ -7,6 +7,7 @@
 #include "engine/graphics/collider.h"
 #include "engine/graphics/particle_system.h"
 #include "engine/graphics/sprite_renderer.h"
+#include "engine/input/input.h"
 #include "home/main_ui.h"
 #include "home/portal_controller.h"
 #include "home/zoom_control.h"
@@ -132,6 +133,14 @@ TEST_F(PortalTest, ATouchThatDraggedTheCameraOpensNothing) {
   Drag(ScreenOfBox(*Portal().hitBox) - glm::vec2(0, 80), 0, 4);
   Drag(ScreenOfBox(*Portal().hitBox), 0, 4);
   Release();
+  EXPECT_EQ(PreparationOpenings(), 0);
+  // A drag cancelled midway (the window lost its focus) ends its touch: the next tap is a tap.
+  Press(portal + glm::vec2(0, 120));
+  Drag(portal, 0, 6);
+  ASSERT_TRUE(ZoomControl::Instance()->everMoved);
+  engine::Input::PointerCancel(0);
+  Step();
+  Step();
   EXPECT_EQ(PreparationOpenings(), 0);
   TapPortal();
   EXPECT_EQ(PreparationOpenings(), 1);

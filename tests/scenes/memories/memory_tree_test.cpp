@@ -34,6 +34,7 @@
 #include "ui/controls/scroll_pages.h"
 #include "ui/localisation/localization_manager.h"
 #include "ui/windows/confirmation_window.h"
+#include "ui/windows/ui_window.h"
 
 #include <gmock/gmock.h>
 
@@ -333,22 +334,31 @@ TEST_P(MemoryTreeTest, EveryTabWithAllMemoriesIsCompleteAndPagesByItsDots) {
   EXPECT_EQ(tree().earthCount->text, "29/29");
 }
 
-// The developer switch counts every memory as owned though the save holds no record of it: each
-// seed still shows its memory's own picture.
-TEST_P(MemoryTreeTest, UnderTheDeveloperSwitchEverySeedShowsItsOwnPicture) {
-  const bool was = GameSave::unlockAllMemories;
-  GameSave::unlockAllMemories = true;
+// The developer switch counts every memory as owned though the save holds none: the tabs read as
+// found, and each seed shows its memory's own picture with no mark of a new one.
+TEST_P(MemoryTreeTest, UnderTheDeveloperSwitchEveryMemoryIsFoundAndSeen) {
+  config.unlockAllMemories = true;
+  ASSERT_NO_FATAL_FAILURE(Restart());
+  save().tutorialCheckpoints = kTreeOpen;
+  // So many memories at once bring the cloud copy's reminder: it is closed first.
+  RunFor(1);
+  if (hub().confirmation->open) Key(engine::Key::Escape);
+  ASSERT_TRUE(RunUntil([] { return UIWindow::allWindowInstances.empty(); }, 3));
   ASSERT_NO_FATAL_FAILURE(EnterTree());
+  EXPECT_TRUE(save().ownMemoryList.empty());
+  for (const auto& caption : tree().switchTexts) EXPECT_NE(caption->text, Text("Unknown_Memory"));
+  for (const auto& button : tree().switchButtons) EXPECT_TRUE(button->interactable);
   int looked = 0;
   for (const auto& weak : grid().memorySeedUIs) {
     auto* seed = weak.Get();
+    if (!seed->GetObject().ActiveInHierarchy()) continue;
     const std::string& id = seed->attachedMemoryData->data->memoryID;
-    if (save().FindMemory(id) != Aerivale::Memory::Empty()) continue;
     EXPECT_NE(seed->travelImage->sprite, nullptr) << id;
+    EXPECT_FALSE(seed->newMark->ActiveInHierarchy()) << id;
     ++looked;
   }
   EXPECT_GT(looked, 0);
-  GameSave::unlockAllMemories = was;
+  Shot("developer-switch");
 }
 
 TEST_P(MemoryTreeTest, APhotoIsReadSteppedThroughSavedAndShared) {

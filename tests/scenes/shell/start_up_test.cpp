@@ -2,6 +2,9 @@
 // the title page, the loading, and the error dialog when the tables or the save are broken.
 #include "app/save/game_save.h"
 #include "app/shell/global_manager.h"
+#include "engine/assets/asset_package.h"
+#include "engine/assets/assets.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/time.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/button.h"
@@ -13,6 +16,7 @@
 #include "platform/settings/settings_store.h"
 #include "support/canvas_harness.h"
 #include "support/game/game_harness.h"
+#include "support/test_package.h"
 #include "ui/windows/confirmation_window.h"
 
 #include <gmock/gmock.h>
@@ -149,6 +153,30 @@ TEST_F(StartUpTest, TheTitleLoadsTheIslandOnceHoweverOftenItIsPressed) {
     EXPECT_LT(line.level, engine::LogLevel::Warning) << line.text;
   }
   EXPECT_EQ(loadings, 1);
+}
+
+// A main theme that cannot be decoded leaves the game silent: the start-up still goes on to the
+// publisher's login, and the failure is logged once.
+TEST_F(StartUpTest, AThemeThatFailsToDecodeLetsTheStartUpGoOnWithoutMusic) {
+  config.forChina = true;
+  // Mounted before the game's own packages, so its theme is the one found.
+  const std::string broken =
+      testing_support::WriteTestPackage("brokentheme", {{"MainBGM.ogg", "OggS, and then nothing"}});
+  engine::Assets::Instance().Mount(engine::AssetPackage::Open(broken));
+  Start();
+  const bool loggedIn = RunUntil([&] { return Publisher().LoggedIn(); }, 20);
+  engine::Assets::Instance().Unmount("brokentheme");
+  ASSERT_TRUE(loggedIn) << "the start-up waits for a theme that never comes";
+  EXPECT_TRUE(Publisher().AccountChangeClosed());
+  EXPECT_FALSE(Manager().mainBGM);
+  EXPECT_FALSE(Manager().bgmPlayer->Clip());
+  int errors = 0;
+  for (const auto& line : log.Lines())
+    errors += line.level == engine::LogLevel::Error && line.text.find("MainBGM") != std::string::npos;
+  EXPECT_EQ(errors, 1);
+  ASSERT_TRUE(RunUntil([&] { return TitleShown(); }));
+  TapWidget(*Manager().titlePage);
+  EXPECT_TRUE(RunUntilIsland());
 }
 
 // The save is copied from the older folder once: the mark of the copy is on disk before the player

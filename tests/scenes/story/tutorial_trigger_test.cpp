@@ -513,8 +513,9 @@ TEST_F(TutorialTriggerTest, TheFingerShowsATradeNoveltyAndThenALargerDandelionSl
 }
 
 // Between a lesson's lines and its finger the camera moves while the input is free: the back key
-// then asks nothing, or the question would stand under the finger's hold and the window it opens.
-TEST_F(TutorialTriggerTest, TheBackKeyAsksNothingWhileALessonTakesTheCameraToItsTarget) {
+// and taps on the island then do nothing, or the question or window they open would stand under
+// the finger's hold and the window it opens.
+TEST_F(TutorialTriggerTest, NeitherTheBackKeyNorTheIslandActsWhileALessonTakesTheCameraToItsTarget) {
   ASSERT_NO_FATAL_FAILURE(
       StartOn(With({"MemCount2", "MemCount3A", "MemCount3B"}), 4, [&] { Save().ownDandelion = 500; }));
   ReadTheLesson();
@@ -522,10 +523,13 @@ TEST_F(TutorialTriggerTest, TheBackKeyAsksNothingWhileALessonTakesTheCameraToIts
   ASSERT_EQ(Guide().forcingControl, Mode::None) << "the camera is still on its way to the stall";
   ASSERT_FALSE(Manager().InputIsBlocked());
   Key(engine::Key::Escape);
+  auto& square = *Hub().tradeSquare;
+  Tap(RectOf(*square.controller->hitBox).Center());
+  ASSERT_EQ(Guide().forcingControl, Mode::None) << "the tap came before the finger";
   RunFor(0.5);
   auto& question = *Hub().confirmation;
   EXPECT_FALSE(question.open);
-  auto& square = *Hub().tradeSquare;
+  EXPECT_FALSE(square.open) << "the stall opens from the finger only";
   FollowTheFinger([&] { return RectOf(*square.controller->hitBox); }, "");
   ASSERT_TRUE(RunUntilReady(square));
   EXPECT_FALSE(question.open);
