@@ -251,6 +251,11 @@ void Player::Step(double seconds) {
   // what a resting mouse would be over.
   if (auto* module = Tavrin::UI::UniversalInputModule::Current()) module->hoverWithMouse = false;
   engine::World::Instance().Frame();
+  // Sounds decode and assets load on workers; the player's frames are far quicker than a
+  // person's, and each waits for what it set going, so that the workers' timing on a busy
+  // machine does not change how a seed plays.
+  engine::AudioClip::WaitForDecodes();
+  engine::Assets::Instance().Worker().Drain();
   if (options_.audioDevice) {
     // The device mixes in real time: the frames wait for it when they are ahead.
     const auto now = std::chrono::steady_clock::now();
@@ -443,8 +448,6 @@ PlayResult Player::Run() {
   while (!Reached() || monkeyLeft_ > 0) {
     if (engine::Time::Now() >= nextAct && Act() == Outcome::Acted) nextAct = engine::Time::Now() + kPace;
     Step();
-    // Sounds decode on a worker; the player's frames are far quicker than a person's.
-    engine::AudioClip::WaitForDecodes();
     CountReturns();
     CountSongs();
     // The monkey's actions count as no progress of the player's own: patience starts after them.
