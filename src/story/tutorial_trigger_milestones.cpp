@@ -39,6 +39,9 @@ using Aerivale::GameSave;
 
 namespace {
 
+// The first dark memory, which the fourth fixed journey brings.
+constexpr const char* kDarkMemory = "Memory_515";
+
 enum class Pattern { Trade, Slot, Tree, Storehouse, DarkWorld, SpecialVisitor, MemoryPuzzle, FirstSong };
 
 struct MilestoneRow {
@@ -53,12 +56,16 @@ struct MilestoneRow {
   const char* second = nullptr;
   // The lesson marks the checkpoint itself (an achievement, a tree step).
   bool marksLater = false;
+  // A memory the lesson is about, which must be owned first.
+  const char* needs = nullptr;
 };
 
 const std::vector<MilestoneRow>& Milestones() {
   static const std::vector<MilestoneRow> rows = {
       {1, "MemCount2", nullptr, true, "T055_D_01", Pattern::Storehouse, {}, "T056_D_01"},
-      {2, "MemCount3A", "MemCount2", true, "T010_D_01", Pattern::DarkWorld},
+      // The dark world is the first dark memory's: a third memory drawn by an ordinary journey
+      // (the crystal's lesson cut short) leaves it for the next journey, which brings that one.
+      {2, "MemCount3A", "MemCount2", true, "T010_D_01", Pattern::DarkWorld, {}, nullptr, false, kDarkMemory},
       {2, "MemCount3B", "MemCount3A", true, "T011_D_01", Pattern::Tree, {}, nullptr, true},
       {4, "MemCount4", "MemCount3B", false, "T014_D_01", Pattern::Trade, {"Item_07", "Item_09"}, "T015_D_01"},
       {5, "MemCount5", nullptr, false, "T016_D_01", Pattern::Trade, {"Item_23"}, "T017_D_01", true},
@@ -127,9 +134,14 @@ void Mark(const std::string& checkpoint) {
   if (auto save = GameSave::currentSave) save->TutorialCheckpointDone(checkpoint);
 }
 
+bool Owns(const char* memory) {
+  return GameSave::currentSave && GameSave::currentSave->FindMemory(memory) != Aerivale::Memory::Empty();
+}
+
 bool Due(const MilestoneRow& row, int memories) {
   if (Done(row.checkpoint)) return false;
   if (row.after && !Done(row.after)) return false;
+  if (row.needs && !Owns(row.needs)) return false;
   return row.beyond ? memories > row.count : memories >= row.count;
 }
 
@@ -151,6 +163,11 @@ bool TutorialTrigger::TriggerByMemoryCount() {
   const int memories = save->TotalMemoryCount();
   if (memories > 249 && manager->liteVersion) return LiteEndPrompt();
   if (save->IsTravelling()) return false;
+  // A dark world played without the dark memory (before it waited for that memory) would send
+  // the player to a tree with no seed to show, again at every start: it is played once more
+  // when the memory has come.
+  if (Done("MemCount3A") && !Done("MemCount3B") && !Owns(kDarkMemory))
+    std::erase(save->tutorialCheckpoints, std::string("MemCount3A"));
   const auto& rows = Milestones();
   for (size_t i = 0; i < rows.size(); ++i) {
     const auto& row = rows[i];

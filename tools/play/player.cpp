@@ -43,6 +43,10 @@ namespace {
 constexpr int64_t kStartTicks = 639031572000000000;
 // Virtual seconds in which nothing the player can see changed before it gives up.
 constexpr double kPatience = 120;
+// Virtual seconds of frames in which nothing lasting was gained before it gives up: screens that
+// change again and again (a lesson that sends the player somewhere it cannot finish, and back)
+// keep the patience above from running out, but gain nothing.
+constexpr double kLastingPatience = 600;
 // However long a person plays, the player stops after three years of the game's time.
 constexpr double kLongestDays = 3 * 365;
 // A person's pace: after a touch, the next one comes a moment later.
@@ -247,6 +251,11 @@ void Player::Step(double seconds) {
   // what a resting mouse would be over.
   if (auto* module = Tavrin::UI::UniversalInputModule::Current()) module->hoverWithMouse = false;
   engine::World::Instance().Frame();
+  // Sounds decode and assets load on workers; the player's frames are far quicker than a
+  // person's, and each waits for what it set going, so that the workers' timing on a busy
+  // machine does not change how a seed plays.
+  engine::AudioClip::WaitForDecodes();
+  engine::Assets::Instance().Worker().Drain();
   if (options_.audioDevice) {
     // The device mixes in real time: the frames wait for it when they are ahead.
     const auto now = std::chrono::steady_clock::now();
@@ -416,16 +425,29 @@ bool Player::Reached() const {
   return false;
 }
 
+std::string Player::Lasting() const {
+  std::string text = fmt::format("{} {} {} {} {}", result_.gifts, chartsPlayed_.size(), endingSeen_,
+                                 endingThanked_, liteEndingAsked_);
+  if (const auto save = Aerivale::GameSave::currentSave)
+    text += fmt::format(" {} {} {} {} {} {} {}", save->TotalMemoryCount(), save->TotalTravelCount(),
+                        save->IsTravelling(), save->tutorialCheckpoints.size(),
+                        save->completedMemoryPuzzle.size(), save->dispeledKeyMemories.size(),
+                        save->unlockedMusic.size());
+  return text;
+}
+
 PlayResult Player::Run() {
   StartGame();
   std::string progress = Progress();
   double lastProgress = engine::Time::Now();
+  // The frame clock runs on across new starts, where the game's own begins again at nought.
+  std::string lasting = Lasting();
+  double lastGain = frameClock_.Now();
+  int monkeyActions = 0;
   double nextAct = 0;
   while (!Reached() || monkeyLeft_ > 0) {
     if (engine::Time::Now() >= nextAct && Act() == Outcome::Acted) nextAct = engine::Time::Now() + kPace;
     Step();
-    // Sounds decode on a worker; the player's frames are far quicker than a person's.
-    engine::AudioClip::WaitForDecodes();
     CountReturns();
     CountSongs();
     // The monkey's actions count as no progress of the player's own: patience starts after them.
@@ -434,6 +456,11 @@ PlayResult Player::Run() {
       nextAct = std::min(nextAct, engine::Time::Now());
       progress = Progress();
       lastProgress = engine::Time::Now();
+      // Each of the monkey's few actions may undo what was gained: the count of frames starts again.
+      if (result_.monkey.Total() != monkeyActions) {
+        monkeyActions = result_.monkey.Total();
+        lastGain = frameClock_.Now();
+      }
       continue;
     }
     if (std::string now = Progress(); now != progress) {
@@ -441,6 +468,15 @@ PlayResult Player::Run() {
       lastProgress = engine::Time::Now();
     } else if (engine::Time::Now() - lastProgress > kPatience) {
       result_.waitingFor = waitingFor_;
+      ShootStuck();
+      break;
+    }
+    if (std::string now = Lasting(); now != lasting) {
+      lasting = std::move(now);
+      lastGain = frameClock_.Now();
+    } else if (frameClock_.Now() - lastGain > kLastingPatience) {
+      result_.waitingFor = fmt::format("{} (nothing gained in {} s of play)",
+                                       waitingFor_.empty() ? "the game" : waitingFor_, kLastingPatience);
       ShootStuck();
       break;
     }

@@ -279,6 +279,9 @@ class Player {
   bool Reached() const;
   // A short description of everything that counts as progress; it changes when anything does.
   std::string Progress() const;
+  // What play has gained for good: memories, journeys, lessons, puzzles, gifts, songs, the finale.
+  // Screens may change again and again while it stays the same.
+  std::string Lasting() const;
 
   // Draws the frame as it stands and writes it to the file.
   bool Picture(const std::string& file);

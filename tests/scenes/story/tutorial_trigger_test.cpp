@@ -368,6 +368,7 @@ struct MilestoneCase {
   const char* plays;  // the first line, "rating" for the rating prompt, "" for nothing
   bool lite = false;
   bool travelling = false;
+  bool darkMemory = false;  // the last memory is the first dark memory
 };
 
 const std::vector<std::string> kPastTheFirstJourney = {"001-1", "001", "003", "007-1", "007"};
@@ -392,9 +393,14 @@ TEST_F(TutorialTriggerTest, EachStartPlaysTheFirstMilestoneThatIsDue) {
   StartOnIsland("ENG");
   const std::vector<MilestoneCase> cases = {
       {3, With({}), "T055_D_01"},
-      {3, With({"MemCount2"}), "T010_D_01"},
-      {3, With({"MemCount2", "MemCount3A"}), "T011_D_01"},
-      {5, With({"MemCount2", "MemCount3A"}), "T011_D_01"},
+      // The dark world waits for the dark memory when a journey's third memory was another (with
+      // it, a start shows its reveal again first; see the tree steps).
+      {3, With({"MemCount2"}), ""},
+      {3, With({"MemCount2", "MemCount3A"}), "T011_D_01", false, false, true},
+      {5, With({"MemCount2", "MemCount3A"}), "T011_D_01", false, false, true},
+      // A dark world already played without it is played again once it comes, and the tree's
+      // lesson, which would find no seed to show, does not send the player there.
+      {3, With({"MemCount2", "MemCount3A"}), ""},
       // Row 4 waits for the tree's part of row 3; row 5 does not.
       {5, With({"MemCount2", "MemCount3A", "MemCount3B"}), "T014_D_01"},
       {5, With({"MemCount2", "MemCount3A", "MemCount3B", "MemCount4"}), "T016_D_01"},
@@ -418,7 +424,8 @@ TEST_F(TutorialTriggerTest, EachStartPlaysTheFirstMilestoneThatIsDue) {
     SCOPED_TRACE(testing::Message() << c.memories << " memories, plays " << c.plays);
     Save().tutorialCheckpoints = c.done;
     Save().RemoveAllMemory();
-    for (int i = 1; i <= c.memories; ++i) Save().AddToMemoryList(fmt::format("Memory_{:03}", i));
+    for (int i = 1; i <= c.memories; ++i)
+      Save().AddToMemoryList(c.darkMemory && i == c.memories ? "Memory_515" : fmt::format("Memory_{:03}", i));
     if (c.travelling) {
       ASSERT_FALSE(Save().IsTravelling());
       auto travel = std::make_shared<Aerivale::Travel>("DandelionSlot_01");
