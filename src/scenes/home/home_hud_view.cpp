@@ -92,10 +92,10 @@ void BuildHomeHud(engine::Scene& scene, const Node& canvas, MainUI& hub) {
   auto& bar = world.AddChild("Memory Seed Progress");
   bar.transform.SetLocalPosition(glm::vec3(-8.5f, -0.6f, 0));
   hub.memorySeedProgressUI = &bar;
-  auto& title = Caption(bar, "Title", {0, 0.55f}, 34, true);
+  auto& title = Caption(bar, "Title", {0, 0.72f}, 60, true);
   title.GetObject().Add<LocalizedTextMesh>().key = "MemoryProgress_Title";
   hub.memorySeedProgressTitle = &title;
-  hub.memorySeedProgressText = &Caption(bar, "Count", {0, -0.55f}, 30, false);
+  hub.memorySeedProgressText = &Caption(bar, "Count", {0, -0.9f}, 48, false);
   // The fill slides in from the left inside its track, which clips it; the captions above and
   // below the track stay outside the clip.
   auto& clip = bar.AddChild("Track");
@@ -141,8 +141,10 @@ void BuildHomeHud(engine::Scene& scene, const Node& canvas, MainUI& hub) {
   // The planet and the countdown after a departure, above the portal.
   auto& travel = world.AddChild("Travel Captions");
   travel.transform.SetLocalPosition(glm::vec3(-1.13f, -0.4f, 0));
-  hub.planetText = &Caption(travel, "Planet", {0, 0.45f}, 40, true);
-  hub.timeText = &Caption(travel, "Time", {0, -0.35f}, 32, false);
+  // In world units, sized so that at the island's whole view they read as the house's label and
+  // note do (a world unit is 53.33 px at 1080 lines, a layout unit a hundredth of it).
+  hub.planetText = &Caption(travel, "Planet", {0, 0.5f}, 64, true);
+  hub.timeText = &Caption(travel, "Time", {0, -0.3f}, 48, false);
   hub.planetText->GetObject().SetActive(false);
   hub.timeText->GetObject().SetActive(false);
 
