@@ -14,6 +14,9 @@
 #include "home/main_ui.h"
 #include "scenes/kit/theme.h"
 #include "ui/localisation/localized_text.h"
+#include "ui/windows/ui_window.h"
+
+#include <algorithm>
 
 namespace scenes {
 namespace {
@@ -34,6 +37,24 @@ engine::TextMesh& Caption(engine::Object& parent, const char* name, glm::vec2 at
   CaptionShadow::Under(text);
   return text;
 }
+
+// The corner buttons give way to an open window: they fade out as its panel fades in, so that
+// its close button, which may reach into the corner row, stands alone. Whether the HUD shows
+// them at all stays the hub's (it switches the group's input with its alpha).
+class CornerBehindWindows final : public engine::Component {
+ public:
+  engine::Weak<engine::CanvasGroup> group;
+
+ protected:
+  void LateUpdate() override {
+    if (!group) return;
+    float window = 0;
+    for (const UIWindow* open : UIWindow::allWindowInstances)
+      if (open && open->windowFrame && open->windowCanvasGroup)
+        window = std::max(window, open->windowCanvasGroup->alpha);
+    group->alpha = (group->interactable ? 1.f : 0.f) * (1 - window);
+  }
+};
 
 engine::Object* IslandPiece(engine::Scene& scene, const char* name) {
   for (const auto& root : scene.Roots())
@@ -69,6 +90,7 @@ void BuildHomeHud(engine::Scene& scene, const Node& canvas, MainUI& hub) {
     // It draws nothing of its own, so it covers no island; its corner buttons take taps.
     auto& cg = group.Add<engine::CanvasGroup>();
     hub.dialogHidingGroups.emplace_back(&cg);
+    group.Add<CornerBehindWindows>().group = &cg;
     BuildLoginBonusButton(group, hub);
   });
   // The first lesson's hint: a notice over the island until the first dandelions are gathered.
