@@ -14,6 +14,9 @@
 #include "home/main_ui.h"
 #include "scenes/kit/theme.h"
 #include "ui/localisation/localized_text.h"
+#include "ui/windows/ui_window.h"
+
+#include <algorithm>
 
 namespace scenes {
 namespace {
@@ -34,6 +37,24 @@ engine::TextMesh& Caption(engine::Object& parent, const char* name, glm::vec2 at
   CaptionShadow::Under(text);
   return text;
 }
+
+// The corner buttons give way to an open window: they fade out as its panel fades in, so that
+// its close button, which may reach into the corner row, stands alone. Whether the HUD shows
+// them at all stays the hub's (it switches the group's input with its alpha).
+class CornerBehindWindows final : public engine::Component {
+ public:
+  engine::Weak<engine::CanvasGroup> group;
+
+ protected:
+  void LateUpdate() override {
+    if (!group) return;
+    float window = 0;
+    for (const UIWindow* open : UIWindow::allWindowInstances)
+      if (open && open->windowFrame && open->windowCanvasGroup)
+        window = std::max(window, open->windowCanvasGroup->alpha);
+    group->alpha = (group->interactable ? 1.f : 0.f) * (1 - window);
+  }
+};
 
 engine::Object* IslandPiece(engine::Scene& scene, const char* name) {
   for (const auto& root : scene.Roots())
@@ -69,6 +90,7 @@ void BuildHomeHud(engine::Scene& scene, const Node& canvas, MainUI& hub) {
     // It draws nothing of its own, so it covers no island; its corner buttons take taps.
     auto& cg = group.Add<engine::CanvasGroup>();
     hub.dialogHidingGroups.emplace_back(&cg);
+    group.Add<CornerBehindWindows>().group = &cg;
     BuildLoginBonusButton(group, hub);
   });
   // The first lesson's hint: a notice over the island until the first dandelions are gathered.
@@ -92,10 +114,10 @@ void BuildHomeHud(engine::Scene& scene, const Node& canvas, MainUI& hub) {
   auto& bar = world.AddChild("Memory Seed Progress");
   bar.transform.SetLocalPosition(glm::vec3(-8.5f, -0.6f, 0));
   hub.memorySeedProgressUI = &bar;
-  auto& title = Caption(bar, "Title", {0, 0.55f}, 34, true);
+  auto& title = Caption(bar, "Title", {0, 0.72f}, 60, true);
   title.GetObject().Add<LocalizedTextMesh>().key = "MemoryProgress_Title";
   hub.memorySeedProgressTitle = &title;
-  hub.memorySeedProgressText = &Caption(bar, "Count", {0, -0.55f}, 30, false);
+  hub.memorySeedProgressText = &Caption(bar, "Count", {0, -0.9f}, 48, false);
   // The fill slides in from the left inside its track, which clips it; the captions above and
   // below the track stay outside the clip.
   auto& clip = bar.AddChild("Track");
@@ -141,8 +163,10 @@ void BuildHomeHud(engine::Scene& scene, const Node& canvas, MainUI& hub) {
   // The planet and the countdown after a departure, above the portal.
   auto& travel = world.AddChild("Travel Captions");
   travel.transform.SetLocalPosition(glm::vec3(-1.13f, -0.4f, 0));
-  hub.planetText = &Caption(travel, "Planet", {0, 0.45f}, 40, true);
-  hub.timeText = &Caption(travel, "Time", {0, -0.35f}, 32, false);
+  // In world units, sized so that at the island's whole view they read as the house's label and
+  // note do (a world unit is 53.33 px at 1080 lines, a layout unit a hundredth of it).
+  hub.planetText = &Caption(travel, "Planet", {0, 0.5f}, 64, true);
+  hub.timeText = &Caption(travel, "Time", {0, -0.3f}, 48, false);
   hub.planetText->GetObject().SetActive(false);
   hub.timeText->GetObject().SetActive(false);
 

@@ -22,7 +22,7 @@ struct Palette {
   // Behind a window the island is dimmed, not blurred.
   static constexpr engine::Color dimmer{0x2c / 255.f, 0x28 / 255.f, 0x68 / 255.f, 0.6f};
   // Under the white captions written on the island's sky.
-  static constexpr engine::Color captionShadow{0x3a / 255.f, 0x2f / 255.f, 0x5c / 255.f, 0.55f};
+  static constexpr engine::Color captionShadow{0x3a / 255.f, 0x2f / 255.f, 0x5c / 255.f, 0.85f};
   static constexpr engine::Color gold{0xf5 / 255.f, 0xb8 / 255.f, 0x4e / 255.f, 1};
 };
 
@@ -37,7 +37,7 @@ struct Metrics {
   static constexpr float gap = 24;      // between controls
   static constexpr float padding = 48;  // inside a panel
   // How far a world caption's shadow falls, in world units.
-  static constexpr glm::vec2 captionShadowOffset{0.022f, -0.03f};
+  static constexpr glm::vec2 captionShadowOffset{0.04f, -0.06f};
   static constexpr float margin = 40;  // the least screen margin
   static constexpr float buttonHeight = 88;
   static constexpr float iconButton = 88;

@@ -402,12 +402,17 @@ void BuildPlayInfo(const Node& canvas, RGPlayer& player) {
       n.Pin({0.5f, 0}, 400, 44).Label(PlayLook(Type::note, PlayPalette::paper, false)).Key("MusicCombo");
     });
   });
+  // The score stands on a paper pill, as the island's counter does, so that it reads over the
+  // white clouds as well as over the sky.
   info.Child("Score", [&](Node score) {
     score
-        .Pin({1, 1}, PlayMetrics::scoreWidth, 88,
+        .Pin({1, 1}, PlayMetrics::scoreWidth, Metrics::iconButton,
              {-Metrics::margin - Metrics::iconButton - Metrics::gap, -Metrics::margin})
-        .Label(PlayLook(Type::counter, PlayPalette::paper), &player.scoreText, "100.00 %");
-    player.scoreText->alignment = engine::HorizontalAlign::Right;
+        .Picture("button-secondary");
+    score.Object().Get<engine::Image>()->raycastTarget = false;
+    score.Child("Count", [&](Node n) {
+      n.Fill({24, 0, 24, 0}).Label(PlayLook(Type::counter, Palette::ink), &player.scoreText, "100.00 %");
+    });
   });
   info.Child("Pause", [&](Node pause) {
     pause.Pin({1, 1}, Metrics::iconButton, Metrics::iconButton, {-Metrics::margin, -Metrics::margin})

@@ -128,10 +128,11 @@ void BuildTitlePage(GlobalManager& manager, const Node& canvas) {
       n.Fill().Label(Look(Type::button, Palette::ink, true));
       Localized(n, "Title_TapToBegin");
     });
-    // A slow breath, so the page says it waits for a touch.
+    // A slow breath, so the page says it waits for a touch: 15% in 3 s, as the house's glows
+    // breathe, so that the ink stays dark on its paper.
     auto& group = pill.Add<engine::CanvasGroup>();
     engine::Weak<engine::CanvasGroup> weak(&group);
-    engine::Tweens::Value(group, 1, 0.55f, 1.4f,
+    engine::Tweens::Value(group, 1, 0.85f, 1.5f,
                           [weak](float alpha) {
                             if (weak) weak->alpha = alpha;
                           })

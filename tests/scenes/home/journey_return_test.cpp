@@ -5,6 +5,7 @@
 #include "app/shell/global_manager.h"
 #include "data/records/planet_data.h"
 #include "engine/core/time.h"
+#include "engine/graphics/camera.h"
 #include "engine/graphics/collider.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/button.h"
@@ -26,6 +27,8 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -110,6 +113,39 @@ TEST_F(JourneyReturnTest, OnceSheHasLeftTheCaptionsNameThePlanetCountDownAndFade
   EXPECT_NE(time.text, before) << "the countdown runs";
   EXPECT_EQ(shadowOf(time).text, time.text) << "the shadow writes what the caption writes";
   Screenshot("journey-travel-captions");
+  // Both read on the sky: on the screen they are no smaller than the house's label and note (32
+  // and 24 at 1080 lines), and where their letters and shadows are drawn they stand far from
+  // the sky the same pixels show without them.
+  const float screenHeight = static_cast<float>(display().Size().y);
+  const auto onScreen = [](engine::TextMesh& caption) {
+    return caption.fontSize / engine::TextMesh::kUnitsPerWorldUnit * caption.GetTransform().LossyScale().y *
+           engine::Camera::Main()->PixelsPerUnit();
+  };
+  EXPECT_GE(onScreen(planet), 32 * screenHeight / 1080) << "the planet's name";
+  EXPECT_GE(onScreen(time), 24 * screenHeight / 1080) << "the countdown";
+  const glm::vec2 at = ScreenOf(planet.GetTransform().Position());
+  const auto lumas = [&] {
+    std::vector<int> out;
+    for (int y = static_cast<int>(at.y) - 12; y <= static_cast<int>(at.y) + 12; ++y)
+      for (int x = static_cast<int>(at.x) - 60; x <= static_cast<int>(at.x) + 60; ++x) {
+        const engine::Color32 c = Pixel(x, y);
+        out.push_back((c.r * 3 + c.g * 6 + c.b) / 10);
+      }
+    return out;
+  };
+  const std::vector<int> with = lumas();
+  planet.GetObject().SetActive(false);
+  Step();
+  const std::vector<int> without = lumas();
+  planet.GetObject().SetActive(true);
+  int letters = 0, contrast = 0;
+  for (size_t i = 0; i < with.size(); ++i)
+    if (const int d = std::abs(with[i] - without[i]); d > 8) {
+      ++letters;
+      contrast += d;
+    }
+  ASSERT_GT(letters, 0) << "the planet's name is drawn";
+  EXPECT_GE(contrast / letters, 55) << "the planet's name against the sky";
 
   // The planet's name fades from 15 s after the departure, the countdown from 16 s, each over
   // three seconds, and their shadows with them.

@@ -33,10 +33,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -399,6 +401,30 @@ TEST_P(RhythmHudTest, TheProgressBarRunsBetweenTheNameAndTheScore) {
   EXPECT_GT(middle, bar.x);
   EXPECT_LT(middle, bar.x + bar.width);
   Screenshot(std::string("rhythm-hud-") + GetParam().name);
+  // The score reads whatever cloud or sky lies behind it: where its letters are drawn, they
+  // stand far from what the same pixels show without them.
+  const auto lumas = [&] {
+    std::vector<int> out;
+    for (float y = score.y + 2; y < score.y + score.height - 2; y += 1)
+      for (float x = score.x + 2; x < score.x + score.width - 2; x += 1) {
+        const engine::Color32 c = Pixel(static_cast<int>(x), static_cast<int>(y));
+        out.push_back((c.r * 3 + c.g * 6 + c.b) / 10);
+      }
+    return out;
+  };
+  const std::vector<int> with = lumas();
+  player.scoreText->GetObject().SetActive(false);
+  Step();
+  const std::vector<int> without = lumas();
+  player.scoreText->GetObject().SetActive(true);
+  int letters = 0, contrast = 0;
+  for (size_t i = 0; i < with.size(); ++i)
+    if (const int d = std::abs(with[i] - without[i]); d > 8) {
+      ++letters;
+      contrast += d;
+    }
+  ASSERT_GT(letters, 0) << "the score is drawn";
+  EXPECT_GE(contrast / letters, 120) << "the score's letters against their ground";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, RhythmHudTest,

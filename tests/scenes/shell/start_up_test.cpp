@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/button.h"
+#include "engine/widgets/canvas.h"
 #include "engine/widgets/canvas_group.h"
 #include "engine/widgets/text.h"
 #include "home/main_ui.h"
@@ -21,6 +22,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -134,6 +136,31 @@ TEST_F(StartUpTest, AStoredLanguageSkipsTheChooserAndOldCodesAreMended) {
   EXPECT_FALSE(Shown(Manager().chooseLanguage));
   EXPECT_EQ(Manager().currentLanguage, "PTBRAZIL");
   EXPECT_EQ(Settings().GetString("Language"), "PTBRAZIL");
+}
+
+// The title's invitation breathes slowly, and at its faintest its letters still stand well apart
+// from their pill.
+TEST_F(StartUpTest, TheInvitationReadsOnItsPillThroughItsBreath) {
+  Settings().SetString("Language", "ENG");
+  Start();
+  ASSERT_TRUE(RunUntil([&] { return TitleShown(); }));
+  const engine::Object* caption = Manager().titlePage->Find("Tap To Begin/Caption");
+  ASSERT_NE(caption, nullptr);
+  const engine::Rect area = engine::Canvas::Of(*caption)->ScreenRect(caption->transform);
+  int faintest = 255;
+  for (int look = 0; look < 16; ++look) {  // over a whole breath and more
+    RunFor(0.2);
+    int darkest = 255, lightest = 0;
+    for (float y = area.y + area.height * 0.3f; y < area.y + area.height * 0.7f; y += 1)
+      for (float x = area.x + area.width * 0.2f; x < area.x + area.width * 0.8f; x += 1) {
+        const engine::Color32 c = Pixel(static_cast<int>(x), static_cast<int>(y));
+        const int luma = (c.r * 3 + c.g * 6 + c.b) / 10;
+        darkest = std::min(darkest, luma);
+        lightest = std::max(lightest, luma);
+      }
+    faintest = std::min(faintest, lightest - darkest);
+  }
+  EXPECT_GE(faintest, 140) << "the letters against the pill at the breath's faintest";
 }
 
 // The tap selects the title's button, so the Return and Space keys would press it again while the
