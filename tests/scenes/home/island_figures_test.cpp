@@ -211,11 +211,15 @@ TEST_F(IslandFiguresTest, TapsAreIgnoredWhileTheInputRuleSaysNo) {
   Manager().BlockInput();
   TapVeyla();
   Manager().UnblockInput();
-  // A touch that dragged or pinched the camera is no tap.
+  // A touch that dragged or pinched the camera is no tap: the camera marks it during the touch.
   for (bool* flag : {&ZoomControl::Instance()->everMoved, &ZoomControl::Instance()->everDoubleFinger}) {
+    const bool wasPlaying = Player().playing;
+    Press(VeylaOnScreen());
     *flag = true;
-    TapVeyla();
+    Release();
     *flag = false;
+    if (!wasPlaying && Player().playing && Player().currentDialog)
+      spoken.push_back(Player().currentDialog->ID);
   }
   // Nor is a tap while another dialogue plays.
   Player().StartDialog("Memory_001_Start");
