@@ -125,7 +125,7 @@ class RenderDevice {
   // seconds of play, so that a window opened again soon after is not decoded again.
   static constexpr uint64_t kIdleFrames = 300;
   // Bytes of uploaded pictures above which idle ones are let go; tests may lower it.
-  static inline size_t pictureBudget = size_t{160} << 20;
+  static inline size_t pictureBudget = size_t{128} << 20;
   // Starts a frame's drawing: counts it, and lets idle pictures go while over the budget.
   void BeginFrame();
   // The bytes of every picture the renderer holds now.

@@ -254,7 +254,10 @@ const std::vector<uint8_t>& Texture::Pixels() const {
     }
     return pixels_;  // a damaged file is not decoded twice
   }
-  if (pixels_.empty() && Decodable()) {
+  if (pixels_.empty() && Rebuildable()) {
+    pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
+    Rebuild(pixels_);
+  } else if (pixels_.empty() && Decodable()) {
     int width = 0, height = 0;
     const std::vector<uint8_t> file = encoded_.empty() ? readAgain_() : std::vector<uint8_t>();
     auto pixels = Decode(name_, encoded_.empty() ? file : encoded_, width, height);
@@ -279,7 +282,7 @@ std::optional<std::vector<uint8_t>> Texture::DecodeFile(std::span<const uint8_t>
 }
 
 void Texture::ReleaseDecodablePixels() const {
-  if (Decodable()) std::vector<uint8_t>().swap(pixels_);
+  if (Decodable() || Rebuildable()) std::vector<uint8_t>().swap(pixels_);
 }
 
 TextureRef Texture::FromPixels(std::string_view name, int width, int height, std::span<const uint8_t> rgba) {
@@ -360,26 +363,42 @@ void DynamicTexture::SetSource(std::shared_ptr<const Bitmap> source) {
   synced_ = false;
 }
 
+bool DynamicTexture::SourceWhole() const {
+  const Bitmap& b = *source_;
+  size_t count = static_cast<size_t>(std::max(0, b.width)) * std::max(0, b.height);
+  return b.pixels.size() >= count * (b.format == Bitmap::Format::Alpha8 ? 1 : 4);
+}
+
 void DynamicTexture::Refresh() {
   if (!source_ || (synced_ && source_->version == version_)) return;
   const Bitmap& b = *source_;
-  size_t count = static_cast<size_t>(std::max(0, b.width)) * std::max(0, b.height);
-  size_t bytesPer = b.format == Bitmap::Format::Alpha8 ? 1 : 4;
-  if (b.pixels.size() < count * bytesPer) {
+  if (!SourceWhole()) {
     Log::Errorf("bitmap {} holds {} bytes, too few for {} x {}", Name(), b.pixels.size(), b.width, b.height);
     synced_ = true;
     version_ = b.version;
     return;
   }
-  // Written in place: a glyph page changes often and should not allocate each time.
-  std::vector<uint8_t>& out = PixelsForWriting(b.width, b.height);
+  Rebuild(PixelsForWriting(b.width, b.height));
+  version_ = b.version;
+  synced_ = true;
+}
+
+bool DynamicTexture::Rebuildable() const {
+  // Only the pixels of the version last taken: a bitmap changed since is taken by Refresh, which
+  // marks the texture for upload.
+  return source_ && synced_ && source_->version == version_ && source_->width == Width() &&
+         source_->height == Height() && SourceWhole();
+}
+
+void DynamicTexture::Rebuild(std::vector<uint8_t>& out) const {
+  const Bitmap& b = *source_;
+  size_t count = static_cast<size_t>(std::max(0, b.width)) * std::max(0, b.height);
+  if (out.size() < count * 4) return;
   if (b.format == Bitmap::Format::Alpha8) {
     for (size_t i = 0; i < count; ++i) std::memset(&out[4 * i], b.pixels[i], 4);  // white at that coverage
   } else {
     PremultiplyInto(b.pixels.data(), count, out.data());
   }
-  version_ = b.version;
-  synced_ = true;
 }
 
 }  // namespace engine

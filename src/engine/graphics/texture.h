@@ -97,10 +97,15 @@ class Texture {
   std::vector<uint8_t>& PixelsForWriting(int width, int height);
   // Called before each draw; a changing texture refreshes its pixels here.
   virtual void Refresh() {}
+  // Whether the pixels can be made again from what the texture follows (a changing texture's
+  // bitmap), so that, like a picture from a file, it need not keep them once the renderer holds
+  // them. Rebuild then writes them into `pixels`, sized for Width() x Height().
+  virtual bool Rebuildable() const { return false; }
+  virtual void Rebuild(std::vector<uint8_t>& /*pixels*/) const {}
 
  private:
   friend class RenderDevice;
-  // Lets the pixels go when they can be decoded again from the file's bytes.
+  // Lets the pixels go when they can be decoded again from the file's bytes, or made again.
   void ReleaseDecodablePixels() const;
   // The file's bytes, read again if they are not kept; empty for pictures made from pixels.
   std::vector<uint8_t> FileBytes() const;
@@ -139,7 +144,9 @@ class Texture {
 };
 
 // A texture that follows a changing Bitmap: it uploads again whenever the bitmap's version
-// differs from the one last uploaded. Alpha8 bitmaps become white with that alpha.
+// differs from the one last uploaded. Alpha8 bitmaps become white with that alpha. Its own
+// premultiplied copy is let go once the renderer holds it, and made from the bitmap again when
+// the renderer needs it, so that a glyph page costs its coverage and the renderer's copy only.
 class DynamicTexture final : public Texture {
  public:
   static std::shared_ptr<DynamicTexture> Make(std::string_view name, std::shared_ptr<const Bitmap> source);
@@ -152,9 +159,13 @@ class DynamicTexture final : public Texture {
 
  protected:
   void Refresh() override;
+  bool Rebuildable() const override;
+  void Rebuild(std::vector<uint8_t>& pixels) const override;
 
  private:
   DynamicTexture(std::string name, std::shared_ptr<const Bitmap> source);
+  // Whether the bitmap holds every pixel its size says.
+  bool SourceWhole() const;
   std::shared_ptr<const Bitmap> source_;
   uint64_t version_ = 0;
   bool synced_ = false;

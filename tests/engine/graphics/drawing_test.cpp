@@ -274,6 +274,44 @@ TEST_F(Drawing, DynamicTextureUploadsAgainWhenItsVersionMoves) {
   EXPECT_EQ(texture->UploadedVersion(), 2u);
 }
 
+TEST_F(Drawing, ADynamicTextureKeepsNoCopyOnceTheRendererHasIt) {
+  auto bitmap = std::make_shared<engine::Bitmap>();
+  bitmap->format = engine::Bitmap::Format::Alpha8;
+  bitmap->width = bitmap->height = 2;
+  bitmap->pixels = {255, 255, 255, 255};
+  bitmap->version = 1;
+  auto texture = engine::DynamicTexture::Make("glyphs", bitmap);
+  auto& r = AddSprite(texture, {0, 0, 0}, 2);
+  r.color = Color(0, 0, 1);
+  Step();
+  EXPECT_EQ(At(0, 0), kBlue);
+  EXPECT_FALSE(texture->HoldsPixels()) << "drawn, only the bitmap is kept";
+  EXPECT_EQ(texture->Pixels(), std::vector<uint8_t>(16, 255)) << "asked for, they are made again";
+
+  // New versions are taken and drawn, and their copies go as well.
+  bitmap->pixels = {0, 0, 0, 0};
+  bitmap->version = 2;
+  Step();
+  EXPECT_TRUE(Near(At(0, 0), camera->background.Straight()));
+  bitmap->pixels = {255, 255, 255, 255};
+  bitmap->version = 3;
+  Step();
+  EXPECT_EQ(At(0, 0), kBlue);
+  EXPECT_FALSE(texture->HoldsPixels());
+
+  // Let go by the renderer while hidden, it is drawn again from its bitmap.
+  const size_t budget = engine::RenderDevice::pictureBudget;
+  engine::RenderDevice::pictureBudget = 0;
+  r.GetObject().SetActive(false);
+  for (uint64_t i = 0; i < engine::RenderDevice::kIdleFrames + 2; ++i) Step();
+  engine::RenderDevice::pictureBudget = budget;
+  EXPECT_EQ(display().Device().ResidentBytes(), size_t{0});
+  r.GetObject().SetActive(true);
+  Step();
+  EXPECT_EQ(At(0, 0), kBlue);
+  EXPECT_EQ(display().Device().ResidentBytes(), size_t{2 * 2 * 4});
+  EXPECT_FALSE(texture->HoldsPixels());
+}
 TEST_F(Drawing, APictureFromAFileIsHeldOnceTheRendererHasIt) {
   std::ifstream file(std::string(AERIVALE_TEST_DATA) + "/graphics/corners.png", std::ios::binary);
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), {});
