@@ -345,6 +345,8 @@ void Player::ComeBackAfter(double seconds) {
   }
   ++result_.visits;
   LetTimePass(static_cast<double>(visit - local) / 1e7);
+  const auto save = Aerivale::GameSave::currentSave;
+  journeyFoundAway_ = save && save->IsTravelling() ? save->TotalTravelCount() + 1 : 0;
 }
 
 bool Player::LastVisitOfTheDay() {

@@ -321,6 +321,9 @@ class Player {
   std::string storyStage_;
   double storyStageSince_ = 0;
   bool lightSpeedAsked_ = false;
+  // The journey (its number) that was under way when the player last looked in, or 0: only that
+  // one is worth paying to bring home, not one the player has just sent off.
+  int journeyFoundAway_ = 0;
   // When each friend was last tapped for a gift, in the game's days: a tap that opened nothing
   // (another figure stood in front) is not tried again for a while.
   std::map<std::string, double> friendTapped_;

@@ -353,9 +353,11 @@ Player::Return Player::PlanFor(int journey) const {
 }
 
 // Besides the plan, a player aiming at the ending brings Veyla straight home whenever the
-// dandelions spare the price: another journey can start in the same visit.
+// dandelions spare the price. Looking in four times a day, the player pays for the wait it came
+// back to: the journey found under way on opening the game. The one it sends off next runs on
+// while the player is away, so a visit ends at most one journey at light speed.
 bool Player::LightSpeedWanted(const GameSave& save) const {
-  if (!save.IsTravelling()) return false;
+  if (!save.IsTravelling() || save.TotalTravelCount() + 1 != journeyFoundAway_) return false;
   const Return plan = PlanFor(save.TotalTravelCount() + 1);
   if (plan == Return::LightSpeed) return true;
   return plan == Return::Natural &&
