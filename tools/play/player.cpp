@@ -72,6 +72,7 @@ std::string PlayResult::Json(const PlayOptions& options) const {
       {"gameQuits", gameQuits},
       {"gifts", gifts},
       {"puzzles", puzzles},
+      {"crystalsBought", crystalsBought},
   };
   if (options.monkey > 0) {
     json["monkey"] = {{"actions", monkey.Total()},    {"taps", monkey.taps},
@@ -390,6 +391,10 @@ void Player::CountReturns() {
     countedJourneys_ = save->TotalTravelCount();
   }
   timeLeft_ = save->IsTravelling() ? LightSpeedWindow::TimeLeft().TotalSeconds() : 0;
+  if (!crystalTraded_.empty() && save->FindItem(crystalTraded_)->amount > crystalsBefore_) {
+    ++result_.crystalsBought;
+    crystalTraded_.clear();
+  }
 }
 
 double Player::Days() {

@@ -106,6 +106,8 @@ struct PlayResult {
   int gifts = 0;
   // Memory puzzles completed at the bonsai.
   int puzzles = 0;
+  // Crystals bought at the trade square.
+  int crystalsBought = 0;
   // The charts played, in the order they were played.
   std::vector<SongScore> songs;
   std::string waitingFor;  // when no progress was made
@@ -349,6 +351,10 @@ class Player {
   std::set<int> treeTabsPaged_;
   // The journeys counted so far (-1 before the save is read) and the time the one under way had left.
   int countedJourneys_ = -1;
+  // The crystal the trade button was last tapped for and how many were owned then: a purchase
+  // counts once the amount has grown.
+  std::string crystalTraded_;
+  int32_t crystalsBefore_ = 0;
   double timeLeft_ = 0;
   // The charts whose ending has been seen, the one started from the menu, its ending as seen,
   // the song whose entry was chosen last, and the lesson's retries so far.
