@@ -76,6 +76,7 @@ std::string PlayResult::Json(const PlayOptions& options) const {
       {"gameQuits", gameQuits},
       {"gifts", gifts},
       {"puzzles", puzzles},
+      {"crystalsBought", crystalsBought},
   };
   if (options.monkey > 0) {
     json["monkey"] = {{"actions", monkey.Total()},    {"taps", monkey.taps},
@@ -354,6 +355,8 @@ void Player::ComeBackAfter(double seconds) {
   }
   ++result_.visits;
   LetTimePass(static_cast<double>(visit - local) / 1e7);
+  const auto save = Aerivale::GameSave::currentSave;
+  journeyFoundAway_ = save && save->IsTravelling() ? save->TotalTravelCount() + 1 : 0;
 }
 
 bool Player::LastVisitOfTheDay() {
@@ -397,6 +400,10 @@ void Player::CountReturns() {
     countedJourneys_ = save->TotalTravelCount();
   }
   timeLeft_ = save->IsTravelling() ? LightSpeedWindow::TimeLeft().TotalSeconds() : 0;
+  if (!crystalTraded_.empty() && save->FindItem(crystalTraded_)->amount > crystalsBefore_) {
+    ++result_.crystalsBought;
+    crystalTraded_.clear();
+  }
 }
 
 double Player::Days() {

@@ -106,6 +106,8 @@ struct PlayResult {
   int gifts = 0;
   // Memory puzzles completed at the bonsai.
   int puzzles = 0;
+  // Crystals bought at the trade square.
+  int crystalsBought = 0;
   // The charts played, in the order they were played.
   std::vector<SongScore> songs;
   std::string waitingFor;  // when no progress was made
@@ -324,6 +326,9 @@ class Player {
   std::string storyStage_;
   double storyStageSince_ = 0;
   bool lightSpeedAsked_ = false;
+  // The journey (its number) that was under way when the player last looked in, or 0: only that
+  // one is worth paying to bring home, not one the player has just sent off.
+  int journeyFoundAway_ = 0;
   // When each friend was last tapped for a gift, in the game's days: a tap that opened nothing
   // (another figure stood in front) is not tried again for a while.
   std::map<std::string, double> friendTapped_;
@@ -349,6 +354,10 @@ class Player {
   std::set<int> treeTabsPaged_;
   // The journeys counted so far (-1 before the save is read) and the time the one under way had left.
   int countedJourneys_ = -1;
+  // The crystal the trade button was last tapped for and how many were owned then: a purchase
+  // counts once the amount has grown.
+  std::string crystalTraded_;
+  int32_t crystalsBefore_ = 0;
   double timeLeft_ = 0;
   // The charts whose ending has been seen, the one started from the menu, its ending as seen,
   // the song whose entry was chosen last, and the lesson's retries so far.

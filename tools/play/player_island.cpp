@@ -138,16 +138,18 @@ bool OwnsRepeatAvoider(const GameSave& save) {
 // The chance that a memory drawn at a distance is one not owned yet, when drawn memories avoid
 // the owned ones: the planet's rarity draw lands on a rarity that still has one missing there. A
 // rarity with nothing to draw at a planet is drawn again, so it counts for nothing; a charm packed
-// for the journey pulls the planets of its element.
+// for the journey pulls the planets of its element, a crystal adds its weight to its rarity.
 double MissingChance(const GameSave& save, Aerivale::PlanetData::Distance distance,
-                     const Aerivale::EquipmentData* charm = nullptr) {
+                     const Aerivale::EquipmentData* charm = nullptr,
+                     const Aerivale::CrystalData* crystal = nullptr) {
   using Aerivale::MemoryData;
   auto planets = Aerivale::PlanetData::GetPlanetWeightingsByDistance(distance);
   if (charm) charm->ProcessElementEffect(planets);
   double total = 0;
   double missing = 0;
   for (const auto& [planet, weight] : planets) {
-    const auto rarities = planet->GetMemoryWeightingsForCalculation();
+    auto rarities = planet->GetMemoryWeightingsForCalculation();
+    if (crystal && !crystal->rarityEffect.IsEmpty()) crystal->ProcessRarityEffect(rarities);
     int64_t all = 0;
     int64_t open = 0;
     for (const auto& [rarity, share] : rarities) {
@@ -184,6 +186,49 @@ Aerivale::EquipmentData::Ref BestCharm(const GameSave& save, Aerivale::PlanetDat
   return best;
 }
 
+// Whether every memory still missing at the distance is of a rarity above N: the common draws
+// bring nothing new there any more, and what is left is hunted.
+bool OnlyRareMissing(const GameSave& save, Aerivale::PlanetData::Distance distance) {
+  using Aerivale::MemoryData;
+  bool rare = false;
+  for (const auto& [planet, weight] : Aerivale::PlanetData::GetPlanetWeightingsByDistance(distance)) {
+    if (weight <= 0) continue;
+    for (const auto& [rarity, share] : planet->GetMemoryWeightingsForCalculation()) {
+      if (share <= 0) continue;
+      const auto eligible = MemoryData::GetEligibleMemoriesByRarityAndPlanet(rarity, planet->planetID);
+      if (std::ranges::none_of(eligible, [&](const auto& row) {
+            return save.FindMemory(row->memoryID) == Aerivale::Memory::Empty();
+          }))
+        continue;
+      if (rarity == MemoryData::Rarity::N) return false;
+      rare = true;
+    }
+  }
+  return rare;
+}
+
+// A player hunting the last, rare memories of a distance reads the crystals' descriptions and
+// takes the one that raises a missing rarity most: of the crystals on offer (or, with `owned`,
+// of those in hand), the one that makes a memory drawn there likeliest to be one still missing.
+// Null while common memories are still missing there, or when no crystal helps.
+Aerivale::CrystalData::Ref HuntingCrystal(const GameSave& save, Aerivale::PlanetData::Distance distance,
+                                          bool owned) {
+  if (!OnlyRareMissing(save, distance)) return nullptr;
+  const auto charm = BestCharm(save, distance);
+  Aerivale::CrystalData::Ref best;
+  double most = MissingChance(save, distance, charm.get());
+  for (const auto& [id, crystal] : Aerivale::CrystalData::crystalList) {
+    if (crystal->rarityEffect.IsEmpty() || KeptForAKey(save, id)) continue;
+    if (owned ? save.FindItem(id)->amount <= 0 : !crystal->unlockRequirement.CheckUnlocked()) continue;
+    if (const double chance = MissingChance(save, distance, charm.get(), crystal.get());
+        chance > most + 1e-9) {
+      best = crystal;
+      most = chance;
+    }
+  }
+  return best;
+}
+
 // How many memories a kind of dandelions brings on average.
 double MeanMemories(const Aerivale::PreparationData& option) {
   double weights = 0;
@@ -195,10 +240,13 @@ double MeanMemories(const Aerivale::PreparationData& option) {
   return weights > 0 ? sum / weights : 0;
 }
 
+Aerivale::PreparationData::Ref WantedDandelion(const GameSave& save);
+
 // What the player buys next at the trade square, always keeping the next journey's dandelions
 // and what is put aside for a song: first the crystals a key memory waits for (saving up for them while they
 // are dearer than the dandelions owned), then the first piece of equipment or power-up on offer, in the
-// tables' order, else a crystal while none is owned. None before the square opens.
+// tables' order, then, hunting the last memories, the crystal for them when none of it is in hand,
+// else a crystal while none is owned. None before the square opens.
 Aerivale::ItemData::Ref NextPurchase(const GameSave& save, int32_t putAside) {
   using Aerivale::ItemData;
   if (save.TotalMemoryCount() < TradeSquareController::kRequiredMemories) return nullptr;
@@ -223,6 +271,13 @@ Aerivale::ItemData::Ref NextPurchase(const GameSave& save, int32_t putAside) {
       if (save.FindItem(id) == Aerivale::Item::Empty()) return item;
     } else if (!crystal && !ownsCrystal) {
       crystal = item;
+    }
+  }
+  if (const auto wanted = WantedDandelion(save)) {
+    if (const auto hunt = HuntingCrystal(save, wanted->distance, false);
+        hunt && hunt->price <= budget && save.FindItem(hunt->ID)->amount <= 0) {
+      ItemData::Ref item;
+      if (ItemData::TryGetItemData(hunt->ID, item)) return item;
     }
   }
   return crystal;
@@ -353,9 +408,11 @@ Player::Return Player::PlanFor(int journey) const {
 }
 
 // Besides the plan, a player aiming at the ending brings Veyla straight home whenever the
-// dandelions spare the price: another journey can start in the same visit.
+// dandelions spare the price. Looking in four times a day, the player pays for the wait it came
+// back to: the journey found under way on opening the game. The one it sends off next runs on
+// while the player is away, so a visit ends at most one journey at light speed.
 bool Player::LightSpeedWanted(const GameSave& save) const {
-  if (!save.IsTravelling()) return false;
+  if (!save.IsTravelling() || save.TotalTravelCount() + 1 != journeyFoundAway_) return false;
   const Return plan = PlanFor(save.TotalTravelCount() + 1);
   if (plan == Return::LightSpeed) return true;
   return plan == Return::Natural &&
@@ -587,11 +644,13 @@ bool Player::Pack(PreparationWindow& window) {
   const auto crystals = save->GetOwnCrystalsData();
   // The window packs the last journey's crystal again by itself: one that a key memory now waits
   // for is taken out, or the journeys would spend it as fast as it is bought.
+  // Hunting the last memories, the crystal for them takes the place of any other.
   const bool keptPacked = window.usingCrystal && KeptForAKey(*save, window.usingCrystal->ID);
-  if ((keptPacked || (!window.usingCrystal && std::ranges::any_of(crystals,
-                                                                  [&](const auto& crystal) {
-                                                                    return !KeptForAKey(*save, crystal->ID);
-                                                                  }))) &&
+  const auto hunt = HuntingCrystal(*save, PreparedDistance(*save, window), true);
+  if ((keptPacked || (hunt && window.usingCrystal != hunt) ||
+       (!window.usingCrystal &&
+        std::ranges::any_of(crystals,
+                            [&](const auto& crystal) { return !KeptForAKey(*save, crystal->ID); }))) &&
       Usable(window.chooseCrystalButton.Get())) {
     slot = window.chooseCrystalButton.Get();
   } else if (const auto preferred = PreferredEquipment(*save, PreparedDistance(*save, window));
@@ -631,6 +690,16 @@ Player::Outcome Player::ActOnPickers(PreparationWindow& window) {
         if (choice && choice->data == packed && Shown(&choice->GetObject()) &&
             Usable(choice->crystalButton.Get())) {
           TapWidget(choice->crystalButton->GetObject());  // a second tap takes it out again
+          return Outcome::Acted;
+        }
+      }
+    }
+    const auto hunt = save ? HuntingCrystal(*save, PreparedDistance(*save, window), true) : nullptr;
+    if (hunt && crystals->preparationCrystal != hunt) {
+      for (auto& choice : crystals->crystalChoices) {
+        if (choice && choice->data == hunt && Shown(&choice->GetObject()) &&
+            Usable(choice->crystalButton.Get())) {
+          TapWidget(choice->crystalButton->GetObject());
           return Outcome::Acted;
         }
       }
@@ -708,6 +777,10 @@ Player::Outcome Player::ActOnTradeSquare() {
   waitingFor_ = "the trade square to take a tap";
   if (window->currentSelectMerch == wanted && Usable(window->tradeButton.Get())) {
     SeeScreen("trade-square-chosen");
+    if (wanted->type == Aerivale::ItemData::Type::Crystal) {
+      crystalTraded_ = wanted->ID;
+      crystalsBefore_ = save->FindItem(wanted->ID)->amount;
+    }
     TapWidget(window->tradeButton->GetObject());
     return Outcome::Acted;
   }
