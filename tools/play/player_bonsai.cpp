@@ -5,11 +5,14 @@
 #include "player.h"
 
 #include "app/save/game_save.h"
+#include "engine/graphics/camera.h"
 #include "engine/graphics/collider.h"
+#include "engine/input/input.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas_group.h"
 #include "home/main_ui.h"
+#include "home/zoom_control.h"
 #include "memories/bonsai.h"
 #include "memories/memory_puzzle_window.h"
 #include "memories/puzzle_piece_controller.h"
@@ -42,6 +45,29 @@ std::pair<PuzzlePieceController*, PuzzlePieceController*> NextSwap(const MemoryP
 // other way, half a screen at a time.
 bool Player::PanTowards(glm::vec2 screen) {
   const float width = static_cast<float>(options_.width), height = static_cast<float>(options_.height);
+  // A lesson may leave the camera close on something (a visitor, the stall): a player pinches the
+  // island out again before looking for what to tap, where a drag could land on the dandelions
+  // and a tap on a button of the interface over the enlarged island.
+  auto* zoom = ZoomControl::Instance();
+  auto* camera = engine::Camera::Main();
+  if (zoom && camera && camera->orthographicSize < zoom->maxCameraSize * 0.6f) {
+    waitingFor_ = "the island to zoom out";
+    const glm::vec2 centre{width / 2, height / 2}, along{width * 0.3f, 0};
+    engine::Input::PointerDown(0, centre - along);
+    engine::Input::PointerDown(1, centre + along);
+    Step();
+    constexpr int kSteps = 8;
+    for (int i = 1; i <= kSteps; ++i) {
+      const glm::vec2 reach = along * (1 - 0.9f * static_cast<float>(i) / kSteps);
+      engine::Input::PointerMove(0, centre - reach);
+      engine::Input::PointerMove(1, centre + reach);
+      Step();
+    }
+    engine::Input::PointerUp(0, centre - along * 0.1f);
+    engine::Input::PointerUp(1, centre + along * 0.1f);
+    Step();
+    return true;
+  }
   const float margin = width * 0.1f;
   if (screen.x >= margin && screen.x <= width - margin) return false;
   const float reach = (screen.x > width - margin ? -1.0f : 1.0f) * width * 0.4f;
