@@ -254,15 +254,20 @@ TEST_F(Drawing, CamerasDrawInDepthOrderWithTheirViewportsAndMasks) {
   EXPECT_EQ(Pixel(250, 180), (Color32{0, 0, 0, 255}));
 }
 
-TEST_F(Drawing, DynamicTextureUploadsAgainWhenItsVersionMoves) {
+// A glyph page of 2 x 2 texels, every one covered, at its first version.
+std::shared_ptr<engine::Bitmap> FullGlyphPage() {
   auto bitmap = std::make_shared<engine::Bitmap>();
   bitmap->format = engine::Bitmap::Format::Alpha8;
   bitmap->width = bitmap->height = 2;
   bitmap->pixels = {255, 255, 255, 255};
   bitmap->version = 1;
+  return bitmap;
+}
+
+TEST_F(Drawing, DynamicTextureUploadsAgainWhenItsVersionMoves) {
+  auto bitmap = FullGlyphPage();
   auto texture = engine::DynamicTexture::Make("glyphs", bitmap);
-  auto& r = AddSprite(texture, {0, 0, 0}, 2);
-  r.color = Color(0, 0, 1);
+  AddSprite(texture, {0, 0, 0}, 2).color = Color(0, 0, 1);
   Step();
   EXPECT_EQ(At(0, 0), kBlue);
   bitmap->pixels = {0, 0, 0, 0};
@@ -275,11 +280,7 @@ TEST_F(Drawing, DynamicTextureUploadsAgainWhenItsVersionMoves) {
 }
 
 TEST_F(Drawing, ADynamicTextureKeepsNoCopyOnceTheRendererHasIt) {
-  auto bitmap = std::make_shared<engine::Bitmap>();
-  bitmap->format = engine::Bitmap::Format::Alpha8;
-  bitmap->width = bitmap->height = 2;
-  bitmap->pixels = {255, 255, 255, 255};
-  bitmap->version = 1;
+  auto bitmap = FullGlyphPage();
   auto texture = engine::DynamicTexture::Make("glyphs", bitmap);
   auto& r = AddSprite(texture, {0, 0, 0}, 2);
   r.color = Color(0, 0, 1);
@@ -312,6 +313,7 @@ TEST_F(Drawing, ADynamicTextureKeepsNoCopyOnceTheRendererHasIt) {
   EXPECT_EQ(display().Device().ResidentBytes(), size_t{2 * 2 * 4});
   EXPECT_FALSE(texture->HoldsPixels());
 }
+
 TEST_F(Drawing, APictureFromAFileIsHeldOnceTheRendererHasIt) {
   std::ifstream file(std::string(AERIVALE_TEST_DATA) + "/graphics/corners.png", std::ios::binary);
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), {});
