@@ -20,6 +20,7 @@
 #include "journeys/preparation_window.h"
 #include "scenes/kit/theme.h"
 #include "support/game/game_harness.h"
+#include "support/ink_contrast.h"
 #include "ui/localisation/localization_manager.h"
 #include "ui/windows/confirmation_window.h"
 #include "ui/windows/ui_window.h"
@@ -138,14 +139,9 @@ TEST_F(JourneyReturnTest, OnceSheHasLeftTheCaptionsNameThePlanetCountDownAndFade
   Step();
   const std::vector<int> without = lumas();
   planet.GetObject().SetActive(true);
-  int letters = 0, contrast = 0;
-  for (size_t i = 0; i < with.size(); ++i)
-    if (const int d = std::abs(with[i] - without[i]); d > 8) {
-      ++letters;
-      contrast += d;
-    }
-  ASSERT_GT(letters, 0) << "the planet's name is drawn";
-  EXPECT_GE(contrast / letters, 55) << "the planet's name against the sky";
+  const auto ink = testing_support::Contrast(with, without);
+  ASSERT_GT(ink.letters, 0) << "the planet's name is drawn";
+  EXPECT_GE(ink.mean, 55) << "the planet's name against the sky";
 
   // The planet's name fades from 15 s after the departure, the countdown from 16 s, each over
   // three seconds, and their shadows with them.

@@ -27,6 +27,7 @@
 #include "rhythm/songs/music_game_window.h"
 #include "story/dialog_control.h"
 #include "support/game/game_harness.h"
+#include "support/ink_contrast.h"
 #include "support/song_packages.h"
 #include "support/test_package.h"
 #include "ui/windows/confirmation_window.h"
@@ -417,14 +418,9 @@ TEST_P(RhythmHudTest, TheProgressBarRunsBetweenTheNameAndTheScore) {
   Step();
   const std::vector<int> without = lumas();
   player.scoreText->GetObject().SetActive(true);
-  int letters = 0, contrast = 0;
-  for (size_t i = 0; i < with.size(); ++i)
-    if (const int d = std::abs(with[i] - without[i]); d > 8) {
-      ++letters;
-      contrast += d;
-    }
-  ASSERT_GT(letters, 0) << "the score is drawn";
-  EXPECT_GE(contrast / letters, 120) << "the score's letters against their ground";
+  const auto ink = testing_support::Contrast(with, without);
+  ASSERT_GT(ink.letters, 0) << "the score is drawn";
+  EXPECT_GE(ink.mean, 120) << "the score's letters against their ground";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, RhythmHudTest,
