@@ -295,6 +295,8 @@ SDL_Texture* RenderDevice::Resolve(Texture& texture, int reduction) {
   }
   // A new copy: there is none yet, the one there is belongs to another renderer or size or is
   // still drawn by the record, or it changes its detail now.
+  if (level > 0 && texture.Decodable() && !texture.HoldsPixels() && !texture.ahead_.valid())
+    return UploadReduced(texture, level, recorded);
   const std::vector<uint8_t>& pixels = texture.Pixels();
   if (pixels.size() != static_cast<size_t>(texture.width_) * texture.height_ * 4) return Damaged(texture);
   if (level == 0) {
@@ -308,6 +310,21 @@ SDL_Texture* RenderDevice::Resolve(Texture& texture, int reduction) {
   // The renderer holds the picture now; one from a file is decoded again if it is ever needed.
   if (texture.HoldsPixels()) texture.ReleaseDecodablePixels();
   return native;
+}
+
+SDL_Texture* RenderDevice::UploadReduced(Texture& texture, int level, bool recorded) {
+  // Reduced as it is decoded, as a change of detail is: a picture held smaller is never held
+  // whole beside the file's own pixels (the largest home layers would be tens of megabytes).
+  int width = 0, height = 0;
+  std::string error;
+  auto pixels = Texture::DecodeFile(texture.FileBytes(), width, height, error, level);
+  if (pixels && (width != texture.width_ || height != texture.height_))
+    error = fmt::format("is {} x {} now, not {} x {}", width, height, texture.width_, texture.height_);
+  if (!pixels || !error.empty()) {
+    Log::Errorf("picture {} {}", texture.name_, error);
+    return Damaged(texture);
+  }
+  return Upload(texture, level, ReducedSide(width, level), ReducedSide(height, level), *pixels, recorded);
 }
 
 SDL_Texture* RenderDevice::Damaged(Texture& texture) {

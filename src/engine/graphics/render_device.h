@@ -173,6 +173,8 @@ class RenderDevice {
   // Swaps in a finished change of detail, if there is one and a drawing wanting `wanted` halvings
   // still has a use for it.
   void TakeDetail(Texture& texture, int wanted, bool recorded);
+  // Uploads a picture from a file that is not held, decoded straight to `level` halvings.
+  SDL_Texture* UploadReduced(Texture& texture, int level, bool recorded);
   // Lets go of a picture whose file proves damaged when it is decoded; nullptr.
   SDL_Texture* Damaged(Texture& texture);
   // One renderer call of the record: a clip, a batch, or a clear of the screen or a rectangle.

@@ -518,19 +518,26 @@ TEST_F(Drawing, APictureThatCannotBeDecodedWhenDrawnDrawsNothingAndSaysSoOnce) {
   struct Case {
     const char* name;
     engine::TextureRef texture;
+    float pixelsPerUnit;  // 16: drawn at its own size; 400: at an eighth, decoded reduced
   };
-  const Case cases[] = {
-      {"island/garbled.png", engine::Texture::FromBytes("island/garbled.png", garbled)},
-      {"island/gone.png",
-       engine::Texture::FromBytes("island/gone.png", bytes, [] { return std::vector<uint8_t>(); })},
-      {"island/other.png", engine::Texture::FromBytes("island/other.png", bytes, [&] { return smaller; })},
-  };
+  std::vector<Case> cases;
+  for (float pixelsPerUnit : {16.f, 400.f}) {
+    cases.push_back(
+        {"island/garbled.png", engine::Texture::FromBytes("island/garbled.png", garbled), pixelsPerUnit});
+    cases.push_back(
+        {"island/gone.png",
+         engine::Texture::FromBytes("island/gone.png", bytes, [] { return std::vector<uint8_t>(); }),
+         pixelsPerUnit});
+    cases.push_back({"island/other.png",
+                     engine::Texture::FromBytes("island/other.png", bytes, [&] { return smaller; }),
+                     pixelsPerUnit});
+  }
   camera->background = Color(0, 0, 1);
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.pixelsPerUnit));
     ASSERT_TRUE(c.texture);
     EXPECT_EQ(c.texture->Width(), 32);
-    auto& sprite = AddSprite(c.texture, {0, 0, 0}, 16);
+    auto& sprite = AddSprite(c.texture, {0, 0, 0}, c.pixelsPerUnit);
     engine::LogCapture log;
     Step();
     EXPECT_TRUE(log.Contains(c.name, engine::LogLevel::Error));
