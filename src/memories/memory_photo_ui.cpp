@@ -402,10 +402,7 @@ std::string MemoryPhotoUI::PhotoPng() const {
   // The photo shown, or decoded again when the view has let it go.
   engine::SpriteRef photo =
       photoImage && photoImage->sprite ? photoImage->sprite : setMemory->data->GetPhoto();
-  if (!photo) return {};
-  const auto pixels = engine::CopySpritePixels(*photo);
-  if (pixels.empty()) return {};
-  return engine::EncodePng(static_cast<int>(photo->width), static_cast<int>(photo->height), pixels);
+  return photo ? engine::EncodeSpritePng(*photo) : std::string();
 }
 
 void MemoryPhotoUI::SaveLocally() {
