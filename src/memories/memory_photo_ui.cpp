@@ -32,6 +32,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 using Aerivale::GameSave;
 using Aerivale::MemoryData;
@@ -83,6 +86,20 @@ std::shared_ptr<Aerivale::Memory> OwnedRecord(const MemoryData& data) {
   const auto& memory = save->FindMemory(data.memoryID);
   return memory == Aerivale::Memory::Empty() ? nullptr : memory;
 }
+
+// Declared before a photo's picture is made, hands the memory its decoding and encoding freed back
+// to the system once the picture is gone: the allocator would otherwise keep those megabytes for
+// a job that seldom comes again.
+struct GiveBackFreedMemory {
+  GiveBackFreedMemory() = default;
+  GiveBackFreedMemory(const GiveBackFreedMemory&) = delete;
+  GiveBackFreedMemory& operator=(const GiveBackFreedMemory&) = delete;
+  ~GiveBackFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+  }
+};
 
 MemoryTreeScene* TreeScene(const engine::Weak<MemoryGridUI>& grid) {
   auto* g = grid.Get() ? grid.Get() : MemoryGridUI::Instance();
@@ -411,6 +428,7 @@ void MemoryPhotoUI::SaveLocally() {
     AskForPermission();
     return;
   }
+  const GiveBackFreedMemory afterwards;
   const std::string png = PhotoPng();
   if (png.empty()) {
     ShowNotice("SavedPhotoFailed", "OK");
@@ -433,6 +451,7 @@ void MemoryPhotoUI::Share() {
     AskForPermission();
     return;
   }
+  const GiveBackFreedMemory afterwards;
   const std::string png = PhotoPng();
   const std::string path = platform::Paths::Join({GlobalManager::GetTemporaryCachePath(), kSharedFile});
   if (png.empty()) {
