@@ -32,6 +32,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 using Aerivale::GameSave;
 using Aerivale::MemoryData;
@@ -83,6 +86,20 @@ std::shared_ptr<Aerivale::Memory> OwnedRecord(const MemoryData& data) {
   const auto& memory = save->FindMemory(data.memoryID);
   return memory == Aerivale::Memory::Empty() ? nullptr : memory;
 }
+
+// Declared before a photo's picture is made, hands the memory its decoding and encoding freed back
+// to the system once the picture is gone: the allocator would otherwise keep those megabytes for
+// a job that seldom comes again.
+struct GiveBackFreedMemory {
+  GiveBackFreedMemory() = default;
+  GiveBackFreedMemory(const GiveBackFreedMemory&) = delete;
+  GiveBackFreedMemory& operator=(const GiveBackFreedMemory&) = delete;
+  ~GiveBackFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+  }
+};
 
 MemoryTreeScene* TreeScene(const engine::Weak<MemoryGridUI>& grid) {
   auto* g = grid.Get() ? grid.Get() : MemoryGridUI::Instance();
@@ -402,10 +419,7 @@ std::string MemoryPhotoUI::PhotoPng() const {
   // The photo shown, or decoded again when the view has let it go.
   engine::SpriteRef photo =
       photoImage && photoImage->sprite ? photoImage->sprite : setMemory->data->GetPhoto();
-  if (!photo) return {};
-  const auto pixels = engine::CopySpritePixels(*photo);
-  if (pixels.empty()) return {};
-  return engine::EncodePng(static_cast<int>(photo->width), static_cast<int>(photo->height), pixels);
+  return photo ? engine::EncodeSpritePng(*photo) : std::string();
 }
 
 void MemoryPhotoUI::SaveLocally() {
@@ -414,6 +428,7 @@ void MemoryPhotoUI::SaveLocally() {
     AskForPermission();
     return;
   }
+  const GiveBackFreedMemory afterwards;
   const std::string png = PhotoPng();
   if (png.empty()) {
     ShowNotice("SavedPhotoFailed", "OK");
@@ -436,6 +451,7 @@ void MemoryPhotoUI::Share() {
     AskForPermission();
     return;
   }
+  const GiveBackFreedMemory afterwards;
   const std::string png = PhotoPng();
   const std::string path = platform::Paths::Join({GlobalManager::GetTemporaryCachePath(), kSharedFile});
   if (png.empty()) {

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <vector>
 
 namespace engine {
 
@@ -14,8 +13,9 @@ namespace engine {
 // encoded or the sizes disagree.
 std::string EncodePng(int width, int height, std::span<const uint8_t> rgba);
 
-// A copy of the sprite's rectangle of its texture in straight-alpha RGBA, rows top to bottom;
-// empty when it has no texture or its rectangle lies outside it.
-std::vector<uint8_t> CopySpritePixels(const Sprite& sprite);
+// The sprite's rectangle of its texture as PNG bytes in straight alpha; empty when it has no
+// texture or its rectangle lies outside it. The rows are made straight one at a time from the
+// texture's own pixels, so that a large photo is never held twice over while it is encoded.
+std::string EncodeSpritePng(const Sprite& sprite);
 
 }  // namespace engine

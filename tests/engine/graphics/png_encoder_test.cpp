@@ -27,21 +27,27 @@ TEST(PngEncoder, ASpritesRectangleComesBackAsItsPixels) {
   sprite.width = 3;
   sprite.height = 2;
 
-  const auto pixels = engine::CopySpritePixels(sprite);
-  ASSERT_EQ(pixels.size(), 3u * 2 * 4);
-  // The top-left of the rectangle is the texture's (1, 1); see-through colour is straight again.
-  EXPECT_NEAR(pixels[0], 60, 1);
-  EXPECT_NEAR(pixels[1], 80, 1);
-  EXPECT_NEAR(pixels[2], 200, 1);
-  EXPECT_EQ(pixels[3], 128);
-
-  const std::string png = engine::EncodePng(3, 2, pixels);
+  const std::string png = engine::EncodeSpritePng(sprite);
   ASSERT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
   auto back = engine::Texture::FromBytes("back", Bytes(png));
   ASSERT_TRUE(back);
   EXPECT_EQ(back->Width(), 3);
   EXPECT_EQ(back->Height(), 2);
-  EXPECT_EQ(back->Pixels(), engine::Texture::FromPixels("again", 3, 2, pixels)->Pixels());
+  // The top-left of the picture is the texture's (1, 1): see-through colour was written straight
+  // and comes back premultiplied as the texture holds it.
+  std::vector<uint8_t> expected;
+  for (int y = 1; y < 3; ++y)
+    for (int x = 1; x < 4; ++x)
+      expected.insert(expected.end(), rgba.begin() + (y * 4 + x) * 4, rgba.begin() + (y * 4 + x) * 4 + 4);
+  const auto again = engine::Texture::FromPixels("again", 3, 2, expected);
+  const auto& got = back->Pixels();
+  const auto& want = again->Pixels();
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1) << "byte " << i;
+
+  // Pixels already straight are written as they stand.
+  const std::string same = engine::EncodePng(3, 2, expected);
+  EXPECT_EQ(engine::Texture::FromBytes("same", Bytes(same))->Pixels(), want);
 }
 
 TEST(PngEncoder, NothingComesOfSizesThatDisagreeOrARectangleOutsideItsTexture) {
@@ -49,12 +55,12 @@ TEST(PngEncoder, NothingComesOfSizesThatDisagreeOrARectangleOutsideItsTexture) {
   EXPECT_TRUE(engine::EncodePng(3, 1, four).empty());
   EXPECT_TRUE(engine::EncodePng(0, 0, {}).empty());
   engine::Sprite sprite;
-  EXPECT_TRUE(engine::CopySpritePixels(sprite).empty()) << "no texture";
+  EXPECT_TRUE(engine::EncodeSpritePng(sprite).empty()) << "no texture";
   sprite.texture = engine::Texture::FromPixels("small", 2, 2, four);
   sprite.x = 1;
   sprite.width = 2;
   sprite.height = 2;
-  EXPECT_TRUE(engine::CopySpritePixels(sprite).empty()) << "a column past the edge";
+  EXPECT_TRUE(engine::EncodeSpritePng(sprite).empty()) << "a column past the edge";
 }
 
 }  // namespace
