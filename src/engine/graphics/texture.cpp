@@ -1,7 +1,6 @@
 #include "engine/graphics/texture.h"
 
 #include "engine/core/log.h"
-#include "engine/graphics/png_decoder.h"
 #include "engine/graphics/render_device.h"
 
 #include <SDL.h>
@@ -14,74 +13,37 @@
 
 namespace engine {
 
-namespace {
-
-// Premultiplied rows, handed in from the top, gathered into blocks of 2^levels rows and columns
-// as they come, each block becoming the mean of its texels: beside the result only one row of sums
-// is held.
-class RowReducer {
- public:
-  RowReducer(int width, int height, int levels)
-      : width_(width),
-        height_(height),
-        block_(1 << levels),
-        outWidth_(ReducedSide(width, levels)),
-        out_(static_cast<size_t>(outWidth_) * static_cast<size_t>(ReducedSide(height, levels)) * 4),
-        sums_(block_ > 1 ? static_cast<size_t>(outWidth_) * 4 : 0) {}
-
-  void Add(const uint8_t* row) {
-    if (y_ >= height_) return;
-    if (block_ == 1) {
-      std::memcpy(out_.data() + static_cast<size_t>(y_++) * static_cast<size_t>(width_) * 4, row,
-                  static_cast<size_t>(width_) * 4);
-      return;
-    }
-    for (int x = 0; x < width_; ++x) {
-      uint32_t* sum = sums_.data() + static_cast<size_t>(x / block_) * 4;
-      const uint8_t* p = row + static_cast<size_t>(x) * 4;
-      sum[0] += p[0];
-      sum[1] += p[1];
-      sum[2] += p[2];
-      sum[3] += p[3];
-    }
-    if (++y_ % block_ == 0 || y_ == height_) Emit();
-  }
-
-  int OutWidth() const { return outWidth_; }
-  int OutHeight() const { return static_cast<int>(out_.size() / 4 / static_cast<size_t>(outWidth_)); }
-  std::vector<uint8_t> Take() { return std::move(out_); }
-
- private:
-  // Writes the output row of the block just completed and starts the next.
-  void Emit() {
-    const int oy = (y_ - 1) / block_, rows = y_ - oy * block_;
-    uint8_t* outRow = out_.data() + static_cast<size_t>(oy) * static_cast<size_t>(outWidth_) * 4;
-    for (int ox = 0; ox < outWidth_; ++ox) {
-      const uint32_t count =
-          static_cast<uint32_t>((std::min(width_, (ox + 1) * block_) - ox * block_) * rows);
-      for (int c = 0; c < 4; ++c)
-        outRow[ox * 4 + c] =
-            static_cast<uint8_t>((sums_[static_cast<size_t>(ox) * 4 + c] + count / 2) / count);
-    }
-    std::fill(sums_.begin(), sums_.end(), 0u);
-  }
-
-  int width_, height_, block_, outWidth_;
-  int y_ = 0;
-  std::vector<uint8_t> out_;
-  std::vector<uint32_t> sums_;
-};
-
-}  // namespace
-
 std::vector<uint8_t> ReducePixels(const uint8_t* pixels, int width, int height, int levels, int& outWidth,
                                   int& outHeight) {
-  RowReducer reducer(width, height, levels);
-  for (int y = 0; y < height; ++y)
-    reducer.Add(pixels + static_cast<size_t>(y) * static_cast<size_t>(width) * 4);
-  outWidth = reducer.OutWidth();
-  outHeight = reducer.OutHeight();
-  return reducer.Take();
+  const int block = 1 << levels;
+  outWidth = (width + block - 1) / block;
+  outHeight = (height + block - 1) / block;
+  std::vector<uint8_t> out(static_cast<size_t>(outWidth) * outHeight * 4);
+  std::vector<uint32_t> sums(static_cast<size_t>(outWidth) * 4);
+  for (int oy = 0; oy < outHeight; ++oy) {
+    std::fill(sums.begin(), sums.end(), 0u);
+    const int y0 = oy * block, y1 = std::min(height, y0 + block);
+    for (int y = y0; y < y1; ++y) {
+      const uint8_t* row = pixels + static_cast<size_t>(y) * width * 4;
+      for (int x = 0; x < width; ++x) {
+        uint32_t* sum = sums.data() + static_cast<size_t>(x / block) * 4;
+        const uint8_t* p = row + static_cast<size_t>(x) * 4;
+        sum[0] += p[0];
+        sum[1] += p[1];
+        sum[2] += p[2];
+        sum[3] += p[3];
+      }
+    }
+    uint8_t* outRow = out.data() + static_cast<size_t>(oy) * outWidth * 4;
+    for (int ox = 0; ox < outWidth; ++ox) {
+      const uint32_t count =
+          static_cast<uint32_t>((std::min(width, (ox + 1) * block) - ox * block) * (y1 - y0));
+      for (int c = 0; c < 4; ++c)
+        outRow[ox * 4 + c] =
+            static_cast<uint8_t>((sums[static_cast<size_t>(ox) * 4 + c] + count / 2) / count);
+    }
+  }
+  return out;
 }
 
 namespace {
@@ -119,24 +81,6 @@ void EnsureImageLoaders() {
 // twice over while it is read, and only once when it is reduced.
 std::optional<std::vector<uint8_t>> DecodeQuietly(std::span<const uint8_t> bytes, int& width, int& height,
                                                   std::string& error, int levels = 0) {
-  // A PNG is read a row at a time, each row premultiplied and reduced as it comes, so that the
-  // picture is never held whole in the file's form, nor at its full size when it is wanted smaller.
-  // A file the row reader cannot take (an interlaced one, or one it finds damaged) goes to the
-  // picture library as a whole, which reports what is wrong with it.
-  std::optional<RowReducer> reducer;
-  std::string rowError;
-  const bool streamed = ReadPngRows(
-      bytes, rowError,
-      [&](int w, int h) {
-        width = w;
-        height = h;
-        reducer.emplace(w, h, levels);
-      },
-      [&](uint8_t* row) {
-        PremultiplyInto(row, static_cast<size_t>(width), row);
-        reducer->Add(row);
-      });
-  if (streamed) return reducer->Take();
   SDL_Surface* decoded = nullptr;
   if (!bytes.empty()) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

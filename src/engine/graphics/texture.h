@@ -88,12 +88,6 @@ class Texture {
   int UploadedReduction() const { return nativeLevel_; }
   // A desaturated copy, built on first use and kept (the grey and locked looks draw with it).
   const TextureRef& Grey() const;
-  // Premultiplied pixels of a file's bytes with each side halved `levels` times, and the file's
-  // own size, or none with the reason; safe on any thread (the renderer decodes copies of pictures
-  // at other sizes on a thread of its own). A PNG file is read a row at a time, each row reduced as
-  // it comes: only the result is ever held whole.
-  static std::optional<std::vector<uint8_t>> DecodeFile(std::span<const uint8_t> bytes, int& width,
-                                                        int& height, std::string& error, int levels = 0);
 
  protected:
   Texture(std::string name, int width, int height, std::vector<uint8_t> premultiplied);
@@ -115,6 +109,11 @@ class Texture {
   void ReleaseDecodablePixels() const;
   // The file's bytes, read again if they are not kept; empty for pictures made from pixels.
   std::vector<uint8_t> FileBytes() const;
+  // Premultiplied pixels of a file's bytes with each side halved `levels` times, and the file's
+  // own size, or none with the reason; safe on any thread (the renderer decodes copies of pictures
+  // at other sizes on a thread of its own).
+  static std::optional<std::vector<uint8_t>> DecodeFile(std::span<const uint8_t> bytes, int& width,
+                                                        int& height, std::string& error, int levels = 0);
 
   struct Decoded {
     std::optional<std::vector<uint8_t>> pixels;
