@@ -275,7 +275,9 @@ SDL_Texture* RenderDevice::Resolve(Texture& texture, int reduction) {
         // still draws is left to it, and the new pixels go to a new copy below, unless they
         // changed only where nothing drew from it: a glyph page gaining glyphs as a frame's text
         // is laid out keeps its one copy.)
-        if (native == batchTexture_) Flush();
+        // The batch being gathered draws at once with the new pixels, which leave what it
+        // takes as it was when they only fill room nothing was drawn from.
+        if (native == batchTexture_ && !texture.undrawnOnly_) Flush();
         Touch(native);
         const std::vector<uint8_t>& pixels = texture.Pixels();
         if (pixels.size() != static_cast<size_t>(texture.width_) * texture.height_ * 4)
