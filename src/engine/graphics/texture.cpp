@@ -5,10 +5,12 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <jpeglib.h>
 #include <png.h>
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdio>  // the JPEG library's header uses FILE
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -51,6 +53,7 @@ std::vector<uint8_t> ReducePixels(const uint8_t* pixels, int width, int height, 
 namespace {
 
 std::optional<std::pair<int, int>> PngSize(std::span<const uint8_t> bytes);
+std::optional<std::pair<int, int>> JpegSize(std::span<const uint8_t> bytes);
 
 void PremultiplyInto(const uint8_t* rgba, size_t pixelCount, uint8_t* out) {
   for (size_t i = 0; i < pixelCount; ++i) {
@@ -218,6 +221,62 @@ Read ReadPng(std::span<const uint8_t> bytes, int& width, int& height, std::strin
   return Read::Done;
 }
 
+// A JPEG file read from memory; the library's errors end the reading with their message.
+struct JpegErrors {
+  jpeg_error_mgr manager;
+  std::jmp_buf jump;
+  std::string message;
+};
+
+[[noreturn]] void JpegFailed(j_common_ptr jpeg) {
+  auto* errors = reinterpret_cast<JpegErrors*>(jpeg->err);
+  char text[JMSG_LENGTH_MAX] = {};
+  (*jpeg->err->format_message)(jpeg, text);
+  errors->message = text;
+  std::longjmp(errors->jump, 1);
+}
+
+void JpegWarned(j_common_ptr, int) {}
+
+// A JPEG of colour or grey a band of scanlines at a time, as opaque RGBA. Other colour spaces
+// (CMYK) are NotHere.
+Read ReadJpeg(std::span<const uint8_t> bytes, int& width, int& height, std::string& error, int levels,
+              const Texture::StripSink& sink) {
+  jpeg_decompress_struct jpeg{};
+  JpegErrors errors{};
+  jpeg.err = jpeg_std_error(&errors.manager);
+  errors.manager.error_exit = JpegFailed;
+  errors.manager.emit_message = JpegWarned;
+  std::vector<uint8_t> row;
+  std::optional<StripWriter> writer;
+  if (setjmp(errors.jump)) {
+    jpeg_destroy_decompress(&jpeg);
+    error = "could not be read: " + errors.message;
+    return Read::Failed;
+  }
+  jpeg_create_decompress(&jpeg);
+  jpeg_mem_src(&jpeg, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&jpeg, TRUE);
+  if (jpeg.jpeg_color_space == JCS_CMYK || jpeg.jpeg_color_space == JCS_YCCK) {
+    jpeg_destroy_decompress(&jpeg);
+    return Read::NotHere;
+  }
+  jpeg.out_color_space = JCS_EXT_RGBA;
+  jpeg_start_decompress(&jpeg);
+  width = static_cast<int>(jpeg.output_width);
+  height = static_cast<int>(jpeg.output_height);
+  row.resize(static_cast<size_t>(width) * 4);
+  writer.emplace(width, height, levels, sink);
+  while (jpeg.output_scanline < jpeg.output_height) {
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_read_scanlines(&jpeg, rows, 1);
+    writer->Row(row.data());  // opaque: premultiplied as it is
+  }
+  jpeg_finish_decompress(&jpeg);
+  jpeg_destroy_decompress(&jpeg);
+  return Read::Done;
+}
+
 // Any other file the picture library reads: decoded whole in its own form (three bytes a pixel
 // for a JPEG), then converted a row at a time.
 bool ReadWithLibrary(std::span<const uint8_t> bytes, int& width, int& height, std::string& error, int levels,
@@ -272,11 +331,14 @@ bool ReadWithLibrary(std::span<const uint8_t> bytes, int& width, int& height, st
 // Premultiplied RGBA pixels of PNG or JPEG bytes, each side halved `levels` times, handed on in
 // bands of rows; false, with the reason in `error`, when they cannot be read. Safe on any thread
 // once the loaders are set up. A PNG is read a row at a time, so that however large it is, it is
-// held only where its rows go; a JPEG is held once in its own form while it is read.
+// held only where its rows go, and so is a JPEG, a band of scanlines at a time.
 bool DecodeStripsQuietly(std::span<const uint8_t> bytes, int& width, int& height, std::string& error,
                          int levels, const Texture::StripSink& sink) {
   if (PngSize(bytes)) {
     const Read read = ReadPng(bytes, width, height, error, levels, sink);
+    if (read != Read::NotHere) return read == Read::Done;
+  } else if (JpegSize(bytes)) {
+    const Read read = ReadJpeg(bytes, width, height, error, levels, sink);
     if (read != Read::NotHere) return read == Read::Done;
   }
   return ReadWithLibrary(bytes, width, height, error, levels, sink);

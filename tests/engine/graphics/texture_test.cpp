@@ -2,10 +2,14 @@
 #include "engine/core/log.h"
 #include "engine/graphics/sprite.h"
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -155,6 +159,59 @@ TEST(Texture, EveryKindOfPngDecodesToTheSamePremultipliedPixels) {
     EXPECT_EQ(texture->Pixels(), c.pixels);
     EXPECT_EQ(log.CountAt(engine::LogLevel::Error), 0);
   }
+}
+
+// A JPEG of a colour ramp, `width` x `height`, three components.
+std::vector<uint8_t> Jpeg(int width, int height) {
+  jpeg_compress_struct jpeg{};
+  jpeg_error_mgr errors{};
+  jpeg.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&jpeg);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&jpeg, &out, &size);
+  jpeg.image_width = static_cast<JDIMENSION>(width);
+  jpeg.image_height = static_cast<JDIMENSION>(height);
+  jpeg.input_components = 3;
+  jpeg.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&jpeg);
+  jpeg_start_compress(&jpeg, TRUE);
+  std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      row[x * 3] = static_cast<uint8_t>(x * 255 / width);
+      row[x * 3 + 1] = static_cast<uint8_t>(y * 255 / height);
+      row[x * 3 + 2] = 128;
+    }
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&jpeg, rows, 1);
+  }
+  jpeg_finish_compress(&jpeg);
+  jpeg_destroy_compress(&jpeg);
+  std::vector<uint8_t> bytes(out, out + size);
+  std::free(out);  // NOLINT: allocated by the JPEG library
+  return bytes;
+}
+
+TEST(Texture, AJpegDecodesScanlineByScanlineToThePicturesPixels) {
+  const auto bytes = Jpeg(37, 21);
+  auto texture = engine::Texture::FromBytes("ramp.jpg", bytes);
+  ASSERT_TRUE(texture);
+  ASSERT_EQ(texture->Pixels().size(), size_t{37 * 21 * 4});
+  // The same pixels the picture library reads, opaque.
+  SDL_Surface* reference = SDL_ConvertSurfaceFormat(
+      IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1),
+      SDL_PIXELFORMAT_RGBA32, 0);
+  ASSERT_TRUE(reference);
+  int worst = 0;
+  for (int y = 0; y < 21; ++y) {
+    const auto* row =
+        static_cast<const uint8_t*>(reference->pixels) + static_cast<size_t>(y) * reference->pitch;
+    for (int i = 0; i < 37 * 4; ++i)
+      worst = std::max(worst, std::abs(row[i] - texture->Pixels()[static_cast<size_t>(y) * 37 * 4 + i]));
+  }
+  SDL_FreeSurface(reference);
+  EXPECT_LE(worst, 1);
 }
 
 TEST(SpriteSheet, BuildsSpritesFromTheAtlasDescription) {
