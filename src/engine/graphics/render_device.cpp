@@ -222,7 +222,7 @@ SDL_Texture* RenderDevice::Upload(Texture& texture, int level, int width, int he
     warned = true;
     SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
   }
-  SDL_UpdateTexture(native, nullptr, pixels.data(), width * 4);
+  if (!pixels.empty()) SDL_UpdateTexture(native, nullptr, pixels.data(), width * 4);
   SDL_SetTextureScaleMode(
       native, texture.filter_ == Texture::Filter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   texture.native_ = native;
@@ -232,6 +232,7 @@ SDL_Texture* RenderDevice::Upload(Texture& texture, int level, int width, int he
   texture.nativeBytes_ = static_cast<size_t>(width) * height * 4;
   residentBytes_ += texture.nativeBytes_;
   texture.dirty_ = false;
+  texture.undrawnOnly_ = false;
   texture.sizeChanged_ = false;
   Uploaded().insert(&texture);
   return native;
@@ -268,11 +269,15 @@ SDL_Texture* RenderDevice::Resolve(Texture& texture, int reduction) {
         ChangeDetailLater(texture, wanted);
       }
     }
-    if (level == texture.nativeLevel_ && !(texture.dirty_ && recorded)) {
+    if (level == texture.nativeLevel_ && !(texture.dirty_ && recorded && !texture.undrawnOnly_)) {
       if (texture.dirty_) {
         // The same copy with new pixels: a changing texture, or a new filter. (A copy the record
-        // still draws is left to it, and the new pixels go to a new copy below.)
-        if (native == batchTexture_) Flush();
+        // still draws is left to it, and the new pixels go to a new copy below, unless they
+        // changed only where nothing drew from it: a glyph page gaining glyphs as a frame's text
+        // is laid out keeps its one copy.)
+        // The batch being gathered draws at once with the new pixels, which leave what it
+        // takes as it was when they only fill room nothing was drawn from.
+        if (native == batchTexture_ && !texture.undrawnOnly_) Flush();
         Touch(native);
         const std::vector<uint8_t>& pixels = texture.Pixels();
         if (pixels.size() != static_cast<size_t>(texture.width_) * texture.height_ * 4)
@@ -288,6 +293,7 @@ SDL_Texture* RenderDevice::Resolve(Texture& texture, int reduction) {
         SDL_SetTextureScaleMode(
             native, texture.filter_ == Texture::Filter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         texture.dirty_ = false;
+        texture.undrawnOnly_ = false;
       }
       if (texture.HoldsPixels()) texture.ReleaseDecodablePixels();
       return native;
@@ -295,8 +301,8 @@ SDL_Texture* RenderDevice::Resolve(Texture& texture, int reduction) {
   }
   // A new copy: there is none yet, the one there is belongs to another renderer or size or is
   // still drawn by the record, or it changes its detail now.
-  if (level > 0 && texture.Decodable() && !texture.HoldsPixels() && !texture.ahead_.valid())
-    return UploadReduced(texture, level, recorded);
+  if (texture.Decodable() && !texture.HoldsPixels() && !texture.ahead_.valid())
+    return UploadDecoded(texture, level, recorded);
   const std::vector<uint8_t>& pixels = texture.Pixels();
   if (pixels.size() != static_cast<size_t>(texture.width_) * texture.height_ * 4) return Damaged(texture);
   if (level == 0) {
@@ -312,19 +318,28 @@ SDL_Texture* RenderDevice::Resolve(Texture& texture, int reduction) {
   return native;
 }
 
-SDL_Texture* RenderDevice::UploadReduced(Texture& texture, int level, bool recorded) {
-  // Reduced as it is decoded, as a change of detail is: a picture held smaller is never held
-  // whole beside the file's own pixels (the largest home layers would be tens of megabytes).
-  int width = 0, height = 0;
+SDL_Texture* RenderDevice::UploadDecoded(Texture& texture, int level, bool recorded) {
+  // Decoded into the renderer's copy a band of rows at a time, reduced as it is decoded: a picture
+  // is never held whole beside its copy (the largest home layers would be tens of megabytes).
+  const int width = ReducedSide(texture.width_, level), height = ReducedSide(texture.height_, level);
+  SDL_Texture* native = Upload(texture, level, width, height, {}, recorded);
+  if (!native) return nullptr;
+  int fileWidth = 0, fileHeight = 0;
   std::string error;
-  auto pixels = Texture::DecodeFile(texture.FileBytes(), width, height, error, level);
-  if (pixels && (width != texture.width_ || height != texture.height_))
-    error = fmt::format("is {} x {} now, not {} x {}", width, height, texture.width_, texture.height_);
-  if (!pixels || !error.empty()) {
+  const bool read = Texture::DecodeFileStrips(
+      texture.FileBytes(), fileWidth, fileHeight, error, level, [&](int y, int rows, const uint8_t* strip) {
+        if (fileWidth != texture.width_ || fileHeight != texture.height_) return;  // told below
+        const SDL_Rect rect{0, y, width, rows};
+        SDL_UpdateTexture(native, &rect, strip, width * 4);
+      });
+  if (read && (fileWidth != texture.width_ || fileHeight != texture.height_))
+    error =
+        fmt::format("is {} x {} now, not {} x {}", fileWidth, fileHeight, texture.width_, texture.height_);
+  if (!read || !error.empty()) {
     Log::Errorf("picture {} {}", texture.name_, error);
     return Damaged(texture);
   }
-  return Upload(texture, level, ReducedSide(width, level), ReducedSide(height, level), *pixels, recorded);
+  return native;
 }
 
 SDL_Texture* RenderDevice::Damaged(Texture& texture) {

@@ -165,7 +165,7 @@ class RenderDevice {
   class DetailDecoder;
   struct DetailJob;
   // Makes the renderer's copy of a texture at `level` halvings from these pixels (the texture's
-  // own at its own size); nullptr on failure.
+  // own at its own size; none leaves the copy for the caller to fill); nullptr on failure.
   SDL_Texture* Upload(Texture& texture, int level, int width, int height, const std::vector<uint8_t>& pixels,
                       bool recorded);
   // The copy at `level`, decoded on the decoder's thread; the old copy stays until it is ready.
@@ -173,8 +173,9 @@ class RenderDevice {
   // Swaps in a finished change of detail, if there is one and a drawing wanting `wanted` halvings
   // still has a use for it.
   void TakeDetail(Texture& texture, int wanted, bool recorded);
-  // Uploads a picture from a file that is not held, decoded straight to `level` halvings.
-  SDL_Texture* UploadReduced(Texture& texture, int level, bool recorded);
+  // Uploads a picture from a file that is not held, decoded straight into the copy at `level`
+  // halvings.
+  SDL_Texture* UploadDecoded(Texture& texture, int level, bool recorded);
   // Lets go of a picture whose file proves damaged when it is decoded; nullptr.
   SDL_Texture* Damaged(Texture& texture);
   // One renderer call of the record: a clip, a batch, or a clear of the screen or a rectangle.

@@ -5,8 +5,12 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <jpeglib.h>
+#include <png.h>
 
 #include <algorithm>
+#include <csetjmp>
+#include <cstdio>  // the JPEG library's header uses FILE
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -48,6 +52,9 @@ std::vector<uint8_t> ReducePixels(const uint8_t* pixels, int width, int height, 
 
 namespace {
 
+std::optional<std::pair<int, int>> PngSize(std::span<const uint8_t> bytes);
+std::optional<std::pair<int, int>> JpegSize(std::span<const uint8_t> bytes);
+
 void PremultiplyInto(const uint8_t* rgba, size_t pixelCount, uint8_t* out) {
   for (size_t i = 0; i < pixelCount; ++i) {
     const uint8_t* p = rgba + 4 * i;
@@ -75,12 +82,205 @@ void EnsureImageLoaders() {
   (void)done;
 }
 
-// Premultiplied RGBA pixels of PNG or JPEG bytes, each side halved `levels` times; none, with the
-// reason in `error`, when they cannot be read. Safe on any thread once the loaders are set up.
-// The pixels are premultiplied where they were decoded, so that a large picture is held at most
-// twice over while it is read, and only once when it is reduced.
-std::optional<std::vector<uint8_t>> DecodeQuietly(std::span<const uint8_t> bytes, int& width, int& height,
-                                                  std::string& error, int levels = 0) {
+// Rows of premultiplied pixels at a picture's own size in, bands of rows of the picture with each
+// side halved `levels` times out (every texel the mean of its block, as ReducePixels makes them),
+// kStripRows rows at a time: a picture is never held whole on its way to where it goes.
+class StripWriter {
+ public:
+  static constexpr int kStripRows = 32;
+  StripWriter(int width, int height, int levels, const Texture::StripSink& sink)
+      : width_(width),
+        height_(height),
+        block_(1 << levels),
+        outWidth_(ReducedSide(width, levels)),
+        outHeight_(ReducedSide(height, levels)),
+        sink_(sink) {
+    strip_.resize(static_cast<size_t>(outWidth_) * std::min(kStripRows, outHeight_) * 4);
+    if (block_ > 1) sums_.assign(static_cast<size_t>(outWidth_) * 4, 0u);
+  }
+  // The next row of the picture at its own size, `width * 4` bytes.
+  void Row(const uint8_t* row) {
+    const size_t bytes = static_cast<size_t>(outWidth_) * 4;
+    if (block_ == 1) {
+      std::memcpy(strip_.data() + static_cast<size_t>(outY_ - stripY_) * bytes, row, bytes);
+      ++y_;
+      Emitted();
+      return;
+    }
+    for (int x = 0; x < width_; ++x) {
+      uint32_t* sum = sums_.data() + static_cast<size_t>(x / block_) * 4;
+      const uint8_t* p = row + static_cast<size_t>(x) * 4;
+      sum[0] += p[0];
+      sum[1] += p[1];
+      sum[2] += p[2];
+      sum[3] += p[3];
+    }
+    ++y_;
+    const int y0 = outY_ * block_;
+    if (y_ < std::min(height_, y0 + block_)) return;
+    uint8_t* out = strip_.data() + static_cast<size_t>(outY_ - stripY_) * bytes;
+    for (int ox = 0; ox < outWidth_; ++ox) {
+      const uint32_t count =
+          static_cast<uint32_t>((std::min(width_, (ox + 1) * block_) - ox * block_) * (y_ - y0));
+      for (int c = 0; c < 4; ++c)
+        out[ox * 4 + c] = static_cast<uint8_t>((sums_[static_cast<size_t>(ox) * 4 + c] + count / 2) / count);
+    }
+    std::fill(sums_.begin(), sums_.end(), 0u);
+    Emitted();
+  }
+  bool Done() const { return y_ == height_; }
+
+ private:
+  // An output row is written: the strip goes once full, or once it holds the last row.
+  void Emitted() {
+    ++outY_;
+    if (outY_ - stripY_ == kStripRows || outY_ == outHeight_) {
+      sink_(stripY_, outY_ - stripY_, strip_.data());
+      stripY_ = outY_;
+    }
+  }
+
+  int width_, height_, block_, outWidth_, outHeight_;
+  const Texture::StripSink& sink_;
+  std::vector<uint8_t> strip_;
+  std::vector<uint32_t> sums_;
+  int y_ = 0, outY_ = 0, stripY_ = 0;
+};
+
+// A PNG file read from memory; libpng's errors end the reading with their message.
+struct PngSource {
+  std::span<const uint8_t> bytes;
+  size_t at = 0;
+  std::string error;
+};
+
+void ReadPngBytes(png_structp png, png_bytep out, png_size_t length) {
+  auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+  if (source->bytes.size() - source->at < length) png_error(png, "the file is cut short");
+  std::memcpy(out, source->bytes.data() + source->at, length);
+  source->at += length;
+}
+
+[[noreturn]] void PngFailed(png_structp png, png_const_charp message) {
+  static_cast<PngSource*>(png_get_error_ptr(png))->error = message;
+  png_longjmp(png, 1);
+}
+
+void PngWarned(png_structp, png_const_charp) {}
+
+enum class Read { Done, Failed, NotHere };
+
+// A non-interlaced PNG a row at a time, as RGBA with 8 bits a channel (grey, palettes, missing alpha
+// and 16 bits expanded or cut as the picture library does), premultiplied. Interlaced files are
+// NotHere: their rows come whole only at the last pass.
+Read ReadPng(std::span<const uint8_t> bytes, int& width, int& height, std::string& error, int levels,
+             const Texture::StripSink& sink) {
+  PngSource source{bytes, 0, {}};
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, PngFailed, PngWarned);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    error = "could not be read: out of memory";
+    return Read::Failed;
+  }
+  std::vector<uint8_t> row;
+  std::optional<StripWriter> writer;
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    error = "could not be read: " + source.error;
+    return Read::Failed;
+  }
+  png_set_read_fn(png, &source, ReadPngBytes);
+  png_read_info(png, info);
+  png_uint_32 w = 0, h = 0;
+  int depth = 0, colour = 0, interlace = 0;
+  png_get_IHDR(png, info, &w, &h, &depth, &colour, &interlace, nullptr, nullptr);
+  if (interlace != PNG_INTERLACE_NONE) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return Read::NotHere;
+  }
+  if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (colour == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+  if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+  if (depth == 16) png_set_strip_16(png);
+  if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+  png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4) png_error(png, "unexpected row layout");
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  row.resize(static_cast<size_t>(w) * 4);
+  writer.emplace(width, height, levels, sink);
+  for (png_uint_32 y = 0; y < h; ++y) {
+    png_read_row(png, row.data(), nullptr);
+    PremultiplyInto(row.data(), w, row.data());
+    writer->Row(row.data());
+  }
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return Read::Done;
+}
+
+// A JPEG file read from memory; the library's errors end the reading with their message.
+struct JpegErrors {
+  jpeg_error_mgr manager;
+  std::jmp_buf jump;
+  std::string message;
+};
+
+[[noreturn]] void JpegFailed(j_common_ptr jpeg) {
+  auto* errors = reinterpret_cast<JpegErrors*>(jpeg->err);
+  char text[JMSG_LENGTH_MAX] = {};
+  (*jpeg->err->format_message)(jpeg, text);
+  errors->message = text;
+  std::longjmp(errors->jump, 1);
+}
+
+void JpegWarned(j_common_ptr, int) {}
+
+// A JPEG of colour or grey a band of scanlines at a time, as opaque RGBA. Other colour spaces
+// (CMYK) are NotHere.
+Read ReadJpeg(std::span<const uint8_t> bytes, int& width, int& height, std::string& error, int levels,
+              const Texture::StripSink& sink) {
+  jpeg_decompress_struct jpeg{};
+  JpegErrors errors{};
+  jpeg.err = jpeg_std_error(&errors.manager);
+  errors.manager.error_exit = JpegFailed;
+  errors.manager.emit_message = JpegWarned;
+  std::vector<uint8_t> row;
+  std::optional<StripWriter> writer;
+  if (setjmp(errors.jump)) {
+    jpeg_destroy_decompress(&jpeg);
+    error = "could not be read: " + errors.message;
+    return Read::Failed;
+  }
+  jpeg_create_decompress(&jpeg);
+  jpeg_mem_src(&jpeg, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&jpeg, TRUE);
+  if (jpeg.jpeg_color_space == JCS_CMYK || jpeg.jpeg_color_space == JCS_YCCK) {
+    jpeg_destroy_decompress(&jpeg);
+    return Read::NotHere;
+  }
+  jpeg.out_color_space = JCS_EXT_RGBA;
+  jpeg_start_decompress(&jpeg);
+  width = static_cast<int>(jpeg.output_width);
+  height = static_cast<int>(jpeg.output_height);
+  row.resize(static_cast<size_t>(width) * 4);
+  writer.emplace(width, height, levels, sink);
+  while (jpeg.output_scanline < jpeg.output_height) {
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_read_scanlines(&jpeg, rows, 1);
+    writer->Row(row.data());  // opaque: premultiplied as it is
+  }
+  jpeg_finish_decompress(&jpeg);
+  jpeg_destroy_decompress(&jpeg);
+  return Read::Done;
+}
+
+// Any other file the picture library reads: decoded whole in its own form (three bytes a pixel
+// for a JPEG), then converted a row at a time.
+bool ReadWithLibrary(std::span<const uint8_t> bytes, int& width, int& height, std::string& error, int levels,
+                     const Texture::StripSink& sink) {
   SDL_Surface* decoded = nullptr;
   if (!bytes.empty()) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -88,42 +288,77 @@ std::optional<std::vector<uint8_t>> DecodeQuietly(std::span<const uint8_t> bytes
   }
   if (!decoded) {
     error = std::string("could not be read: ") + (bytes.empty() ? "no bytes" : IMG_GetError());
-    return std::nullopt;
+    return false;
   }
-  SDL_Surface* rgba = decoded;
-  if (decoded->format->format != SDL_PIXELFORMAT_RGBA32) {
-    rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+  if (SDL_ISPIXELFORMAT_INDEXED(decoded->format->format)) {
+    // Rows of palette indices do not convert on their own.
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(decoded);
-    if (!rgba) {
+    decoded = rgba;
+    if (!decoded) {
       error = std::string("could not be converted: ") + SDL_GetError();
-      return std::nullopt;
+      return false;
     }
   }
-  SDL_LockSurface(rgba);
-  width = rgba->w;
-  height = rgba->h;
-  const size_t row = static_cast<size_t>(width) * 4;
-  auto* rows = static_cast<uint8_t*>(rgba->pixels);
-  for (int y = 0; y < height; ++y) {
-    uint8_t* at = rows + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch);
-    PremultiplyInto(at, static_cast<size_t>(width), at);
+  SDL_LockSurface(decoded);
+  width = decoded->w;
+  height = decoded->h;
+  const Uint32 format = decoded->format->format;
+  std::vector<uint8_t> row(static_cast<size_t>(width) * 4);
+  bool converted = true;
+  {
+    StripWriter writer(width, height, levels, sink);
+    for (int y = 0; y < height && converted; ++y) {
+      const auto* at = static_cast<const uint8_t*>(decoded->pixels) + static_cast<size_t>(y) * decoded->pitch;
+      if (format == SDL_PIXELFORMAT_RGBA32) {
+        PremultiplyInto(at, static_cast<size_t>(width), row.data());
+      } else if (SDL_ConvertPixels(width, 1, format, at, decoded->pitch, SDL_PIXELFORMAT_RGBA32, row.data(),
+                                   width * 4) == 0) {
+        PremultiplyInto(row.data(), static_cast<size_t>(width), row.data());
+      } else {
+        error = std::string("could not be converted: ") + SDL_GetError();
+        converted = false;
+        break;
+      }
+      writer.Row(row.data());
+    }
   }
+  SDL_UnlockSurface(decoded);
+  SDL_FreeSurface(decoded);
+  return converted;
+}
+
+// Premultiplied RGBA pixels of PNG or JPEG bytes, each side halved `levels` times, handed on in
+// bands of rows; false, with the reason in `error`, when they cannot be read. Safe on any thread
+// once the loaders are set up. A PNG is read a row at a time, so that however large it is, it is
+// held only where its rows go, and so is a JPEG, a band of scanlines at a time.
+bool DecodeStripsQuietly(std::span<const uint8_t> bytes, int& width, int& height, std::string& error,
+                         int levels, const Texture::StripSink& sink) {
+  if (PngSize(bytes)) {
+    const Read read = ReadPng(bytes, width, height, error, levels, sink);
+    if (read != Read::NotHere) return read == Read::Done;
+  } else if (JpegSize(bytes)) {
+    const Read read = ReadJpeg(bytes, width, height, error, levels, sink);
+    if (read != Read::NotHere) return read == Read::Done;
+  }
+  return ReadWithLibrary(bytes, width, height, error, levels, sink);
+}
+
+// The same gathered into one block of pixels.
+std::optional<std::vector<uint8_t>> DecodeQuietly(std::span<const uint8_t> bytes, int& width, int& height,
+                                                  std::string& error, int levels = 0) {
   std::vector<uint8_t> pixels;
-  if (levels > 0 && static_cast<size_t>(rgba->pitch) == row) {
-    int outWidth = 0, outHeight = 0;
-    pixels = ReducePixels(rows, width, height, levels, outWidth, outHeight);
-  } else {
-    pixels.resize(row * static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y)
-      std::memcpy(pixels.data() + static_cast<size_t>(y) * row, rows + static_cast<size_t>(y) * rgba->pitch,
-                  row);
-  }
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
-  if (levels > 0 && pixels.size() == row * static_cast<size_t>(height)) {
-    int outWidth = 0, outHeight = 0;
-    pixels = ReducePixels(pixels.data(), width, height, levels, outWidth, outHeight);
-  }
+  int outWidth = 0;
+  const bool read =
+      DecodeStripsQuietly(bytes, width, height, error, levels, [&](int y, int rows, const uint8_t* strip) {
+        if (pixels.empty()) {
+          outWidth = ReducedSide(width, levels);
+          pixels.resize(static_cast<size_t>(outWidth) * ReducedSide(height, levels) * 4);
+        }
+        const size_t row = static_cast<size_t>(outWidth) * 4;
+        std::memcpy(pixels.data() + static_cast<size_t>(y) * row, strip, row * static_cast<size_t>(rows));
+      });
+  if (!read) return std::nullopt;
   return pixels;
 }
 
@@ -281,6 +516,12 @@ std::optional<std::vector<uint8_t>> Texture::DecodeFile(std::span<const uint8_t>
   return DecodeQuietly(bytes, width, height, error, levels);
 }
 
+bool Texture::DecodeFileStrips(std::span<const uint8_t> bytes, int& width, int& height, std::string& error,
+                               int levels, const StripSink& strip) {
+  EnsureImageLoaders();
+  return DecodeStripsQuietly(bytes, width, height, error, levels, strip);
+}
+
 void Texture::ReleaseDecodablePixels() const {
   if (Decodable() || Rebuildable()) std::vector<uint8_t>().swap(pixels_);
 }
@@ -305,6 +546,7 @@ void Texture::SetFilter(Filter filter) {
   if (filter_ == filter) return;
   filter_ = filter;
   dirty_ = true;
+  undrawnOnly_ = false;
 }
 
 const TextureRef& Texture::Grey() const {
@@ -325,6 +567,7 @@ const TextureRef& Texture::Grey() const {
 
 void Texture::ReplacePixels(int width, int height, std::vector<uint8_t> premultiplied) {
   if (width != width_ || height != height_) sizeChanged_ = true;
+  undrawnOnly_ = false;
   width_ = width;
   height_ = height;
   pixels_ = std::move(premultiplied);
@@ -334,8 +577,10 @@ void Texture::ReplacePixels(int width, int height, std::vector<uint8_t> premulti
   grey_.reset();
 }
 
-std::vector<uint8_t>& Texture::PixelsForWriting(int width, int height) {
-  if (width != width_ || height != height_) sizeChanged_ = true;
+std::vector<uint8_t>& Texture::PixelsForWriting(int width, int height, bool whereUndrawn) {
+  const bool sameSize = width == width_ && height == height_;
+  undrawnOnly_ = whereUndrawn && sameSize && !sizeChanged_ && (!dirty_ || undrawnOnly_);
+  if (!sameSize) sizeChanged_ = true;
   width_ = width;
   height_ = height;
   pixels_.resize(static_cast<size_t>(width) * height * 4);
@@ -378,8 +623,9 @@ void DynamicTexture::Refresh() {
     version_ = b.version;
     return;
   }
-  Rebuild(PixelsForWriting(b.width, b.height));
+  Rebuild(PixelsForWriting(b.width, b.height, synced_ && b.rewrite == rewrite_));
   version_ = b.version;
+  rewrite_ = b.rewrite;
   synced_ = true;
 }
 

@@ -33,13 +33,17 @@ std::vector<uint8_t> ReducePixels(const uint8_t* pixels, int width, int height, 
 inline int ReducedSide(int side, int levels) { return (side + (1 << levels) - 1) >> levels; }
 
 // A CPU bitmap that changes: the text module's glyph atlas pages are such bitmaps. Whoever
-// writes into `pixels` bumps `version`, and the textures drawn from it upload again.
+// writes into `pixels` bumps `version`, and the textures drawn from it upload again. A change of
+// pixels that may have been drawn from bumps `rewrite` as well; one that only fills room nothing
+// was drawn from (a glyph placed on a page, padded) need not, and a frame that drew the bitmap
+// before then takes the new pixels into the same copy rather than a new one.
 struct Bitmap {
   enum class Format { Alpha8, Rgba8 };  // Rgba8 is straight alpha, bytes R, G, B, A
   Format format = Format::Rgba8;
   int width = 0, height = 0;
   std::vector<uint8_t> pixels;  // rows top to bottom, width * (1 or 4) bytes each
   uint64_t version = 0;
+  uint64_t rewrite = 0;
 };
 
 class Texture {
@@ -88,13 +92,17 @@ class Texture {
   int UploadedReduction() const { return nativeLevel_; }
   // A desaturated copy, built on first use and kept (the grey and locked looks draw with it).
   const TextureRef& Grey() const;
+  // Where a decoding hands its pixels: premultiplied rows [y, y + rows) of the picture, each the
+  // picture's (reduced) width times four bytes.
+  using StripSink = std::function<void(int y, int rows, const uint8_t* pixels)>;
 
  protected:
   Texture(std::string name, int width, int height, std::vector<uint8_t> premultiplied);
   // Replaces the pixels (same or new size); the next draw uploads them.
   void ReplacePixels(int width, int height, std::vector<uint8_t> premultiplied);
-  // The pixels to overwrite in place at a (new) size; the next draw uploads them.
-  std::vector<uint8_t>& PixelsForWriting(int width, int height);
+  // The pixels to overwrite in place at a (new) size; the next draw uploads them. `whereUndrawn`
+  // promises that no pixel a drawing may have taken from the texture changes.
+  std::vector<uint8_t>& PixelsForWriting(int width, int height, bool whereUndrawn = false);
   // Called before each draw; a changing texture refreshes its pixels here.
   virtual void Refresh() {}
   // Whether the pixels can be made again from what the texture follows (a changing texture's
@@ -114,6 +122,11 @@ class Texture {
   // at other sizes on a thread of its own).
   static std::optional<std::vector<uint8_t>> DecodeFile(std::span<const uint8_t> bytes, int& width,
                                                         int& height, std::string& error, int levels = 0);
+  // The same handed on a band of rows at a time, with the file's own size set before the first
+  // band: a picture decoded into the renderer's copy is then never held whole beside it. False
+  // with the reason when the file cannot be read (some bands may have gone by then).
+  static bool DecodeFileStrips(std::span<const uint8_t> bytes, int& width, int& height, std::string& error,
+                               int levels, const StripSink& strip);
 
   struct Decoded {
     std::optional<std::vector<uint8_t>> pixels;
@@ -140,6 +153,7 @@ class Texture {
   int nativeLevel_ = 0;            // the copy's halvings
   uint64_t levelNeededFrame_ = 0;  // the last frame a drawing needed at least the copy's detail
   bool dirty_ = true;              // pixels changed since the upload
+  bool undrawnOnly_ = false;       // and only where no drawing took pixels from it
   bool sizeChanged_ = false;       // the copy must be made again, not updated
 };
 
@@ -167,7 +181,7 @@ class DynamicTexture final : public Texture {
   // Whether the bitmap holds every pixel its size says.
   bool SourceWhole() const;
   std::shared_ptr<const Bitmap> source_;
-  uint64_t version_ = 0;
+  uint64_t version_ = 0, rewrite_ = 0;
   bool synced_ = false;
 };
 

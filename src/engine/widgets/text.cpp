@@ -34,11 +34,12 @@ TextStyle TextSettings::Style(Color color) const {
 namespace {
 
 // The atlas keeps coverage bytes; drawing needs textures. Each page gets a bitmap copy that is
-// refreshed when the page's version moves, and a texture that follows the bitmap.
+// refreshed when the page's version moves, and a texture that follows the bitmap. Glyphs added
+// to a page go where nothing was drawn from; only a page emptied for reuse rewrites what was.
 struct GlyphPage {
   std::shared_ptr<Bitmap> bitmap;
   std::shared_ptr<DynamicTexture> texture;
-  uint64_t version = 0;
+  uint64_t version = 0, generation = 0;
 };
 
 const Texture* GlyphPageTexture(int page) {
@@ -64,6 +65,9 @@ const Texture* GlyphPageTexture(int page) {
     entry.bitmap->pixels.assign(pixels, pixels + static_cast<size_t>(side) * static_cast<size_t>(side));
     entry.bitmap->version = version;
     entry.version = version;
+    const uint64_t generation = atlas.PageGeneration(page);
+    if (entry.generation != generation) ++entry.bitmap->rewrite;
+    entry.generation = generation;
   }
   return entry.texture.get();
 }

@@ -3,6 +3,7 @@
 #include "engine/graphics/render_device.h"
 #include "graphics_test_support.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -90,6 +91,69 @@ TEST_P(OnDemand, AFramesPicturesDrawAsTheyWereThoughTheyChangeOrDieBeforeItIsRea
     }
   }
   engine::RenderDevice::retiredBudget = budget;
+  EXPECT_EQ(log.CountAt(engine::LogLevel::Error), 0);
+}
+
+// Draws a picture of three texels, clear at first, three times in a frame: before each draw a
+// texel is painted, and the draw shows that texel alone, at x = -1, 0 and 1. Painting a texel that
+// no draw has taken (a glyph placed on a page) bumps the bitmap's version alone; `repaintFirst`
+// then paints the first texel again before the last draw, a change of what was drawn.
+class PaintedAsDrawn final : public engine::Renderable {
+ public:
+  std::shared_ptr<engine::Bitmap> bitmap;
+  std::shared_ptr<engine::DynamicTexture> texture;
+  bool repaintFirst = false;
+
+  void Draw(engine::DrawContext& context) override {
+    const Color32 colours[3] = {kRed, kGreen, kBlue};
+    for (int i = 0; i < 3; ++i) {
+      if (i == 2 && repaintFirst) {
+        Paint(0, kGreen);
+        ++bitmap->rewrite;
+      }
+      Paint(i, colours[i]);
+      engine::Mesh mesh;
+      const Color32 white{255, 255, 255, 255};
+      const float x = static_cast<float>(i - 1), u0 = i / 3.0f, u1 = (i + 1) / 3.0f;
+      int a = mesh.Add({x - 0.5f, -0.5f}, white, {u0, 1});
+      int b = mesh.Add({x + 0.5f, -0.5f}, white, {u1, 1});
+      int c = mesh.Add({x + 0.5f, 0.5f}, white, {u1, 0});
+      int d = mesh.Add({x - 0.5f, 0.5f}, white, {u0, 0});
+      mesh.Quad(a, b, c, d);
+      context.Draw(mesh, glm::mat4(1), texture.get());
+    }
+  }
+
+ private:
+  void Paint(int texel, Color32 c) {
+    std::copy_n(&c.r, 4, bitmap->pixels.begin() + texel * 4);
+    ++bitmap->version;
+  }
+};
+
+TEST_P(OnDemand, APictureGainingPixelsNoDrawTookKeepsOneCopyAndDrawsRight) {
+  for (bool repaintFirst : {false, true}) {
+    SCOPED_TRACE(repaintFirst);
+    auto& object = scene().AddRoot("Painted");
+    auto& painted = object.Add<PaintedAsDrawn>();
+    painted.bitmap = std::make_shared<engine::Bitmap>();
+    painted.bitmap->width = 3;
+    painted.bitmap->height = 1;
+    painted.bitmap->pixels.assign(3 * 4, 0);
+    painted.texture = engine::DynamicTexture::Make("painted", painted.bitmap);
+    painted.texture->SetFilter(engine::Texture::Filter::Nearest);
+    painted.repaintFirst = repaintFirst;
+    Step();
+    // Each draw shows its texel as it was then; the texels painted as the frame went on go into
+    // the copy the earlier draws use, so that every draw is one batch, while a change of a texel
+    // already drawn leaves that draw its old copy.
+    EXPECT_EQ(At(-1, 0), kRed);
+    EXPECT_EQ(At(0, 0), kGreen);
+    EXPECT_EQ(At(1, 0), kBlue);
+    EXPECT_EQ(display().LastFrameStats().batches, repaintFirst ? 2 : 1);
+    object.SetActive(false);
+    Step();
+  }
   EXPECT_EQ(log.CountAt(engine::LogLevel::Error), 0);
 }
 

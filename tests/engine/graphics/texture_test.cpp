@@ -2,10 +2,17 @@
 #include "engine/core/log.h"
 #include "engine/graphics/sprite.h"
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <jpeglib.h>
+#include <png.h>
 
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -85,6 +92,126 @@ TEST(Texture, APictureDamagedInsideDecodedAheadLogsOnceAndDrawsNothing) {
   texture->DecodeAhead();
   EXPECT_TRUE(texture->Pixels().empty());
   EXPECT_TRUE(log.Contains("island/scratched.png", engine::LogLevel::Error));
+}
+
+// A PNG of one row of samples of the given colour type and bit depth, with a palette and its
+// transparency for palettes.
+std::vector<uint8_t> Png(int colourType, int depth, int width, const std::vector<uint8_t>& row,
+                         const std::vector<png_color>& palette = {},
+                         const std::vector<png_byte>& alphas = {}) {
+  std::string out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return {};
+  }
+  png_set_write_fn(
+      png, &out,
+      [](png_structp p, png_bytep data, png_size_t length) {
+        static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), length);
+      },
+      nullptr);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), 1, depth, colourType, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+  if (!alphas.empty()) png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size()), nullptr);
+  png_write_info(png, info);
+  std::vector<uint8_t> data = row;
+  png_write_row(png, data.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return {out.begin(), out.end()};
+}
+
+TEST(Texture, EveryKindOfPngDecodesToTheSamePremultipliedPixels) {
+  // Two pixels: opaque orange, then a half-clear blue, in each kind of file a picture may come as.
+  struct Case {
+    const char* kind;
+    std::vector<uint8_t> bytes;
+    std::vector<uint8_t> pixels;  // premultiplied RGBA
+  };
+  const Case cases[] = {
+      {"rgba",
+       Png(PNG_COLOR_TYPE_RGBA, 8, 2, {255, 128, 0, 255, 0, 0, 255, 128}),
+       {255, 128, 0, 255, 0, 0, 128, 128}},
+      {"rgba, 16 bits",
+       Png(PNG_COLOR_TYPE_RGBA, 16, 2, {255, 255, 128, 0, 0, 0, 255, 255, 0, 0, 0, 0, 255, 0, 128, 0}),
+       {255, 128, 0, 255, 0, 0, 128, 128}},
+      {"rgb", Png(PNG_COLOR_TYPE_RGB, 8, 2, {255, 128, 0, 0, 0, 255}), {255, 128, 0, 255, 0, 0, 255, 255}},
+      {"grey", Png(PNG_COLOR_TYPE_GRAY, 8, 2, {200, 10}), {200, 200, 200, 255, 10, 10, 10, 255}},
+      {"grey, 2 bits", Png(PNG_COLOR_TYPE_GRAY, 2, 2, {0b11010000}), {255, 255, 255, 255, 85, 85, 85, 255}},
+      {"grey and alpha",
+       Png(PNG_COLOR_TYPE_GRAY_ALPHA, 8, 2, {200, 255, 200, 128}),
+       {200, 200, 200, 255, 100, 100, 100, 128}},
+      {"palette with transparency",
+       Png(PNG_COLOR_TYPE_PALETTE, 8, 2, {1, 0}, {{0, 0, 255}, {255, 128, 0}}, {128, 255}),
+       {255, 128, 0, 255, 0, 0, 128, 128}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ASSERT_FALSE(c.bytes.empty());
+    engine::LogCapture log;
+    auto texture = engine::Texture::FromBytes(c.kind, c.bytes);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->Width(), 2);
+    EXPECT_EQ(texture->Height(), 1);
+    EXPECT_EQ(texture->Pixels(), c.pixels);
+    EXPECT_EQ(log.CountAt(engine::LogLevel::Error), 0);
+  }
+}
+
+// A JPEG of a colour ramp, `width` x `height`, three components.
+std::vector<uint8_t> Jpeg(int width, int height) {
+  jpeg_compress_struct jpeg{};
+  jpeg_error_mgr errors{};
+  jpeg.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&jpeg);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&jpeg, &out, &size);
+  jpeg.image_width = static_cast<JDIMENSION>(width);
+  jpeg.image_height = static_cast<JDIMENSION>(height);
+  jpeg.input_components = 3;
+  jpeg.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&jpeg);
+  jpeg_start_compress(&jpeg, TRUE);
+  std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      row[x * 3] = static_cast<uint8_t>(x * 255 / width);
+      row[x * 3 + 1] = static_cast<uint8_t>(y * 255 / height);
+      row[x * 3 + 2] = 128;
+    }
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&jpeg, rows, 1);
+  }
+  jpeg_finish_compress(&jpeg);
+  jpeg_destroy_compress(&jpeg);
+  std::vector<uint8_t> bytes(out, out + size);
+  std::free(out);  // NOLINT: allocated by the JPEG library
+  return bytes;
+}
+
+TEST(Texture, AJpegDecodesScanlineByScanlineToThePicturesPixels) {
+  const auto bytes = Jpeg(37, 21);
+  auto texture = engine::Texture::FromBytes("ramp.jpg", bytes);
+  ASSERT_TRUE(texture);
+  ASSERT_EQ(texture->Pixels().size(), size_t{37 * 21 * 4});
+  // The same pixels the picture library reads, opaque.
+  SDL_Surface* reference = SDL_ConvertSurfaceFormat(
+      IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1),
+      SDL_PIXELFORMAT_RGBA32, 0);
+  ASSERT_TRUE(reference);
+  int worst = 0;
+  for (int y = 0; y < 21; ++y) {
+    const auto* row =
+        static_cast<const uint8_t*>(reference->pixels) + static_cast<size_t>(y) * reference->pitch;
+    for (int i = 0; i < 37 * 4; ++i)
+      worst = std::max(worst, std::abs(row[i] - texture->Pixels()[static_cast<size_t>(y) * 37 * 4 + i]));
+  }
+  SDL_FreeSurface(reference);
+  EXPECT_LE(worst, 1);
 }
 
 TEST(SpriteSheet, BuildsSpritesFromTheAtlasDescription) {
