@@ -104,8 +104,9 @@ engine::Routine GlobalManager::FadeOutBGM(engine::Action onEnd) {
 }
 
 // A theme is minutes of samples, so only the one that plays is held decoded; the other keeps
-// only its stored bytes. A theme asked for is decoded while the one playing fades out, and plays
-// from the moment its samples are back.
+// only its stored bytes. The theme asked for is decoded once the one playing has faded out and
+// let its samples go, so that the two are never held at once, and plays from the moment its
+// samples are back (the decode takes a fraction of the fade-in).
 void GlobalManager::FadeInTheme(std::shared_ptr<engine::AudioClip>& theme, const char* name) {
   if (!theme) {
     auto asset = engine::Assets::Instance().Find(name, engine::AssetType::Sound);
@@ -120,11 +121,9 @@ void GlobalManager::FadeInTheme(std::shared_ptr<engine::AudioClip>& theme, const
   // A change under way takes the theme asked for last, whichever it is.
   if (themeChanging_) {
     themeWanted_ = theme;
-    if (theme != bgmPlayer->Clip()) theme->LoadAudioData();
     return;
   }
   if (bgmPlayer->Clip() == theme) return;
-  theme->LoadAudioData();
   ChangeTheme(theme);
 }
 
@@ -142,7 +141,8 @@ void GlobalManager::ChangeTheme(const std::shared_ptr<engine::AudioClip>& theme)
     themeChanging_ = false;
     if (!bgmPlayer) return;
     bgmPlayer->SetClip(themeWanted_);
-    // The theme that went keeps only its stored bytes until it is asked for again.
+    // The theme that went keeps only its stored bytes until it is asked for again; the fade-in's
+    // play decodes the one that comes.
     for (auto* slot : {&mainBGM, &darkBGM})
       if (*slot && *slot != themeWanted_ && (*slot)->CanUnloadAudioData()) (*slot)->UnloadAudioData();
     StartRoutine(FadeInBGM(nullptr));

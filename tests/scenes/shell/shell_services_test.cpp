@@ -234,14 +234,18 @@ TEST_F(ShellServicesTest, AThemeChangeStopsEarlierFadesAndFadesTheOtherThemeIn) 
   gm().StartRoutine(gm().FadeInBGM([&] { earlierEnded = true; }));
   RunFor(0.3);
   gm().FadeInDark();
-  EXPECT_FLOAT_EQ(gm().bgmPlayer->Volume(), 0.5f) << "the fade-out starts at once, not after the decode";
-  engine::AudioClip::WaitForDecodes();  // on a worker, while the main theme fades
-  RunFor(1.1);
-  ASSERT_TRUE(gm().darkBGM);
-  EXPECT_EQ(gm().bgmPlayer->Clip(), gm().darkBGM) << "after about a second down";
+  EXPECT_FLOAT_EQ(gm().bgmPlayer->Volume(), 0.5f) << "the fade-out starts at once";
   const auto decoded = [](const std::shared_ptr<engine::AudioClip>& theme) {
     return theme && theme->SampleData();
   };
+  RunFor(0.5);
+  EXPECT_FALSE(decoded(gm().darkBGM)) << "the next theme is decoded once the one going has gone";
+  RunFor(0.6);
+  engine::AudioClip::WaitForDecodes();  // on a worker, as the dark theme fades in
+  Step();
+  ASSERT_TRUE(gm().darkBGM);
+  EXPECT_EQ(gm().bgmPlayer->Clip(), gm().darkBGM) << "after about a second down";
+  EXPECT_TRUE(decoded(gm().darkBGM));
   EXPECT_FALSE(decoded(gm().mainBGM)) << "only the theme that plays is held decoded";
   RunFor(1.1);
   EXPECT_FALSE(earlierEnded);
