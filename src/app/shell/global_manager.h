@@ -226,6 +226,10 @@ class GlobalManager final : public engine::Component, public LocalizationHost, p
   void OnSFXChange();
   engine::Routine FadeInBGM(engine::Action onEnd);
   engine::Routine FadeOutBGM(engine::Action onEnd);
+  // The music's samples let go (the music player stops) and decoded again from the theme's
+  // stored bytes, off the main thread; a fade-in before they are back starts the music with them.
+  void UnloadBGMData();
+  void LoadBGMData();
   void FadeInDark();
   void FadeInMain();
   engine::Routine FadeInSFX();
@@ -302,6 +306,8 @@ class GlobalManager final : public engine::Component, public LocalizationHost, p
   engine::Routine OfferCloudSave();
   void ShowLanguageChooser();
   void InitialiseNativeAudio();
+  // The theme in `slot` (made from its package's stored bytes when first asked for) fades in.
+  void FadeInTheme(std::shared_ptr<engine::AudioClip>& slot, const char* name);
   void ChangeTheme(const std::shared_ptr<engine::AudioClip>& theme);
   void RegisterNotificationChannel();
   void ErrorPath(const std::string& failure);
@@ -321,6 +327,9 @@ class GlobalManager final : public engine::Component, public LocalizationHost, p
   // Music fades are numbered; a theme change cancels every fade numbered up to its moment.
   int bgmFadeGeneration_ = 0;
   int bgmFadeCancelledUpTo_ = 0;
+  // The theme asked for last, which a change under way (its fade-out running) swaps in at its end.
+  std::shared_ptr<engine::AudioClip> themeWanted_;
+  bool themeChanging_ = false;
   std::map<std::string, std::string> unloadedEffects_;
   std::unique_ptr<engine::LowLatencyPlayer> nativePlayer_;  // library player -> its clip's name
   float sceneReadyTimer_ = 0;

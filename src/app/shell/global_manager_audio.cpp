@@ -103,60 +103,63 @@ engine::Routine GlobalManager::FadeOutBGM(engine::Action onEnd) {
   if (onEnd) onEnd();
 }
 
-// A theme is minutes of samples, so only the one that plays is held decoded. The other is decoded
-// from its package when it is asked for, which is over before the playing one has faded out.
-namespace {
-
-using ThemeSlot = std::shared_ptr<engine::AudioClip> GlobalManager::*;
-using ThemeChange = void (*)(GlobalManager&, const std::shared_ptr<engine::AudioClip>&);
-// The theme asked for last, so that one still decoding does not replace a later choice.
-ThemeSlot wantedTheme = nullptr;
-
-void FadeInTheme(GlobalManager& manager, ThemeSlot slot, const char* name, ThemeChange change) {
-  wantedTheme = slot;
-  if (manager.*slot) {
-    change(manager, manager.*slot);
+// A theme is minutes of samples, so only the one that plays is held decoded; the other keeps
+// only its stored bytes. The theme asked for is decoded once the one playing has faded out and
+// let its samples go, so that the two are never held at once, and plays from the moment its
+// samples are back (the decode takes a fraction of the fade-in).
+void GlobalManager::FadeInTheme(std::shared_ptr<engine::AudioClip>& theme, const char* name) {
+  if (!theme) {
+    auto asset = engine::Assets::Instance().Find(name, engine::AssetType::Sound);
+    if (!asset) {
+      engine::Log::Errorf("The theme {} is missing from the packages: the music stays as it is.", name);
+      return;
+    }
+    theme = engine::AudioClip::FromStored(asset->bytes, name);
+    if (!theme) return;
+  }
+  if (!bgmPlayer) return;
+  // A change under way takes the theme asked for last, whichever it is.
+  if (themeChanging_) {
+    themeWanted_ = theme;
     return;
   }
-  auto asset = engine::Assets::Instance().Find(name, engine::AssetType::Sound);
-  if (!asset) return;
-  engine::Weak<GlobalManager> weak(&manager);
-  engine::AudioClip::DecodeAsync(asset->bytes, name, manager,
-                                 [weak, slot, change](std::shared_ptr<engine::AudioClip> clip) {
-                                   if (!weak || !clip || wantedTheme != slot) return;
-                                   weak.Get()->*slot = std::move(clip);
-                                   change(*weak.Get(), weak.Get()->*slot);
-                                 });
+  if (bgmPlayer->Clip() == theme) return;
+  ChangeTheme(theme);
 }
 
-}  // namespace
+void GlobalManager::FadeInDark() { FadeInTheme(darkBGM, "DarkBGM"); }
 
-void GlobalManager::FadeInDark() {
-  FadeInTheme(*this, &GlobalManager::darkBGM, "DarkBGM",
-              [](GlobalManager& manager, const std::shared_ptr<engine::AudioClip>& theme) {
-                manager.ChangeTheme(theme);
-              });
-}
-
-void GlobalManager::FadeInMain() {
-  FadeInTheme(*this, &GlobalManager::mainBGM, "MainBGM",
-              [](GlobalManager& manager, const std::shared_ptr<engine::AudioClip>& theme) {
-                manager.ChangeTheme(theme);
-              });
-}
+void GlobalManager::FadeInMain() { FadeInTheme(mainBGM, "MainBGM"); }
 
 void GlobalManager::ChangeTheme(const std::shared_ptr<engine::AudioClip>& theme) {
   if (!bgmPlayer || bgmPlayer->Clip() == theme) return;
   cancelBGMFading = true;
   bgmFadeCancelledUpTo_ = bgmFadeGeneration_;
-  StartRoutine(FadeOutBGM([this, theme] {
+  themeWanted_ = theme;
+  themeChanging_ = true;
+  StartRoutine(FadeOutBGM([this] {
+    themeChanging_ = false;
     if (!bgmPlayer) return;
-    bgmPlayer->SetClip(theme);
-    // The theme that went is decoded again when it is next asked for.
+    bgmPlayer->SetClip(themeWanted_);
+    // The theme that went keeps only its stored bytes until it is asked for again; the fade-in's
+    // play decodes the one that comes.
     for (auto* slot : {&mainBGM, &darkBGM})
-      if (*slot != theme) *slot = nullptr;
+      if (*slot && *slot != themeWanted_ && (*slot)->CanUnloadAudioData()) (*slot)->UnloadAudioData();
     StartRoutine(FadeInBGM(nullptr));
   }));
+}
+
+// A song needs the memory: the music's samples go for its length (the music has faded out by
+// then) and come back, decoded off the main thread, on the way home.
+void GlobalManager::UnloadBGMData() {
+  if (!bgmPlayer) return;
+  bgmPlayer->Stop();
+  const auto& clip = bgmPlayer->Clip();
+  if (clip && clip->CanUnloadAudioData()) clip->UnloadAudioData();
+}
+
+void GlobalManager::LoadBGMData() {
+  if (bgmPlayer && bgmPlayer->Clip()) bgmPlayer->Clip()->LoadAudioData();
 }
 
 engine::Routine GlobalManager::FadeInSFX() {

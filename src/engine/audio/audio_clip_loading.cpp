@@ -1,6 +1,7 @@
 // Decoding off the main thread: one worker takes jobs in order and hands each result to the
 // main thread through the world's posted work, so a clip's last reference is dropped there too.
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_decode.h"
 #include "engine/scene/world.h"
 
 #include <condition_variable>
@@ -12,12 +13,8 @@ namespace engine {
 
 namespace {
 
-struct DecodeJob {
-  std::vector<uint8_t> bytes;
-  std::string name;
-  std::weak_ptr<Lifetime> owner;
-  std::function<void(std::shared_ptr<AudioClip>)> done;
-};
+// Runs on the worker and gives what is to run on the main thread with its result.
+using DecodeJob = std::function<std::function<void()>()>;
 
 class DecodeWorker {
  public:
@@ -73,13 +70,9 @@ class DecodeWorker {
       DecodeJob job = std::move(jobs_.front());
       jobs_.pop_front();
       lock.unlock();
-      auto clip = AudioClip::Decode(job.bytes, job.name);
-      job.bytes = {};
-      World::Instance().Post(
-          [clip = std::move(clip), owner = std::move(job.owner), done = std::move(job.done)]() mutable {
-            auto alive = owner.lock();
-            if (alive && alive->alive && done) done(std::move(clip));
-          });
+      std::function<void()> result = job();
+      job = nullptr;  // the job's bytes go before the next decode begins
+      World::Instance().Post(std::move(result));
       lock.lock();
       if (--pending_ == 0) idle_.notify_all();
     }
@@ -98,8 +91,35 @@ class DecodeWorker {
 }  // namespace
 
 void AudioClip::DecodeAsync(std::vector<uint8_t> bytes, std::string name, const Living& owner,
-                            std::function<void(std::shared_ptr<AudioClip>)> done) {
-  DecodeWorker::Instance().Add({std::move(bytes), std::move(name), owner.Life(), std::move(done)});
+                            std::function<void(std::shared_ptr<AudioClip>)> done, bool keepStored) {
+  auto stored = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+  DecodeWorker::Instance().Add([stored = std::move(stored), name = std::move(name),
+                                life = std::weak_ptr(owner.Life()), done = std::move(done),
+                                keepStored]() mutable -> std::function<void()> {
+    std::shared_ptr<AudioClip> clip;
+    if (auto sound = DecodeSound(*stored, name)) {
+      clip = std::make_shared<AudioClip>(std::move(name), std::move(sound->stereo), sound->sourceChannels,
+                                         sound->sourceRate, keepStored ? stored : nullptr);
+    }
+    stored.reset();
+    return [clip = std::move(clip), life = std::move(life), done = std::move(done)]() mutable {
+      auto alive = life.lock();
+      if (alive && alive->alive && done) done(std::move(clip));
+    };
+  });
+}
+
+void AudioClip::LoadAudioData() {
+  if (state_ != DataState::Unloaded) return;
+  state_ = DataState::Loading;
+  DecodeWorker::Instance().Add([self = weak_from_this(), stored = stored_, name = name_,
+                                generation = generation_]() -> std::function<void()> {
+    DecodedSound sound = DecodeSound(*stored, name).value_or(DecodedSound{});
+    return [self, generation, sound = std::move(sound)]() mutable {
+      if (auto clip = self.lock())
+        clip->Arrive(generation, std::move(sound.stereo), sound.sourceChannels, sound.sourceRate);
+    };
+  });
 }
 
 int AudioClip::PendingDecodes() { return DecodeWorker::Instance().Pending(); }

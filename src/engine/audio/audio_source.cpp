@@ -44,6 +44,7 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
     main_ = {};
   }
   pendingFrames_ = 0;
+  waiting_ = false;
   clip_ = std::move(clip);
 }
 
@@ -78,7 +79,26 @@ void AudioSource::StartMain(int64_t startSample) {
   Mixer& mixer = Mixer::Instance();
   if (main_) mixer.StopVoice(main_);
   main_ = {};
+  waiting_ = false;
   if (!clip_) return;
+  if (!clip_->SampleData()) {
+    // Its samples come back first; the play starts in the frame they do, where it was set to.
+    clip_->LoadAudioData();
+    waiting_ = true;
+    waitingStart_ = startSample;
+    const uint32_t number = ++waitNumber_;
+    Weak<AudioSource> self(this);
+    clip_->WhenLoaded(*this, [self, number, clip = std::weak_ptr(clip_)] {
+      AudioSource* source = self.Get();
+      if (!source || !source->waiting_ || source->waitNumber_ != number || source->clip_ != clip.lock())
+        return;
+      if (!source->ActiveAndEnabled() || !source->EnsureBus()) return;
+      const bool paused = source->paused_;
+      source->StartMain(source->waitingStart_);
+      if (paused) source->Pause();
+    });
+    return;
+  }
   VoiceStart start;
   start.loop = loop_;
   start.position = pendingFrames_;
@@ -103,6 +123,7 @@ void AudioSource::Stop() {
   Mixer& mixer = Mixer::Instance();
   if (bus_) mixer.StopBusVoices(bus_);
   main_ = {};
+  waiting_ = false;
   pendingFrames_ = 0;
   if (paused_ && bus_) mixer.SetBusPaused(bus_, false);
   paused_ = false;
@@ -120,7 +141,9 @@ void AudioSource::UnPause() {
   Mixer::Instance().SetBusPaused(bus_, false);
 }
 
-bool AudioSource::IsPlaying() const { return !paused_ && main_ && Mixer::Instance().VoiceActive(main_); }
+bool AudioSource::IsPlaying() const {
+  return !paused_ && (waiting_ || (main_ && Mixer::Instance().VoiceActive(main_)));
+}
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale) {
   if (!clip || !CanPlay("play a one-shot")) return;

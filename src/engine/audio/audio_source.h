@@ -41,7 +41,8 @@ class AudioSource : public Component {
   AudioGroup Group() const { return group_; }
   void SetGroup(AudioGroup group);
 
-  // Plays the clip from the set position (the start, unless SetTime was called).
+  // Plays the clip from the set position (the start, unless SetTime was called). A clip whose
+  // samples are let go is loaded again, and plays from its first frame back.
   void Play();
   // Plays the clip with its first sample on the given audio-clock time, exact to the sample even
   // in the middle of a buffer. A time already past plays at once.
@@ -50,7 +51,7 @@ class AudioSource : public Component {
   void Stop();
   void Pause();
   void UnPause();
-  // The clip plays or waits for its scheduled start (and is not paused).
+  // The clip plays or waits for its scheduled start or its samples (and is not paused).
   bool IsPlaying() const;
   bool IsPaused() const { return paused_; }
 
@@ -90,6 +91,10 @@ class AudioSource : public Component {
   bool paused_ = false;
   AudioGroup group_ = AudioGroup::Effects;
   double pendingFrames_ = 0;  // where the next play begins
+  // A play waits for the clip's samples; the number tells a later wait from an earlier one.
+  bool waiting_ = false;
+  int64_t waitingStart_ = -1;
+  uint32_t waitNumber_ = 0;
   AudioFilter filter_;
   BusHandle bus_;
   VoiceHandle main_;

@@ -67,6 +67,7 @@ void Mixer::Update() {
     if (item.kind == MixerReturn::VoiceEnded) {
       VoiceRecord& record = s.voiceRecords[static_cast<size_t>(item.index)];
       record.clip.reset();  // the last reference to a clip goes here, on the main thread
+      record.samples.reset();
       record.used = false;
       ++record.generation;
       s.voices[static_cast<size_t>(item.index)].phase.store(VoicePhase::Idle);
@@ -268,6 +269,8 @@ void Mixer::SetBusFilter(BusHandle bus, AudioFilter filter) {
 VoiceHandle Mixer::StartVoice(BusHandle bus, std::shared_ptr<AudioClip> clip, const VoiceStart& start) {
   MixerState& s = *state_;
   if (mode_ == Mode::Closed || !clip || !BusValid(bus)) return {};
+  // A clip whose samples are let go has nothing to play.
+  if (!clip->SampleData()) return {};
   EnsureHook();
   Update();
   if (s.freeVoices.empty()) {
@@ -282,8 +285,9 @@ VoiceHandle Mixer::StartVoice(BusHandle bus, std::shared_ptr<AudioClip> clip, co
   record.used = true;
   record.stopped = false;
   Voice& v = s.voices[static_cast<size_t>(index)];
-  v.samples = clip->Samples().data();
-  v.frames = clip->Frames();
+  record.samples = clip->SampleData();
+  v.samples = record.samples->data();
+  v.frames = static_cast<int64_t>(record.samples->size() / AudioClip::kChannels);
   v.volume = std::isfinite(start.volume) ? std::max(start.volume, 0.0f) : 0.0f;
   v.loop = start.loop;
   v.position =

@@ -70,6 +70,8 @@ struct Bus {
 // The main thread's bookkeeping of a slot.
 struct VoiceRecord {
   std::shared_ptr<AudioClip> clip;
+  // The samples the voice reads: they stay while it plays, even when the clip lets its own go.
+  std::shared_ptr<const std::vector<int16_t>> samples;
   uint32_t generation = 1;
   bool used = false;
   bool stopped = false;

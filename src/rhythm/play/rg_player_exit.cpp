@@ -152,6 +152,8 @@ void RGPlayer::GoHome() {
       [page, sorting, order] {
         GlobalManager* manager = GlobalManager::Instance();
         if (!manager) return;
+        // The music decodes while the island loads and plays from the moment it is back.
+        manager->LoadBGMData();
         manager->LoadSFX();
         manager->LoadScene(
             "MainScene", [](float progress) { engine::Log::Infof("Loading the island: {}", progress); },

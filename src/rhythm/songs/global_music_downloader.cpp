@@ -333,7 +333,12 @@ void GlobalMusicDownloader::GlobalStartGame(const Aerivale::MusicGameHeader& hea
       engine::Log::Errorf("The package of the song {} could not be opened from {}.", id, path);
     }
   }
-  if (auto* manager = GlobalManager::Instance()) manager->UnloadSFX();
+  // The play needs the memory more than the island's music and effects do; both come back on the
+  // way home (RGPlayer::GoHome).
+  if (auto* manager = GlobalManager::Instance()) {
+    manager->UnloadBGMData();
+    manager->UnloadSFX();
+  }
   auto save = Aerivale::GameSave::currentSave;
   Tavrin::Rhythm::RGPlayer::tutorialMode = save && !save->RequireTutorial("MemCount23");
   Tavrin::Rhythm::RGPlayer::ReadyGame(id, header.nameLocalized, speed, delay, difficulty);

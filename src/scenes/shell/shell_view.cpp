@@ -326,12 +326,15 @@ GlobalManager& BuildShell(engine::Scene& scene) {
   // A theme that fails (its error logged by the decoder) or is missing leaves the game silent.
   if (auto asset = copy ? nullptr : engine::Assets::Instance().Find("MainBGM", engine::AssetType::Sound)) {
     engine::Weak<GlobalManager> weak(&manager);
-    engine::AudioClip::DecodeAsync(asset->bytes, "MainBGM", manager,
-                                   [weak](std::shared_ptr<engine::AudioClip> clip) {
-                                     if (!weak) return;
-                                     weak.Get()->mainBGMFailed = !clip;
-                                     weak.Get()->mainBGM = std::move(clip);
-                                   });
+    // It keeps its stored bytes, so that its samples can go for a song and come back after it.
+    engine::AudioClip::DecodeAsync(
+        asset->bytes, "MainBGM", manager,
+        [weak](std::shared_ptr<engine::AudioClip> clip) {
+          if (!weak) return;
+          weak.Get()->mainBGMFailed = !clip;
+          if (!weak.Get()->mainBGM) weak.Get()->mainBGM = std::move(clip);
+        },
+        true);
   } else if (!copy) {
     engine::Log::Error("The main theme is missing from the packages: the game plays without music.");
     manager.mainBGMFailed = true;

@@ -6,6 +6,7 @@
 #include "engine/scene/object.h"
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -327,6 +328,64 @@ TEST_F(AudioSourceTest, ARestartOpensTheOutputAsItWasAndSourcesPlayAgain) {
 
   mixer().Close();
   EXPECT_EQ(mixer().Restart(), Mixer::Mode::Closed) << "a closed output stays closed";
+}
+
+// A clip that keeps its stored bytes lets its samples go, even under a voice that still plays
+// them (the voice keeps its share until it ends), and a source told to play it meanwhile starts
+// in the frame the samples are back.
+TEST_F(AudioSourceTest, AClipLetsItsSamplesGoAndAPlayWaitsUntilTheyAreBack) {
+  using engine::AudioClip;
+  const auto bytes = audio_test::Encode(SF_FORMAT_WAV | SF_FORMAT_FLOAT, audio_test::Ramp(4000), 2, 48000);
+  const auto reference = AudioClip::Decode(bytes, "reference");
+  ASSERT_TRUE(reference);
+  std::shared_ptr<AudioClip> clip;
+  AudioClip::DecodeAsync(
+      bytes, "theme", scene().AddRoot("Owner"), [&](auto decoded) { clip = decoded; }, true);
+  AudioClip::WaitForDecodes();
+  Step();
+  ASSERT_TRUE(clip);
+  auto& source = NewSource();
+  source.SetClip(clip);
+  source.Play();
+  Pull(256);
+  std::weak_ptr<const std::vector<int16_t>> samples = clip->SampleData();
+  ASSERT_TRUE(clip->UnloadAudioData());
+  EXPECT_EQ(clip->State(), AudioClip::DataState::Unloaded);
+  EXPECT_TRUE(clip->Samples().empty());
+  EXPECT_EQ(clip->Frames(), 4000) << "the length stays known";
+  EXPECT_EQ(Pull(256)[0], reference->Sample(512)) << "the voice plays on from its share";
+  source.Stop();
+  Pull(256);
+  mixer().Update();
+  EXPECT_TRUE(samples.expired()) << "once the voice has ended nothing holds the samples";
+
+  source.Play();
+  EXPECT_TRUE(source.IsPlaying()) << "waiting for its samples counts as playing";
+  EXPECT_EQ(clip->State(), AudioClip::DataState::Loading);
+  EXPECT_EQ(Peak(Pull(256)), 0) << "nothing to play until they are back";
+  AudioClip::WaitForDecodes();
+  Step();
+  EXPECT_EQ(clip->State(), AudioClip::DataState::Loaded);
+  const auto back = Pull(256);
+  EXPECT_EQ(back[0], reference->Sample(0)) << "from its first frame";
+  EXPECT_EQ(back[201], reference->Sample(201));
+
+  // A load overtaken by another letting go brings nothing back; a clip without stored bytes keeps
+  // its samples.
+  source.Stop();
+  Pull(256);
+  clip->UnloadAudioData();
+  clip->LoadAudioData();
+  clip->UnloadAudioData();
+  source.Play();
+  source.Stop();
+  AudioClip::WaitForDecodes();
+  Step();
+  EXPECT_FALSE(source.IsPlaying());
+  EXPECT_EQ(Peak(Pull(256)), 0) << "a stopped wait does not start when the samples come";
+  EXPECT_FALSE(reference->UnloadAudioData());
+  EXPECT_EQ(reference->Frames(), 4000);
+  EXPECT_EQ(reference->Samples().size(), 8000u);
 }
 
 }  // namespace

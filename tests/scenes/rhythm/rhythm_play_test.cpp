@@ -7,6 +7,7 @@
 #include "engine/animation/skeleton_renderer.h"
 #include "engine/assets/asset_package.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/time.h"
 #include "engine/dialogue/say_box.h"
 #include "engine/graphics/particle_system.h"
@@ -24,6 +25,7 @@
 #include "rhythm/play/rg_player.h"
 #include "rhythm/play/rg_player_note_controller.h"
 #include "rhythm/play/rg_player_pnm_text.h"
+#include "rhythm/songs/global_music_downloader.h"
 #include "rhythm/songs/music_game_window.h"
 #include "story/dialog_control.h"
 #include "support/game/game_harness.h"
@@ -37,6 +39,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <vector>
@@ -587,6 +590,51 @@ TEST_F(RhythmPlayTest, UntouchedSongScoresNothingAndLateTouchesScoreNormal) {
   RunFor(1.5);
   Screenshot("rhythm-ending-normal");
   EXPECT_FLOAT_EQ(BestRate("Test02"), p);
+}
+
+// The island's music gives its samples up for the length of a song and plays again after it,
+// decoded anew while the island loads.
+TEST_F(RhythmPlayTest, TheIslandsMusicLetsItsSamplesGoDuringASongAndPlaysAgainAfterIt) {
+  GlobalManager& shell = Manager();
+  ASSERT_TRUE(RunUntil([&] { return shell.bgmPlayer->Clip() && shell.bgmPlayer->IsPlaying(); }));
+  const std::shared_ptr<engine::AudioClip> theme = shell.bgmPlayer->Clip();
+  ASSERT_TRUE(theme->SampleData());
+  std::weak_ptr<const std::vector<int16_t>> samples = theme->SampleData();
+
+  // As the song menu starts a song: the package is in the songs' folder, the downloader readies
+  // the play, the player's scene loads.
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(MusicGameWindow::GetOfficialProjectPath()) / "Test04";
+  fs::create_directories(folder);
+  fs::copy_file(WriteSong("Test04", {}), folder / "test04", fs::copy_options::overwrite_existing);
+  Aerivale::MusicGameHeader header;
+  header.projectName = "Test04";
+  header.nameLocalized = "Test Song";
+  GlobalMusicDownloader* downloader = GlobalMusicDownloader::Instance();
+  ASSERT_NE(downloader, nullptr);
+  downloader->loading = true;
+  downloader->GlobalStartGame(header, MusicGameWindow::GetOfficialProjectPath(),
+                              MusicGameWindow::GetPreinstalledProjectPath(), 1, 0, Difficulty::Easy);
+  ASSERT_NE(RGPlayer::loadedBundle, nullptr);
+  RGPlayer::tutorialMode = false;  // the play itself, not its lesson
+  EXPECT_FALSE(shell.bgmPlayer->IsPlaying());
+  EXPECT_FALSE(theme->SampleData());
+  EXPECT_TRUE(RunUntil([&] { return samples.expired(); }, 1))
+      << "once the stopped voice has ended nothing holds the music's samples";
+  shell.LoadScene(std::string(RGPlayer::kSceneName), {}, {});
+  ASSERT_TRUE(RunUntil([] { return RGPlayer::Instance() && !RGPlayer::Instance()->loading; }, 120));
+  ASSERT_TRUE(RunUntil([&] { return Player().Ended(); }, 40));
+  EXPECT_FALSE(theme->SampleData()) << "nor at its end";
+
+  // The ending leaves for the island; the music is decoded on the way and fades in with it.
+  ASSERT_TRUE(OnTheIsland());
+  engine::AudioClip::WaitForDecodes();
+  RunFor(1.2);
+  EXPECT_EQ(shell.bgmPlayer->Clip(), theme);
+  EXPECT_EQ(theme->State(), engine::AudioClip::DataState::Loaded);
+  EXPECT_TRUE(shell.bgmPlayer->IsPlaying());
+  EXPECT_GT(shell.bgmPlayer->Time(), 0.5) << "it plays, not only waits";
+  EXPECT_FLOAT_EQ(shell.bgmPlayer->Volume(), 0.5f) << "faded in";
 }
 
 TEST_F(RhythmPlayTest, PauseHoldsTheSongAndOffersLeaveAndPlayAgain) {

@@ -234,30 +234,41 @@ TEST_F(ShellServicesTest, AThemeChangeStopsEarlierFadesAndFadesTheOtherThemeIn) 
   gm().StartRoutine(gm().FadeInBGM([&] { earlierEnded = true; }));
   RunFor(0.3);
   gm().FadeInDark();
-  engine::AudioClip::WaitForDecodes();  // on a worker, while the main theme fades
-  RunFor(1.1);
+  EXPECT_FLOAT_EQ(gm().bgmPlayer->Volume(), 0.5f) << "the fade-out starts at once";
+  const auto decoded = [](const std::shared_ptr<engine::AudioClip>& theme) {
+    return theme && theme->SampleData();
+  };
+  RunFor(0.5);
+  EXPECT_FALSE(decoded(gm().darkBGM)) << "the next theme is decoded once the one going has gone";
+  RunFor(0.6);
+  engine::AudioClip::WaitForDecodes();  // on a worker, as the dark theme fades in
+  Step();
   ASSERT_TRUE(gm().darkBGM);
   EXPECT_EQ(gm().bgmPlayer->Clip(), gm().darkBGM) << "after about a second down";
-  EXPECT_FALSE(gm().mainBGM) << "only the theme that plays is held";
+  EXPECT_TRUE(decoded(gm().darkBGM));
+  EXPECT_FALSE(decoded(gm().mainBGM)) << "only the theme that plays is held decoded";
   RunFor(1.1);
   EXPECT_FALSE(earlierEnded);
   EXPECT_FLOAT_EQ(gm().bgmPlayer->Volume(), 0.5f);
 
-  // A theme still decoding does not replace one asked for after it.
+  // The theme asked for last is the one a change under way brings in.
   gm().FadeInMain();
   gm().FadeInDark();
   engine::AudioClip::WaitForDecodes();
   RunFor(1.1);
   EXPECT_EQ(gm().bgmPlayer->Clip(), gm().darkBGM);
-  EXPECT_FALSE(gm().mainBGM);
+  EXPECT_FALSE(decoded(gm().mainBGM));
+  RunFor(1.1);
+  EXPECT_TRUE(gm().bgmPlayer->IsPlaying());
 
   platform::SettingsStore::Instance().SetString("BGM_ON", "n");
   gm().FadeInMain();
   engine::AudioClip::WaitForDecodes();
   Step();
   Step();
-  ASSERT_TRUE(gm().mainBGM);
+  ASSERT_TRUE(decoded(gm().mainBGM));
   EXPECT_EQ(gm().bgmPlayer->Clip(), gm().mainBGM) << "with music off the swap is at once";
+  EXPECT_FALSE(decoded(gm().darkBGM));
   EXPECT_FLOAT_EQ(gm().bgmPlayer->Volume(), 0);
 }
 
