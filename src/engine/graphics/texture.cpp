@@ -17,39 +17,6 @@
 
 namespace engine {
 
-std::vector<uint8_t> ReducePixels(const uint8_t* pixels, int width, int height, int levels, int& outWidth,
-                                  int& outHeight) {
-  const int block = 1 << levels;
-  outWidth = (width + block - 1) / block;
-  outHeight = (height + block - 1) / block;
-  std::vector<uint8_t> out(static_cast<size_t>(outWidth) * outHeight * 4);
-  std::vector<uint32_t> sums(static_cast<size_t>(outWidth) * 4);
-  for (int oy = 0; oy < outHeight; ++oy) {
-    std::fill(sums.begin(), sums.end(), 0u);
-    const int y0 = oy * block, y1 = std::min(height, y0 + block);
-    for (int y = y0; y < y1; ++y) {
-      const uint8_t* row = pixels + static_cast<size_t>(y) * width * 4;
-      for (int x = 0; x < width; ++x) {
-        uint32_t* sum = sums.data() + static_cast<size_t>(x / block) * 4;
-        const uint8_t* p = row + static_cast<size_t>(x) * 4;
-        sum[0] += p[0];
-        sum[1] += p[1];
-        sum[2] += p[2];
-        sum[3] += p[3];
-      }
-    }
-    uint8_t* outRow = out.data() + static_cast<size_t>(oy) * outWidth * 4;
-    for (int ox = 0; ox < outWidth; ++ox) {
-      const uint32_t count =
-          static_cast<uint32_t>((std::min(width, (ox + 1) * block) - ox * block) * (y1 - y0));
-      for (int c = 0; c < 4; ++c)
-        outRow[ox * 4 + c] =
-            static_cast<uint8_t>((sums[static_cast<size_t>(ox) * 4 + c] + count / 2) / count);
-    }
-  }
-  return out;
-}
-
 namespace {
 
 std::optional<std::pair<int, int>> PngSize(std::span<const uint8_t> bytes);
@@ -83,8 +50,9 @@ void EnsureImageLoaders() {
 }
 
 // Rows of premultiplied pixels at a picture's own size in, bands of rows of the picture with each
-// side halved `levels` times out (every texel the mean of its block, as ReducePixels makes them),
-// kStripRows rows at a time: a picture is never held whole on its way to where it goes.
+// side halved `levels` times out (every texel the mean of its block, blocks at the right and bottom
+// edges cut short), kStripRows rows at a time: a picture is never held whole on its way to where
+// it goes.
 class StripWriter {
  public:
   static constexpr int kStripRows = 32;
@@ -427,6 +395,21 @@ std::optional<std::pair<int, int>> JpegSize(std::span<const uint8_t> bytes) {
 }
 
 }  // namespace
+
+std::vector<uint8_t> ReducePixels(const uint8_t* pixels, int width, int height, int levels, int& outWidth,
+                                  int& outHeight) {
+  outWidth = ReducedSide(width, levels);
+  outHeight = ReducedSide(height, levels);
+  std::vector<uint8_t> out(static_cast<size_t>(outWidth) * static_cast<size_t>(outHeight) * 4);
+  const size_t row = static_cast<size_t>(outWidth) * 4;
+  const Texture::StripSink into = [&](int y, int rows, const uint8_t* strip) {
+    std::memcpy(out.data() + static_cast<size_t>(y) * row, strip, row * static_cast<size_t>(rows));
+  };
+  StripWriter writer(width, height, levels, into);
+  for (int y = 0; y < height; ++y)
+    writer.Row(pixels + static_cast<size_t>(y) * static_cast<size_t>(width) * 4);
+  return out;
+}
 
 Texture::Texture(std::string name, int width, int height, std::vector<uint8_t> premultiplied)
     : name_(std::move(name)), width_(width), height_(height), pixels_(std::move(premultiplied)) {}
