@@ -199,9 +199,10 @@ TEST(Texture, AJpegDecodesScanlineByScanlineToThePicturesPixels) {
   ASSERT_TRUE(texture);
   ASSERT_EQ(texture->Pixels().size(), size_t{37 * 21 * 4});
   // The same pixels the picture library reads, opaque.
-  SDL_Surface* reference = SDL_ConvertSurfaceFormat(
-      IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1),
-      SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+  ASSERT_TRUE(loaded);
+  SDL_Surface* reference = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
   ASSERT_TRUE(reference);
   int worst = 0;
   for (int y = 0; y < 21; ++y) {
