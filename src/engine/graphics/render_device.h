@@ -17,7 +17,9 @@
 // smaller again. Such a change of an uploaded picture is decoded on the device's own thread while
 // the copy it has goes on being drawn, so that a camera closing in never waits on a large file; a
 // test that reads the pixels it draws may ask for the change within the frame instead
-// (detailAtOnce).
+// (detailAtOnce). One such change is read and decoded at a time, and the next only once the one
+// before is in the renderer's copy, so that closing in on several large layers together holds
+// one layer's file and pixels beside the copies.
 //
 // A device that draws on demand does all of a frame's work but the rasterizing: its batches,
 // clips and clears are kept as the frame's record, and reach the renderer only when someone
@@ -47,6 +49,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -116,7 +119,8 @@ class RenderDevice {
   // Whether a picture already uploaded changes its detail within the drawing that asks for it,
   // rather than a few frames later; tests that compare what they draw set it.
   static inline bool detailAtOnce = false;
-  // Waits for the pictures whose change of detail is being decoded (tests).
+  // Waits for the change of detail being decoded, if there is one (tests): the next one waiting
+  // is read and decoded only once this one is taken in by a drawing of its picture.
   void FinishDetail();
   // Called as a texture dies.
   static void Forget(Texture& texture);
@@ -170,6 +174,11 @@ class RenderDevice {
                       bool recorded);
   // The copy at `level`, decoded on the decoder's thread; the old copy stays until it is ready.
   void ChangeDetailLater(Texture& texture, int level);
+  // Reads the file of the next change waiting and hands it to the decoder, unless one is there
+  // or its pixels still wait to be taken.
+  void PostDetail();
+  // Whether the job is still its picture's change to come.
+  bool Pending(const std::shared_ptr<DetailJob>& job) const;
   // Swaps in a finished change of detail, if there is one and a drawing wanting `wanted` halvings
   // still has a use for it.
   void TakeDetail(Texture& texture, int wanted, bool recorded);
@@ -210,6 +219,8 @@ class RenderDevice {
   SDL_Renderer* renderer_;
   std::unique_ptr<DetailDecoder> decoder_;
   std::unordered_map<const Texture*, std::shared_ptr<DetailJob>> pendingDetail_;
+  std::deque<std::shared_ptr<DetailJob>> waitingDetail_;  // not yet read, in the order asked
+  std::shared_ptr<DetailJob> decoding_;                   // read, and with the decoder or ready
   SDL_BlendMode blend_;
   uint64_t generation_;
   uint64_t frame_ = 1;
