@@ -96,6 +96,7 @@ struct RenderDevice::DetailJob {
   const Texture* texture = nullptr;  // whose it is (the device's thread only)
   std::vector<uint8_t> file;
   int width = 0, height = 0, level = 0;  // the picture's own size, and the halvings wanted
+  uint64_t wantedFrame = 0;              // the last frame a drawing wanted that much detail
   std::vector<uint8_t> pixels;           // the result, at the reduced size
   int outWidth = 0, outHeight = 0;
   std::string error;  // why there is none
@@ -175,12 +176,17 @@ void RenderDevice::FinishDetail() {
 }
 
 void RenderDevice::ChangeDetailLater(Texture& texture, int level) {
-  if (pendingDetail_.count(&texture)) return;  // one change of a picture at a time
+  if (auto it = pendingDetail_.find(&texture); it != pendingDetail_.end()) {
+    // One change of a picture at a time.
+    if (level <= it->second->level) it->second->wantedFrame = frame_;
+    return;
+  }
   auto job = std::make_shared<DetailJob>();
   job->texture = &texture;
   job->width = texture.width_;
   job->height = texture.height_;
   job->level = level;
+  job->wantedFrame = frame_;
   pendingDetail_[&texture] = job;
   waitingDetail_.push_back(std::move(job));
   PostDetail();
@@ -224,10 +230,15 @@ void RenderDevice::TakeDetail(Texture& texture, int wanted, bool recorded) {
   if (pendingDetail_.empty()) return;  // as it is but while a camera changes its distance
   auto it = pendingDetail_.find(&texture);
   if (it == pendingDetail_.end() || !it->second->done.load(std::memory_order_acquire)) return;
+  // More detail than this drawing needs waits for one that wants it, and is dropped once no
+  // drawing has wanted it since the frame before: a camera passing closer on its way out leaves
+  // the copy the picture has.
+  const bool finerUnwanted = it->second->level < texture.nativeLevel_ && wanted >= texture.nativeLevel_;
+  if (finerUnwanted && it->second->wantedFrame + 1 >= frame_) return;
   std::shared_ptr<DetailJob> job = std::move(it->second);
   pendingDetail_.erase(it);
   // Less detail that a drawing needs again by the time it is ready is dropped.
-  if (job->level > texture.nativeLevel_ && wanted < job->level) {
+  if (finerUnwanted || (job->level > texture.nativeLevel_ && wanted < job->level)) {
     PostDetail();
     return;
   }

@@ -19,7 +19,8 @@
 // test that reads the pixels it draws may ask for the change within the frame instead
 // (detailAtOnce). One such change is read and decoded at a time, and the next only once the one
 // before is in the renderer's copy, so that closing in on several large layers together holds
-// one layer's file and pixels beside the copies.
+// one layer's file and pixels beside the copies; more detail that no drawing wants any more by
+// the time it is decoded (a camera passed closer on its way out) is left.
 //
 // A device that draws on demand does all of a frame's work but the rasterizing: its batches,
 // clips and clears are kept as the frame's record, and reach the renderer only when someone

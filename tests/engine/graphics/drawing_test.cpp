@@ -484,6 +484,29 @@ TEST_F(Drawing, InTheGameAChangeOfDetailIsDecodedAsideWhileTheOldCopyIsDrawn) {
   engine::RenderDevice::detailAtOnce = true;
 }
 
+TEST_F(Drawing, MoreDetailNoDrawingWantsByTheTimeItIsReadyIsLeft) {
+  engine::RenderDevice::detailAtOnce = false;
+  engine::RenderDevice& device = display().Device();
+  // Drawn large for a frame, as a camera passing closer on its way out draws it, then small.
+  auto [texture, sprite] = DrawnSmallThenLarge("passing.png");
+  sprite.GetTransform().SetLocalScale(1);
+  Step();
+  device.FinishDetail();
+  Step();
+  EXPECT_EQ(texture->UploadedReduction(), 2) << "the small copy suffices";
+  EXPECT_EQ(device.ResidentBytes(), size_t{16 * 16 * 4});
+
+  // Drawn large for good, the detail comes as before.
+  sprite.GetTransform().SetLocalScale(8);
+  Step();
+  device.FinishDetail();
+  Step();
+  EXPECT_EQ(texture->UploadedReduction(), 0);
+  EXPECT_EQ(At(-0.5f, -0.5f), kBlue);
+  sprite.GetObject().SetActive(false);
+  engine::RenderDevice::detailAtOnce = true;
+}
+
 TEST_F(Drawing, ChangesOfDetailAreDecodedOneAtATimeAndAPictureNoLongerDrawnGivesWay) {
   engine::RenderDevice::detailAtOnce = false;
   engine::RenderDevice& device = display().Device();
