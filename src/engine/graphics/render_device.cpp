@@ -315,10 +315,12 @@ SDL_Texture* RenderDevice::Resolve(Texture& texture, int reduction) {
     TakeDetail(texture, wanted, recorded);
     native = static_cast<SDL_Texture*>(texture.native_);
     if (!native) return nullptr;
-    // More detail as soon as a drawing needs it; less once none has needed it for a while.
+    // More detail as soon as a drawing needs it; less once none has needed it for a while, soon
+    // when the pictures are over the budget.
     level = texture.nativeLevel_;
     if (wanted <= level) texture.levelNeededFrame_ = frame_;
-    if (wanted < level || (wanted > level && texture.levelNeededFrame_ + kIdleFrames < frame_)) {
+    const uint64_t spare = residentBytes_ > pictureBudget ? kSpareDetailFrames : kIdleFrames;
+    if (wanted < level || (wanted > level && texture.levelNeededFrame_ + spare < frame_)) {
       if (detailAtOnce) {
         level = wanted;
       } else {

@@ -440,7 +440,18 @@ TEST_F(Drawing, APictureDrawnSmallIsHeldSmallAndAtItsOwnSizeOnceDrawnLarge) {
   EXPECT_EQ(texture->UploadedReduction(), 0);
   for (uint64_t i = 0; i < engine::RenderDevice::kIdleFrames + 2; ++i) Step();
   EXPECT_EQ(texture->UploadedReduction(), 0);
+
+  // While the copies are over the budget, spare detail goes within a second.
+  const size_t budget = engine::RenderDevice::pictureBudget;
+  engine::RenderDevice::pictureBudget = 16 * 16 * 4;
   large.GetObject().SetActive(false);
+  for (uint64_t i = 0; i < engine::RenderDevice::kSpareDetailFrames; ++i) Step();
+  EXPECT_EQ(texture->UploadedReduction(), 0);
+  Step();
+  Step();
+  EXPECT_EQ(texture->UploadedReduction(), 2);
+  EXPECT_EQ(device.ResidentBytes(), size_t{16 * 16 * 4});
+  engine::RenderDevice::pictureBudget = budget;
 }
 
 TEST_F(Drawing, HoweverCloseAPictureIsDrawnItsCopyStaysWithinTheCap) {
