@@ -72,6 +72,7 @@ void RenderDevice::Forget(Texture& texture) {
 void RenderDevice::BeginFrame() {
   ++frame_;
   earlierFrameKept_ = !commands_.empty();
+  PostDetail();
   if (residentBytes_ <= pictureBudget) return;
   std::vector<Texture*> idle;
   for (Texture* t : Uploaded()) {
@@ -88,10 +89,14 @@ void RenderDevice::BeginFrame() {
 }
 
 // A change of a picture's detail: the file's bytes go to the decoder's thread, which leaves the
-// pixels at the wanted size here.
+// pixels at the wanted size here. Only one is read and decoded at a time, and the next only once
+// its pixels are in the renderer's copy: a camera closing in on several large layers at once then
+// holds one layer's file and pixels beside the copies, not all of them.
 struct RenderDevice::DetailJob {
+  const Texture* texture = nullptr;  // whose it is (the device's thread only)
   std::vector<uint8_t> file;
   int width = 0, height = 0, level = 0;  // the picture's own size, and the halvings wanted
+  uint64_t wantedFrame = 0;              // the last frame a drawing wanted that much detail
   std::vector<uint8_t> pixels;           // the result, at the reduced size
   int outWidth = 0, outHeight = 0;
   std::string error;  // why there is none
@@ -171,31 +176,82 @@ void RenderDevice::FinishDetail() {
 }
 
 void RenderDevice::ChangeDetailLater(Texture& texture, int level) {
-  if (pendingDetail_.count(&texture)) return;  // one change at a time
+  if (auto it = pendingDetail_.find(&texture); it != pendingDetail_.end()) {
+    // One change of a picture at a time.
+    if (level <= it->second->level) it->second->wantedFrame = frame_;
+    return;
+  }
   auto job = std::make_shared<DetailJob>();
-  job->file = texture.FileBytes();
+  job->texture = &texture;
   job->width = texture.width_;
   job->height = texture.height_;
   job->level = level;
-  if (!decoder_) decoder_ = std::make_unique<DetailDecoder>();
+  job->wantedFrame = frame_;
   pendingDetail_[&texture] = job;
-  decoder_->Post(std::move(job));
+  waitingDetail_.push_back(std::move(job));
+  PostDetail();
+}
+
+bool RenderDevice::Pending(const std::shared_ptr<DetailJob>& job) const {
+  auto it = pendingDetail_.find(job->texture);
+  return it != pendingDetail_.end() && it->second == job;
+}
+
+void RenderDevice::PostDetail() {
+  if (decoding_) {
+    // The thread is on it, or its pixels wait for the picture's next drawing; a picture that
+    // was not drawn since gives way to the next.
+    if (!decoding_->done.load(std::memory_order_acquire)) return;
+    if (Pending(decoding_)) {
+      if (decoding_->texture->drawnFrame_ + 1 >= frame_) return;
+      pendingDetail_.erase(decoding_->texture);
+    }
+    decoding_.reset();  // taken, dropped, or its picture is gone
+  }
+  while (!waitingDetail_.empty()) {
+    std::shared_ptr<DetailJob> job = std::move(waitingDetail_.front());
+    waitingDetail_.pop_front();
+    if (!Pending(job)) continue;  // its picture is gone
+    // A picture no longer drawn is not worth reading: a drawing that needs it asks again.
+    if (job->texture->drawnFrame_ + 1 < frame_) {
+      pendingDetail_.erase(job->texture);
+      continue;
+    }
+    // The file is read now, on the device's thread, as the decoder is about to want it.
+    job->file = job->texture->FileBytes();
+    if (!decoder_) decoder_ = std::make_unique<DetailDecoder>();
+    decoding_ = job;
+    decoder_->Post(std::move(job));
+    return;
+  }
 }
 
 void RenderDevice::TakeDetail(Texture& texture, int wanted, bool recorded) {
   if (pendingDetail_.empty()) return;  // as it is but while a camera changes its distance
   auto it = pendingDetail_.find(&texture);
   if (it == pendingDetail_.end() || !it->second->done.load(std::memory_order_acquire)) return;
+  // More detail than this drawing needs waits for one that wants it, and is dropped once no
+  // drawing has wanted it since the frame before: a camera passing closer on its way out leaves
+  // the copy the picture has.
+  const bool finerUnwanted = it->second->level < texture.nativeLevel_ && wanted >= texture.nativeLevel_;
+  if (finerUnwanted && it->second->wantedFrame + 1 >= frame_) return;
   std::shared_ptr<DetailJob> job = std::move(it->second);
   pendingDetail_.erase(it);
   // Less detail that a drawing needs again by the time it is ready is dropped.
-  if (job->level > texture.nativeLevel_ && wanted < job->level) return;
+  if (finerUnwanted || (job->level > texture.nativeLevel_ && wanted < job->level)) {
+    PostDetail();
+    return;
+  }
   if (job->pixels.empty()) {
     // The copy it has stays; the file is no longer what it was.
     Log::Errorf("picture {} {}", texture.name_, job->error);
+    PostDetail();
     return;
   }
   Upload(texture, job->level, job->outWidth, job->outHeight, job->pixels, recorded);
+  // Its pixels go before the next change is read.
+  std::vector<uint8_t>().swap(job->pixels);
+  PostDetail();
 }
 
 SDL_Texture* RenderDevice::Upload(Texture& texture, int level, int width, int height,
@@ -259,10 +315,12 @@ SDL_Texture* RenderDevice::Resolve(Texture& texture, int reduction) {
     TakeDetail(texture, wanted, recorded);
     native = static_cast<SDL_Texture*>(texture.native_);
     if (!native) return nullptr;
-    // More detail as soon as a drawing needs it; less once none has needed it for a while.
+    // More detail as soon as a drawing needs it; less once none has needed it for a while, soon
+    // when the pictures are over the budget.
     level = texture.nativeLevel_;
     if (wanted <= level) texture.levelNeededFrame_ = frame_;
-    if (wanted < level || (wanted > level && texture.levelNeededFrame_ + kIdleFrames < frame_)) {
+    const uint64_t spare = residentBytes_ > pictureBudget ? kSpareDetailFrames : kIdleFrames;
+    if (wanted < level || (wanted > level && texture.levelNeededFrame_ + spare < frame_)) {
       if (detailAtOnce) {
         level = wanted;
       } else {

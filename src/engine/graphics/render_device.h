@@ -14,10 +14,15 @@
 // a larger one is held halved as often as that takes, so that a camera closing in on the largest
 // layers never brings them back whole. A drawing that needs more detail uploads the picture again
 // at once; a copy with more detail than any drawing has needed for kIdleFrames frames is made
-// smaller again. Such a change of an uploaded picture is decoded on the device's own thread while
-// the copy it has goes on being drawn, so that a camera closing in never waits on a large file; a
-// test that reads the pixels it draws may ask for the change within the frame instead
-// (detailAtOnce).
+// smaller again, or for kSpareDetailFrames while the copies are over the budget (a camera that
+// closed in and drew back leaves its finer copies within a second). Such a change of an uploaded
+// picture is decoded on the device's own thread while the copy it has goes on being drawn, so that
+// a camera closing in never waits on a large file; a test that reads the pixels it draws may ask
+// for the change within the frame instead (detailAtOnce). One such change is read and decoded at
+// a time, and the next only once the one before is in the renderer's copy, so that closing in on
+// several large layers together holds one layer's file and pixels beside the copies; more detail
+// that no drawing wants any more by the time it is decoded (a camera passed closer on its way
+// out) is left.
 //
 // A device that draws on demand does all of a frame's work but the rasterizing: its batches,
 // clips and clears are kept as the frame's record, and reach the renderer only when someone
@@ -47,6 +52,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -116,7 +122,8 @@ class RenderDevice {
   // Whether a picture already uploaded changes its detail within the drawing that asks for it,
   // rather than a few frames later; tests that compare what they draw set it.
   static inline bool detailAtOnce = false;
-  // Waits for the pictures whose change of detail is being decoded (tests).
+  // Waits for the change of detail being decoded, if there is one (tests): the next one waiting
+  // is read and decoded only once this one is taken in by a drawing of its picture.
   void FinishDetail();
   // Called as a texture dies.
   static void Forget(Texture& texture);
@@ -124,6 +131,8 @@ class RenderDevice {
   // Frames a picture stays uploaded after its last drawing however full the budget is: a few
   // seconds of play, so that a window opened again soon after is not decoded again.
   static constexpr uint64_t kIdleFrames = 300;
+  // Frames a copy keeps more detail than its drawings need while the copies are over the budget.
+  static constexpr uint64_t kSpareDetailFrames = 30;
   // Bytes of uploaded pictures above which idle ones are let go; tests may lower it.
   static inline size_t pictureBudget = size_t{128} << 20;
   // Starts a frame's drawing: counts it, and lets idle pictures go while over the budget.
@@ -170,6 +179,11 @@ class RenderDevice {
                       bool recorded);
   // The copy at `level`, decoded on the decoder's thread; the old copy stays until it is ready.
   void ChangeDetailLater(Texture& texture, int level);
+  // Reads the file of the next change waiting and hands it to the decoder, unless one is there
+  // or its pixels still wait to be taken.
+  void PostDetail();
+  // Whether the job is still its picture's change to come.
+  bool Pending(const std::shared_ptr<DetailJob>& job) const;
   // Swaps in a finished change of detail, if there is one and a drawing wanting `wanted` halvings
   // still has a use for it.
   void TakeDetail(Texture& texture, int wanted, bool recorded);
@@ -210,6 +224,8 @@ class RenderDevice {
   SDL_Renderer* renderer_;
   std::unique_ptr<DetailDecoder> decoder_;
   std::unordered_map<const Texture*, std::shared_ptr<DetailJob>> pendingDetail_;
+  std::deque<std::shared_ptr<DetailJob>> waitingDetail_;  // not yet read, in the order asked
+  std::shared_ptr<DetailJob> decoding_;                   // read, and with the decoder or ready
   SDL_BlendMode blend_;
   uint64_t generation_;
   uint64_t frame_ = 1;

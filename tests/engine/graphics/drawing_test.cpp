@@ -440,7 +440,18 @@ TEST_F(Drawing, APictureDrawnSmallIsHeldSmallAndAtItsOwnSizeOnceDrawnLarge) {
   EXPECT_EQ(texture->UploadedReduction(), 0);
   for (uint64_t i = 0; i < engine::RenderDevice::kIdleFrames + 2; ++i) Step();
   EXPECT_EQ(texture->UploadedReduction(), 0);
+
+  // While the copies are over the budget, spare detail goes within a second.
+  const size_t budget = engine::RenderDevice::pictureBudget;
+  engine::RenderDevice::pictureBudget = 16 * 16 * 4;
   large.GetObject().SetActive(false);
+  for (uint64_t i = 0; i < engine::RenderDevice::kSpareDetailFrames; ++i) Step();
+  EXPECT_EQ(texture->UploadedReduction(), 0);
+  Step();
+  Step();
+  EXPECT_EQ(texture->UploadedReduction(), 2);
+  EXPECT_EQ(device.ResidentBytes(), size_t{16 * 16 * 4});
+  engine::RenderDevice::pictureBudget = budget;
 }
 
 TEST_F(Drawing, HoweverCloseAPictureIsDrawnItsCopyStaysWithinTheCap) {
@@ -481,6 +492,85 @@ TEST_F(Drawing, InTheGameAChangeOfDetailIsDecodedAsideWhileTheOldCopyIsDrawn) {
   device.FinishDetail();
   Step();
   EXPECT_EQ(device.ResidentBytes(), size_t{0});
+  engine::RenderDevice::detailAtOnce = true;
+}
+
+TEST_F(Drawing, MoreDetailNoDrawingWantsByTheTimeItIsReadyIsLeft) {
+  engine::RenderDevice::detailAtOnce = false;
+  engine::RenderDevice& device = display().Device();
+  // Drawn large for a frame, as a camera passing closer on its way out draws it, then small.
+  auto [texture, sprite] = DrawnSmallThenLarge("passing.png");
+  sprite.GetTransform().SetLocalScale(1);
+  Step();
+  device.FinishDetail();
+  Step();
+  EXPECT_EQ(texture->UploadedReduction(), 2) << "the small copy suffices";
+  EXPECT_EQ(device.ResidentBytes(), size_t{16 * 16 * 4});
+
+  // Drawn large for good, the detail comes as before.
+  sprite.GetTransform().SetLocalScale(8);
+  Step();
+  device.FinishDetail();
+  Step();
+  EXPECT_EQ(texture->UploadedReduction(), 0);
+  EXPECT_EQ(At(-0.5f, -0.5f), kBlue);
+  sprite.GetObject().SetActive(false);
+  engine::RenderDevice::detailAtOnce = true;
+}
+
+TEST_F(Drawing, ChangesOfDetailAreDecodedOneAtATimeAndAPictureNoLongerDrawnGivesWay) {
+  engine::RenderDevice::detailAtOnce = false;
+  engine::RenderDevice& device = display().Device();
+  auto first = Quarters("first.png"), second = Quarters("second.png");
+  auto third = Quarters("third.png"), fourth = Quarters("fourth.png");
+  auto& a = AddSprite(first, {-0.5f, 0, 0}, 400);
+  auto& b = AddSprite(second, {0.5f, 0, 0}, 400);
+  Step();
+  ASSERT_EQ(first->UploadedReduction(), 2);
+  ASSERT_EQ(second->UploadedReduction(), 2);
+
+  // Both drawn large in the same frame: the second is read only once the first is in place.
+  a.GetTransform().SetLocalScale(8);
+  b.GetTransform().SetLocalScale(8);
+  Step();
+  device.FinishDetail();
+  Step();
+  EXPECT_EQ(first->UploadedReduction(), 0);
+  EXPECT_EQ(second->UploadedReduction(), 2) << "its change waits for the one before";
+  device.FinishDetail();
+  Step();
+  EXPECT_EQ(second->UploadedReduction(), 0);
+  EXPECT_EQ(At(0.25f, -0.5f), kBlue) << "the finer copy is the one drawn";
+
+  // A change ready for a picture hidden before it was taken gives way to the next one, and is
+  // asked for again once the picture is drawn large again.
+  a.GetObject().SetActive(false);
+  b.GetObject().SetActive(false);
+  auto& c = AddSprite(third, {-0.5f, 0, 0}, 400);
+  auto& d = AddSprite(fourth, {0.5f, 0, 0}, 400);
+  Step();
+  c.GetTransform().SetLocalScale(8);
+  d.GetTransform().SetLocalScale(8);
+  Step();
+  device.FinishDetail();
+  c.GetObject().SetActive(false);
+  for (int i = 0; i < 3; ++i) {
+    Step();
+    device.FinishDetail();
+  }
+  Step();
+  EXPECT_EQ(fourth->UploadedReduction(), 0) << "the hidden picture's change does not hold it up";
+  EXPECT_EQ(third->UploadedReduction(), 2);
+  d.GetObject().SetActive(false);
+  c.GetObject().SetActive(true);
+  for (int i = 0; i < 3; ++i) {
+    Step();
+    device.FinishDetail();
+  }
+  Step();
+  EXPECT_EQ(third->UploadedReduction(), 0);
+  EXPECT_EQ(At(-0.75f, -0.5f), kBlue);
+  c.GetObject().SetActive(false);
   engine::RenderDevice::detailAtOnce = true;
 }
 
