@@ -40,6 +40,22 @@ class Drawing : public graphics_test::DrawingTest {
     Step();
     return {texture, sprite};
   }
+  // Draws `frames` frames, each followed by the wait for the change of detail being decoded, then
+  // one more, whose drawing takes the last change in.
+  void StepTakingDetail(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      Step();
+      display().Device().FinishDetail();
+    }
+    Step();
+  }
+  // For its lifetime, changes of detail are decoded aside as in the game, not within the frame.
+  struct DetailAside {
+    DetailAside() { engine::RenderDevice::detailAtOnce = false; }
+    ~DetailAside() { engine::RenderDevice::detailAtOnce = true; }
+    DetailAside(const DetailAside&) = delete;
+    DetailAside& operator=(const DetailAside&) = delete;
+  };
 };
 
 TEST_F(Drawing, SpritesAreDrawnByLayerThenOrderThenDepthThenHierarchy) {
@@ -474,7 +490,7 @@ TEST_F(Drawing, HoweverCloseAPictureIsDrawnItsCopyStaysWithinTheCap) {
 }
 
 TEST_F(Drawing, InTheGameAChangeOfDetailIsDecodedAsideWhileTheOldCopyIsDrawn) {
-  engine::RenderDevice::detailAtOnce = false;
+  const DetailAside aside;
   engine::RenderDevice& device = display().Device();
   auto [texture, sprite] = DrawnSmallThenLarge("aside.png");
   device.FinishDetail();
@@ -492,34 +508,26 @@ TEST_F(Drawing, InTheGameAChangeOfDetailIsDecodedAsideWhileTheOldCopyIsDrawn) {
   device.FinishDetail();
   Step();
   EXPECT_EQ(device.ResidentBytes(), size_t{0});
-  engine::RenderDevice::detailAtOnce = true;
 }
 
 TEST_F(Drawing, MoreDetailNoDrawingWantsByTheTimeItIsReadyIsLeft) {
-  engine::RenderDevice::detailAtOnce = false;
-  engine::RenderDevice& device = display().Device();
+  const DetailAside aside;
   // Drawn large for a frame, as a camera passing closer on its way out draws it, then small.
   auto [texture, sprite] = DrawnSmallThenLarge("passing.png");
   sprite.GetTransform().SetLocalScale(1);
-  Step();
-  device.FinishDetail();
-  Step();
+  StepTakingDetail();
   EXPECT_EQ(texture->UploadedReduction(), 2) << "the small copy suffices";
-  EXPECT_EQ(device.ResidentBytes(), size_t{16 * 16 * 4});
+  EXPECT_EQ(display().Device().ResidentBytes(), size_t{16 * 16 * 4});
 
   // Drawn large for good, the detail comes as before.
   sprite.GetTransform().SetLocalScale(8);
-  Step();
-  device.FinishDetail();
-  Step();
+  StepTakingDetail();
   EXPECT_EQ(texture->UploadedReduction(), 0);
   EXPECT_EQ(At(-0.5f, -0.5f), kBlue);
-  sprite.GetObject().SetActive(false);
-  engine::RenderDevice::detailAtOnce = true;
 }
 
 TEST_F(Drawing, ChangesOfDetailAreDecodedOneAtATimeAndAPictureNoLongerDrawnGivesWay) {
-  engine::RenderDevice::detailAtOnce = false;
+  const DetailAside aside;
   engine::RenderDevice& device = display().Device();
   auto first = Quarters("first.png"), second = Quarters("second.png");
   auto third = Quarters("third.png"), fourth = Quarters("fourth.png");
@@ -532,9 +540,7 @@ TEST_F(Drawing, ChangesOfDetailAreDecodedOneAtATimeAndAPictureNoLongerDrawnGives
   // Both drawn large in the same frame: the second is read only once the first is in place.
   a.GetTransform().SetLocalScale(8);
   b.GetTransform().SetLocalScale(8);
-  Step();
-  device.FinishDetail();
-  Step();
+  StepTakingDetail();
   EXPECT_EQ(first->UploadedReduction(), 0);
   EXPECT_EQ(second->UploadedReduction(), 2) << "its change waits for the one before";
   device.FinishDetail();
@@ -554,24 +560,14 @@ TEST_F(Drawing, ChangesOfDetailAreDecodedOneAtATimeAndAPictureNoLongerDrawnGives
   Step();
   device.FinishDetail();
   c.GetObject().SetActive(false);
-  for (int i = 0; i < 3; ++i) {
-    Step();
-    device.FinishDetail();
-  }
-  Step();
+  StepTakingDetail(3);
   EXPECT_EQ(fourth->UploadedReduction(), 0) << "the hidden picture's change does not hold it up";
   EXPECT_EQ(third->UploadedReduction(), 2);
   d.GetObject().SetActive(false);
   c.GetObject().SetActive(true);
-  for (int i = 0; i < 3; ++i) {
-    Step();
-    device.FinishDetail();
-  }
-  Step();
+  StepTakingDetail(3);
   EXPECT_EQ(third->UploadedReduction(), 0);
   EXPECT_EQ(At(-0.75f, -0.5f), kBlue);
-  c.GetObject().SetActive(false);
-  engine::RenderDevice::detailAtOnce = true;
 }
 
 TEST_F(Drawing, OnlyAWholePictureFromAFileIsEverHeldSmall) {
